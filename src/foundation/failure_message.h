@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace quorvine::foundation {
+
+//! The one text an operator sees for a failure: "请联系管理员" for every
+//! format failure (a reply or file the console could not understand), the
+//! failure's own message otherwise.
+QString failureMessage(const std::exception &failure);
+QString failureMessage(std::exception_ptr failure);
+
+} // namespace quorvine::foundation
