@@ -1,6 +1,7 @@
 #include "app/compiled_configuration.h"
 #include "app/console_entry.h"
-#include "foundation/platform/host_bridge.h"
+#include "qt_keychain_backend.h"
+#include "runner_host.h"
 
 #include <QApplication>
 
@@ -13,8 +14,11 @@ int main(int argc, char *argv[])
     application.setOrganizationName(QStringLiteral("Tallowen"));
     application.setOrganizationDomain(QStringLiteral("tallowen.cn"));
 
-    quorvine::foundation::HostBridge host;
-    std::unique_ptr<QObject> console(quorvine::app::startConsole(host, quorvine::app::compiledConfiguration()));
+    const quorvine::app::ClientConfiguration configuration = quorvine::app::compiledConfiguration();
+    application.setApplicationVersion(configuration.version);
+
+    quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::QtKeychainBackend>(), configuration.version);
+    std::unique_ptr<QObject> console(quorvine::app::startConsole(host, configuration));
     const int status = application.exec();
     console.reset();
     return status;

@@ -21,10 +21,13 @@ QString ClientConfiguration::resolveBaseUrl() const
     if (!origin)
         throw StateFailure(QStringLiteral("API_BASE_URL 必须是 HTTPS 服务根地址"));
 
-    QString resolved = url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
-    if (url.port() != -1)
-        resolved += QLatin1Char(':') + QString::number(url.port());
-    return resolved;
+    // Rebuilt through QUrl so that an IPv6 host keeps its brackets and a
+    // non-ASCII host arrives in its ASCII form.
+    QUrl resolved;
+    resolved.setScheme(url.scheme());
+    resolved.setHost(url.host(QUrl::FullyEncoded), QUrl::StrictMode);
+    resolved.setPort(url.port());
+    return resolved.toString(QUrl::FullyEncoded);
 }
 
 } // namespace quorvine::app

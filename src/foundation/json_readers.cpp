@@ -2,22 +2,36 @@
 
 #include "foundation/failure.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace quorvine::foundation {
 
 namespace {
 
-[[noreturn]] void failField(const char *key, const char *phrase)
+[[noreturn]] void failField(std::string_view key, const char *phrase)
 {
-    throw FormatFailure(QStringLiteral("接口字段 ") + QString::fromUtf8(key) + QLatin1Char(' ')
-                        + QString::fromUtf8(phrase));
+    throw FormatFailure(QStringLiteral("接口字段 ") + QString::fromUtf8(key.data(), qsizetype(key.size()))
+                        + QLatin1Char(' ') + QString::fromUtf8(phrase));
 }
 
-const Json *lookup(const Json &map, const char *key)
+// Records hold a handful of keys, so a scan of the ordered entries beats any
+// lookup structure and needs no temporary key string.
+const Json *lookup(const Json &map, std::string_view key)
 {
     if (!map.is_object())
         return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
+    for (const auto &entry : map.get_ref<const Json::object_t &>()) {
+        if (entry.first == key)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+QString text(const Json &value)
+{
+    const auto &utf8 = value.get_ref<const std::string &>();
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 } // namespace
@@ -36,40 +50,54 @@ Json jsonList(const Json &value)
     return value;
 }
 
-QString jsonString(const Json &map, const char *key)
+Json jsonObject(Json &&value)
+{
+    if (!value.is_object())
+        throw FormatFailure(QStringLiteral("接口对象格式不正确"));
+    return std::move(value);
+}
+
+Json jsonList(Json &&value)
+{
+    if (!value.is_array())
+        throw FormatFailure(QStringLiteral("接口列表格式不正确"));
+    return std::move(value);
+}
+
+QString jsonString(const Json &map, std::string_view key)
 {
     const Json *value = lookup(map, key);
     if (!value || !value->is_string())
         failField(key, "必须为字符串");
-    return QString::fromStdString(value->get_ref<const std::string &>());
+    return text(*value);
 }
 
-std::optional<QString> jsonOptionalString(const Json &map, const char *key)
+std::optional<QString> jsonOptionalString(const Json &map, std::string_view key)
 {
     const Json *value = lookup(map, key);
     if (!value || value->is_null())
         return std::nullopt;
     if (!value->is_string())
         failField(key, "必须为字符串");
-    return QString::fromStdString(value->get_ref<const std::string &>());
+    return text(*value);
 }
 
-qint64 jsonInt(const Json &map, const char *key)
+qint64 jsonInt(const Json &map, std::string_view key)
 {
     const Json *value = lookup(map, key);
-    if (value && value->is_number_integer()) {
-        if (value->is_number_unsigned()) {
-            const auto unsignedValue = value->get<std::uint64_t>();
-            if (unsignedValue <= std::uint64_t(std::numeric_limits<qint64>::max()))
-                return qint64(unsignedValue);
-        } else {
-            return value->get<std::int64_t>();
-        }
+    // The parser keeps 12.0 and 1e3 as floating-point numbers, so only the
+    // two integer kinds can pass; an unsigned one only while it fits.
+    if (value && value->is_number_unsigned()) {
+        const auto unsignedValue = value->get<std::uint64_t>();
+        if (unsignedValue <= std::uint64_t(std::numeric_limits<qint64>::max()))
+            return qint64(unsignedValue);
+    } else if (value && value->is_number_integer()) {
+        return value->get<std::int64_t>();
     }
     failField(key, "必须为整数");
 }
 
-bool jsonBool(const Json &map, const char *key)
+bool jsonBool(const Json &map, std::string_view key)
 {
     const Json *value = lookup(map, key);
     if (!value || !value->is_boolean())

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -54,7 +58,16 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     detail::collect(std::move(task), outcome);
-    if (!QTest::qWaitFor([&] { return outcome->done; }, timeoutMs))
+    // Block in the event loop rather than sleeping between polls, so a network
+    // round trip costs what it costs; the wake timer bounds each wait.
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.start(20);
+    while (!outcome->done && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!outcome->done)
         throw TaskTimeout("awaited task did not finish in time");
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);

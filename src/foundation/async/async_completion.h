@@ -88,10 +88,15 @@ private:
         co_await awaiter;
         if (state->failure)
             std::rethrow_exception(state->failure);
-        if constexpr (std::is_void_v<T>)
+        if constexpr (std::is_void_v<T>) {
             co_return;
-        else
-            co_return *state->value;
+        } else {
+            // Each waiter gets its own copy: QCoro's promise moves from a
+            // non-const lvalue handed to co_return, which would leave the shared
+            // value empty for every later waiter.
+            T copy = *state->value;
+            co_return copy;
+        }
     }
 
     void resumeWaiters()

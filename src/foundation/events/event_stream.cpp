@@ -1,0 +1,7 @@
+#include "foundation/events/event_stream.h"
+
+namespace quorvine::foundation {
+
+EventStream::~EventStream() = default;
+
+} // namespace quorvine::foundation

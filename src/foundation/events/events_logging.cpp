@@ -1,0 +1,3 @@
+#include "foundation/events/events_logging.h"
+
+Q_LOGGING_CATEGORY(lcEvents, "quorvine.events")

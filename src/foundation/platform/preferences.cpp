@@ -1,0 +1,7 @@
+#include "foundation/platform/preferences.h"
+
+namespace quorvine::foundation {
+
+Preferences::~Preferences() = default;
+
+} // namespace quorvine::foundation

@@ -1,0 +1,113 @@
+#include "foundation/platform/qsettings_preferences.h"
+
+#include "foundation/failure.h"
+
+#include <QCoreApplication>
+
+namespace quorvine::foundation {
+
+namespace {
+
+void throwOnStatus(const QSettings &settings, const QString &failureText)
+{
+    if (settings.status() != QSettings::NoError)
+        throw StateFailure(failureText);
+}
+
+} // namespace
+
+QSettingsPreferences::QSettingsPreferences()
+    : _settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QCoreApplication::organizationName(),
+                                            QCoreApplication::applicationName()))
+{
+}
+
+QSettingsPreferences::QSettingsPreferences(const QString &filePath)
+    : _settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+QSettingsPreferences::~QSettingsPreferences() = default;
+
+QString QSettingsPreferences::storedKey(const QString &key)
+{
+    // "%" is escaped too, so that no key can imitate an escaped one.
+    QString stored;
+    stored.reserve(key.size());
+    for (const QChar ch : key) {
+        if (ch == u'%')
+            stored += QStringLiteral("%25");
+        else if (ch == u'/')
+            stored += QStringLiteral("%2F");
+        else if (ch == u'\\')
+            stored += QStringLiteral("%5C");
+        else
+            stored += ch;
+    }
+    return stored;
+}
+
+std::optional<QVariant> QSettingsPreferences::read(const QString &key)
+{
+    throwOnStatus(*_settings, QStringLiteral("无法读取本地设置"));
+    const QString stored = storedKey(key);
+    if (!_settings->contains(stored))
+        return std::nullopt;
+    return _settings->value(stored);
+}
+
+void QSettingsPreferences::store(const QString &key, const std::optional<QVariant> &value)
+{
+    const QString stored = storedKey(key);
+    if (value)
+        _settings->setValue(stored, *value);
+    else
+        _settings->remove(stored);
+    _settings->sync();
+    throwOnStatus(*_settings, QStringLiteral("无法保存本地设置"));
+}
+
+QCoro::Task<std::optional<QString>> QSettingsPreferences::readText(QString key)
+{
+    const std::optional<QVariant> value = read(key);
+    if (!value)
+        co_return std::nullopt;
+    co_return value->toString();
+}
+
+QCoro::Task<> QSettingsPreferences::writeText(QString key, QString value)
+{
+    store(key, QVariant(value));
+    co_return;
+}
+
+QCoro::Task<std::optional<bool>> QSettingsPreferences::readBool(QString key)
+{
+    const std::optional<QVariant> value = read(key);
+    if (!value)
+        co_return std::nullopt;
+    // The INI format keeps every value as text.
+    if (value->typeId() == QMetaType::Bool)
+        co_return value->toBool();
+    const QString text = value->toString();
+    if (text == QLatin1String("true"))
+        co_return true;
+    if (text == QLatin1String("false"))
+        co_return false;
+    throw FormatFailure(QStringLiteral("设置值不是真假值"), key);
+}
+
+QCoro::Task<> QSettingsPreferences::writeBool(QString key, bool value)
+{
+    store(key, QVariant(value));
+    co_return;
+}
+
+QCoro::Task<> QSettingsPreferences::remove(QString key)
+{
+    store(key, std::nullopt);
+    co_return;
+}
+
+} // namespace quorvine::foundation

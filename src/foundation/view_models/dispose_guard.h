@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/change_notifier.h"
+
+namespace quorvine::foundation {
+
+//! The base of every view model: a change notifier that stays silent once
+//! disposed. Template view models derive from it and declare no signals of
+//! their own; listeners connect to `changed()` with a context object.
+class DisposeGuard : public ChangeNotifier
+{
+    Q_OBJECT
+
+public:
+    explicit DisposeGuard(QObject *parent = nullptr);
+
+    //! Marks the view model disposed, then drops every listener. Late work
+    //! still finishing afterwards changes and notifies nothing. Owners call
+    //! `deleteLater()` afterwards.
+    void dispose() override;
+};
+
+} // namespace quorvine::foundation

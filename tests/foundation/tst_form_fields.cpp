@@ -1,0 +1,329 @@
+#include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/app_menu_style.h"
+#include "foundation/components/app_text_field.h"
+#include "foundation/components/input_error_text.h"
+#include "foundation/ui/anchored_popup.h"
+#include "foundation/ui/form_scope.h"
+#include "foundation/ui/root_navigator.h"
+#include "support/keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace quorvine::foundation;
+using namespace quorvine::testing;
+
+namespace {
+
+// A window whose navigator's home is a form with a text field, a dropdown and
+// a plain line edit to move the focus away to.
+struct FormWindow
+{
+    FormWindow(AppTextFieldOptions textOptions, AppDropdownFieldOptions<QString> dropdownOptions)
+        : root(std::make_unique<QWidget>())
+    {
+        root->resize(600, 500);
+        auto *layout = new QVBoxLayout(root.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new RootNavigator(root.get());
+        layout->addWidget(navigator);
+        form = new QWidget;
+        scope = new FormScope(form);
+        auto *column = new QVBoxLayout(form);
+        other = new QLineEdit(form);
+        other->setObjectName("other");
+        column->addWidget(other);
+        text = new AppTextField(std::move(textOptions), form);
+        text->setObjectName("name-field");
+        column->addWidget(text);
+        dropdown = new AppDropdownField<QString>(std::move(dropdownOptions), form);
+        dropdown->setObjectName("kind-field");
+        column->addWidget(dropdown);
+        column->addStretch(1);
+        navigator->setHome(form);
+        root->show();
+        QApplication::setActiveWindow(root.get());
+        QVERIFY(QTest::qWaitForWindowActive(root.get()));
+    }
+
+    QString shownError(const AppFormField *field) const
+    {
+        const InputErrorText *line = field->errorLine();
+        return line->isVisibleTo(root.get()) ? line->text() : QString();
+    }
+
+    std::unique_ptr<QWidget> root;
+    RootNavigator *navigator = nullptr;
+    QWidget *form = nullptr;
+    FormScope *scope = nullptr;
+    QLineEdit *other = nullptr;
+    AppTextField *text = nullptr;
+    AppDropdownField<QString> *dropdown = nullptr;
+};
+
+AppDropdownFieldOptions<QString> kinds(std::function<void(std::optional<QString>)> onChanged,
+                                       std::optional<QString> initial = std::nullopt)
+{
+    AppDropdownFieldOptions<QString> options;
+    for (const QString &value : {QStringLiteral("income"), QStringLiteral("expense"), QStringLiteral("transfer")})
+        options.items.append(DropdownEntry<QString>{value, value.toUpper(), {}, {}, {}});
+    options.onChanged = std::move(onChanged);
+    options.initialValue = std::move(initial);
+    return options;
+}
+
+} // namespace
+
+class FormFieldsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverErrorClearsWhenTheOperatorClicksIntoTheField()
+    {
+        int clears = 0;
+        AppTextFieldOptions options;
+        options.errorText = QStringLiteral("名称已存在");
+        options.onClearError = [&clears] { ++clears; };
+        FormWindow window(options, kinds({}));
+        QCOMPARE(window.shownError(window.text), QStringLiteral("名称已存在"));
+        auto *edit = byKey<QLineEdit>(window.form, "name-field");
+        QVERIFY(edit);
+        QCOMPARE(edit->parentWidget()->parentWidget(), window.text);
+
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(window.shownError(window.text), QString());
+        QCOMPARE(clears, 2); // once for the gained focus, once for the tap
+
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(clears, 3); // a further tap has nothing to clear but still tells the owner
+        QCOMPARE(window.text->shownError(), std::nullopt);
+
+        // The owner passing the same text again changes nothing; a new one shows.
+        window.text->setErrorText(QStringLiteral("名称已存在"));
+        QCOMPARE(window.shownError(window.text), QString());
+        window.text->setErrorText(QStringLiteral("名称太长"));
+        QCOMPARE(window.shownError(window.text), QStringLiteral("名称太长"));
+    }
+
+    void tabbingIntoTheFieldClearsItsError()
+    {
+        int clears = 0;
+        AppTextFieldOptions options;
+        options.errorText = QStringLiteral("服务端错误");
+        options.onClearError = [&clears] { ++clears; };
+        FormWindow window(options, kinds({}));
+        window.other->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(window.other, Qt::Key_Tab);
+        QVERIFY(window.text->editor()->hasFocus());
+        QCOMPARE(clears, 1);
+        QCOMPARE(window.shownError(window.text), QString());
+    }
+
+    void dropdownOpensAnAnchoredMenuAndKeepsKeyboardSelection()
+    {
+        QList<std::optional<QString>> changes;
+        int clears = 0;
+        auto options = kinds([&changes](std::optional<QString> value) { changes.append(value); },
+                             QStringLiteral("income"));
+        options.errorText = QStringLiteral("请选择类型");
+        options.onClearError = [&clears] { ++clears; };
+        FormWindow window({}, options);
+        QCOMPARE(window.dropdown->selectedLabel(), QStringLiteral("INCOME"));
+        QCOMPARE(window.shownError(window.dropdown), QStringLiteral("请选择类型"));
+
+        QTest::mouseClick(window.dropdown->decorator(), Qt::LeftButton);
+        QVERIFY(window.dropdown->menuOpen());
+        QVERIFY(clears >= 1);
+        QCOMPARE(window.shownError(window.dropdown), QString());
+        AnchoredPopup *popup = window.dropdown->popup();
+        QCOMPARE(popup->parentWidget(), window.navigator);
+        const QRect field(window.dropdown->decorator()->mapTo(window.navigator, QPoint()),
+                          window.dropdown->decorator()->size());
+        QCOMPARE(popup->geometry().top(), field.bottom() + 1 + 4);
+        QCOMPARE(popup->geometry().width(), field.width());
+
+        // The menu starts at the selected entry and keeps the keyboard.
+        QList<QWidget *> rows = window.dropdown->menuRows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(QApplication::focusWidget(), rows.at(0));
+        QTest::keyClick(rows.at(0), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows.at(1));
+        QTest::keyClick(rows.at(1), Qt::Key_Return);
+        QVERIFY(!window.dropdown->menuOpen());
+        QCOMPARE(changes, (QList<std::optional<QString>>{QStringLiteral("expense")}));
+        QCOMPARE(window.dropdown->value(), std::optional<QString>("expense"));
+        QCOMPARE(window.dropdown->selectedLabel(), QStringLiteral("EXPENSE"));
+
+        // Reopened from the keyboard, the selected look has moved to the pick.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(window.dropdown->menuOpen());
+        rows = window.dropdown->menuRows();
+        QCOMPARE(QApplication::focusWidget(), rows.at(1));
+        QCOMPARE(*window.dropdown->entryStyle(1, true).textStyle->weight, 700);
+        QCOMPARE(*window.dropdown->entryStyle(0, false).textStyle->weight, 500); // the medium title weight
+        InteractionStates rest;
+        QCOMPARE(window.dropdown->entryStyle(1, true).background->resolve(rest),
+                 AppMenuStyle::of(window.dropdown).selectedBackground());
+
+        // A press outside closes the menu and reaches nothing below.
+        QTest::mouseClick(window.other, Qt::LeftButton);
+        QVERIFY(!window.dropdown->menuOpen());
+
+        // The owner's new initial value no longer replaces the operator's choice.
+        window.dropdown->setInitialValue(QStringLiteral("transfer"));
+        QCOMPARE(window.dropdown->value(), std::optional<QString>("expense"));
+    }
+
+    void dropdownFollowsANewInitialValueUntilTheOperatorChooses()
+    {
+        FormWindow window({}, kinds([](std::optional<QString>) {}, QStringLiteral("income")));
+        window.dropdown->setInitialValue(QStringLiteral("transfer"));
+        QCOMPARE(window.dropdown->selectedLabel(), QStringLiteral("TRANSFER"));
+    }
+
+    void disabledDropdownDoesNotClearItsError_data()
+    {
+        QTest::addColumn<bool>("withItems");
+        QTest::addColumn<bool>("withHandler");
+        QTest::newRow("no items") << false << true;
+        QTest::newRow("no change handler") << true << false;
+    }
+
+    void disabledDropdownDoesNotClearItsError()
+    {
+        QFETCH(bool, withItems);
+        QFETCH(bool, withHandler);
+        int clears = 0;
+        auto options = kinds(withHandler ? std::function<void(std::optional<QString>)>([](std::optional<QString>) {})
+                                         : std::function<void(std::optional<QString>)>());
+        if (!withItems)
+            options.items.clear();
+        options.errorText = QStringLiteral("请选择类型");
+        options.onClearError = [&clears] { ++clears; };
+        FormWindow window({}, options);
+        QVERIFY(!window.dropdown->isEnabled());
+        QTest::mouseClick(window.dropdown->decorator(), Qt::LeftButton);
+        QVERIFY(!window.dropdown->menuOpen());
+        QCOMPARE(clears, 0);
+        QCOMPARE(window.shownError(window.dropdown), QStringLiteral("请选择类型"));
+    }
+
+    void formValidatesEveryFieldAndShowsTheErrors()
+    {
+        AppTextFieldOptions textOptions;
+        textOptions.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.trimmed().isEmpty())
+                return QStringLiteral("请输入名称");
+            return std::nullopt;
+        };
+        auto dropdownOptions = kinds([](std::optional<QString>) {});
+        dropdownOptions.validator = [](const std::optional<QString> &value) -> std::optional<QString> {
+            if (!value)
+                return QStringLiteral("请选择类型");
+            return std::nullopt;
+        };
+        FormWindow window(textOptions, dropdownOptions);
+        QCOMPARE(window.scope->fieldCount(), 2);
+        QVERIFY(!window.scope->validate());
+        QCOMPARE(window.shownError(window.text), QStringLiteral("请输入名称"));
+        QCOMPARE(window.shownError(window.dropdown), QStringLiteral("请选择类型"));
+
+        QTest::keyClicks(window.text->editor(), QStringLiteral("dept"));
+        QTest::mouseClick(window.dropdown->decorator(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(window.dropdown->value(), std::optional<QString>("income"));
+        QVERIFY(window.scope->validate());
+        QCOMPARE(window.shownError(window.text), QString());
+        QCOMPARE(window.shownError(window.dropdown), QString());
+
+        // A passed error wins over a passing validator.
+        window.text->setErrorText(QStringLiteral("名称已存在"));
+        QVERIFY(!window.scope->validate());
+        QCOMPARE(window.shownError(window.text), QStringLiteral("名称已存在"));
+
+        delete window.text;
+        QCOMPARE(window.scope->fieldCount(), 1);
+    }
+
+    void editsRunTheFormattersThenTheChangeHandler_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters dropped") << "1a2b3" << "123";
+        QTest::newRow("cut at six") << "12345678" << "123456";
+        QTest::newRow("only separators") << "--  " << "";
+    }
+
+    void editsRunTheFormattersThenTheChangeHandler()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QStringList changes;
+        AppTextFieldOptions options;
+        options.inputFormatters = {digitsOnlyFormatter(), lengthLimitFormatter(6)};
+        options.onChanged = [&changes](const QString &text) { changes.append(text); };
+        FormWindow window(options, kinds({}));
+        QTest::keyClicks(window.text->editor(), typed);
+        QCOMPARE(window.text->text(), kept);
+        QCOMPARE(changes.isEmpty() ? QString() : changes.last(), kept);
+        for (const QString &change : std::as_const(changes))
+            QVERIFY(change.size() <= 6);
+    }
+
+    void lengthLimitKeepsAFullFieldAndCutsAPaste()
+    {
+        const TextInputFormatter limit = lengthLimitFormatter(6);
+        const TextEditValue full{QStringLiteral("123456"), 6, 6};
+        QCOMPARE(limit(full, TextEditValue{QStringLiteral("1234567"), 7, 7}), full);
+        const TextEditValue empty{QString(), 0, 0};
+        const TextEditValue pasted = digitsOnlyFormatter()(empty, TextEditValue{QStringLiteral("12 34-56ab78"), 12, 12});
+        QCOMPARE(limit(empty, pasted), (TextEditValue{QStringLiteral("123456"), 6, 6}));
+        // A selected digit in a full field is replaced, not refused.
+        const TextEditValue selected{QStringLiteral("123456"), 2, 3};
+        QCOMPARE(limit(selected, TextEditValue{QStringLiteral("129456"), 3, 3}),
+                 (TextEditValue{QStringLiteral("129456"), 3, 3}));
+    }
+
+    void moreLinesMeanMultiLineEntry()
+    {
+        AppTextFieldOptions options;
+        options.maxLines = 3;
+        options.onSubmitted = [](const QString &) { QFAIL("Enter submits a multi-line field"); };
+        FormWindow window(options, kinds({}));
+        QVERIFY(window.text->multiline());
+        QCOMPARE(window.text->inputKind(), InputKind::Multiline);
+        auto *edit = byKey<QPlainTextEdit>(window.form, "name-field");
+        QVERIFY(edit);
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(edit, "a");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "b");
+        QCOMPARE(window.text->text(), QStringLiteral("a\nb"));
+    }
+
+    void submittingMovesOnAndReportsTheText()
+    {
+        QString submitted;
+        AppTextFieldOptions options;
+        options.textInputAction = TextInputAction::Next;
+        options.cursorColor = QColor::fromRgba(0xFFFFCD00);
+        options.onSubmitted = [&submitted](const QString &text) { submitted = text; };
+        FormWindow window(options, kinds([](std::optional<QString>) {}));
+        window.text->editor()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(window.text->editor(), "abc");
+        QTest::keyClick(window.text->editor(), Qt::Key_Return);
+        QCOMPARE(submitted, QStringLiteral("abc"));
+        QVERIFY(!window.text->editor()->hasFocus());
+    }
+};
+
+QTEST_MAIN(FormFieldsTest)
+#include "tst_form_fields.moc"
