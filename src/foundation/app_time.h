@@ -33,7 +33,7 @@ public:
     //! or a failure when it showed it never (a daylight-saving gap) or twice
     //! (an overlap): "当地时间不存在或有歧义，请选择明确的时间点".
     static QDateTime fromWallTime(QDate date, QTime time);
-    //! As above with the date() and time() of `wall`, whatever its time spec.
+    //! As above with the date() and time() of `wall`, whatever zone it is set to.
     //! A Qt::LocalTime value may already have been moved by the host's zone, so
     //! build wall times with Qt::UTC or take them from toDisplay.
     static QDateTime fromWallTime(const QDateTime &wall);

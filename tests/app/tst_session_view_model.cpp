@@ -11,6 +11,8 @@ using quorvine::testing::FakeStream;
 using quorvine::testing::runTask;
 
 Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -443,7 +445,7 @@ private slots:
 
         QTRY_VERIFY(!fixture.session->authenticated());
         QCOMPARE(fixture.session->loginNotice(), std::optional<QString>(QStringLiteral("该账号已在别的设备登录")));
-        QCOMPARE(fixture.sent(eventsPath), 1);
+        QVERIFY(!fixture.session->eventsConnected());
     }
 
     // -- ending a session --------------------------------------------------------------
@@ -606,9 +608,9 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("change succeeds") << FakeService::envelope().delayed(150) << true
+        QTest::newRow("change succeeds") << FakeService::envelope().delayed(500) << true
                                          << QStringLiteral("密码已修改，请使用新密码重新登录");
-        QTest::newRow("change fails") << FakeService::failure(400, 20014, QStringLiteral("原密码错误")).delayed(150)
+        QTest::newRow("change fails") << FakeService::failure(400, 20014, QStringLiteral("原密码错误")).delayed(500)
                                       << false << QStringLiteral("登录已失效，请重新登录");
     }
 
@@ -617,7 +619,7 @@ private slots:
         QFETCH(FakeReply, reply);
         QFETCH(bool, changed);
         QFETCH(QString, message);
-        SessionFixture fixture(SessionFixture::Options{true});
+        SessionFixture fixture(SessionFixture::Options{true, 3000ms});
         fixture.service.openStream(eventsPath);
         fixture.restoreSignedIn();
         FakeStream *stream = fixture.service.waitForStream();

@@ -18,6 +18,12 @@ QCoro::Task<int> doubled(AsyncCompletion<int> source)
     co_return value * 2;
 }
 
+QCoro::Task<QString> echoed(AsyncCompletion<QString> source)
+{
+    QString value = co_await source.wait();
+    co_return value;
+}
+
 QCoro::Task<QString> step(FakeScheduler *scheduler, QStringList *trace, QString name, std::chrono::milliseconds delay,
                           bool fails)
 {
@@ -46,6 +52,17 @@ private slots:
         QCOMPARE(runTask(std::move(first)), 42);
         QCOMPARE(runTask(std::move(second)), 42);
         QCOMPARE(runTask(doubled(source)), 42);
+    }
+
+    void completionHandsEveryWaiterItsOwnCopy()
+    {
+        AsyncCompletion<QString> source;
+        auto first = echoed(source);
+        auto second = echoed(source);
+        source.complete(QStringLiteral("令牌"));
+        QCOMPARE(runTask(std::move(first)), QStringLiteral("令牌"));
+        QCOMPARE(runTask(std::move(second)), QStringLiteral("令牌"));
+        QCOMPARE(runTask(echoed(source)), QStringLiteral("令牌"));
     }
 
     void completionFailureReachesEveryWaiter()

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -180,6 +181,12 @@ private slots:
         // The owner's new initial value no longer replaces the operator's choice.
         window.dropdown->setInitialValue(QStringLiteral("transfer"));
         QCOMPARE(window.dropdown->value(), std::optional<QString>("expense"));
+
+        // A field deleted with its menu open takes the menu with it.
+        window.dropdown->openMenu();
+        QVERIFY(AnchoredPopup::topmostIn(window.navigator));
+        delete window.dropdown;
+        QCOMPARE(AnchoredPopup::topmostIn(window.navigator), nullptr);
     }
 
     void dropdownFollowsANewInitialValueUntilTheOperatorChooses()
@@ -307,6 +314,41 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClicks(edit, "b");
         QCOMPARE(window.text->text(), QStringLiteral("a\nb"));
+    }
+
+    void lengthCounterFollowsTheText()
+    {
+        AppTextFieldOptions options;
+        options.maxLength = 20;
+        FormWindow window(options, kinds({}));
+        auto *counter = byKey<QLabel>(window.text, "input-counter");
+        QVERIFY(counter);
+        QVERIFY(counter->isVisible());
+        QCOMPARE(counter->text(), QStringLiteral("0/20"));
+        QTest::keyClicks(window.text->editor(), "abc");
+        QCOMPARE(counter->text(), QStringLiteral("3/20"));
+        QVERIFY(counter->width() > 0 && counter->height() > 0);
+    }
+
+    void caretTakesTheGivenColour()
+    {
+        AppTextFieldOptions options;
+        options.cursorColor = QColor::fromRgba(0xFFFFCD00);
+        FormWindow window(options, kinds({}));
+        window.text->editor()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(window.text->editor(), "ab");
+        const QImage image = window.text->editor()->grab().toImage();
+        int caret = 0;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                caret += pixel == QColor::fromRgba(0xFFFFCD00) ? 1 : 0;
+                dark += pixel.lightness() < 60 ? 1 : 0;
+            }
+        }
+        QVERIFY(caret > 0);
+        QVERIFY(dark > 0); // the text itself keeps its own colour
     }
 
     void submittingMovesOnAndReportsTheText()

@@ -5,7 +5,9 @@
 #include "foundation/components/dialog_action_button.h"
 #include "foundation/components/popconfirm.h"
 #include "foundation/ui/anchored_popup.h"
+#include "foundation/ui/app_palette.h"
 #include "foundation/ui/root_navigator.h"
+#include "foundation/ui/workspace_appearance.h"
 #include "support/keys.h"
 #include "support/task_runner.h"
 
@@ -467,6 +469,35 @@ private slots:
         QVERIFY(window.navigator->isCurrent(NavigatorRoute::enclosing(body)));
         window.navigator->popToFirst();
         QVERIFY(dialog->done);
+    }
+
+    void dialogFollowsItsContentsSizeAndStaysCentred()
+    {
+        Window window;
+        auto *content = new QLabel("short");
+        auto result = started(openText(window.home, content, {}));
+        const QRect before = content->geometry();
+        QCOMPARE(before, NavigatorRoute::centredDialogRect(window.navigator->rect(), content));
+        QCOMPARE(before.width(), 280); // the least width of a dialog
+        content->setText("one\ntwo\nthree\nfour\nfive");
+        QTRY_VERIFY(content->height() > before.height());
+        QVERIFY(qAbs(content->geometry().center().y() - window.navigator->rect().center().y()) <= 1);
+        window.navigator->popToFirst();
+        QVERIFY(result->done);
+    }
+
+    void dialogsLiveOutsideTheWorkspaceAppearance()
+    {
+        Window window;
+        new WorkspaceAppearance(window.home, false);
+        QVERIFY(!WorkspaceAppearance::isLight(window.homeButton));
+        auto *content = new QLabel("dialog");
+        auto result = started(openText(window.homeButton, content, {}));
+        // Under the light application theme, the dialog answers light.
+        QCOMPARE(WorkspaceAppearance::isLight(content), AppPalette::of(content).isLight());
+        QVERIFY(WorkspaceAppearance::of(content) == nullptr);
+        window.navigator->popToFirst();
+        QVERIFY(result->done);
     }
 
     void routesStillOpenEndWhenTheNavigatorGoes()

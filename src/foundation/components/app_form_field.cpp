@@ -5,10 +5,12 @@
 #include "foundation/logging.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/form_scope.h"
+#include "foundation/ui/workspace_appearance.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -19,7 +21,7 @@ AppFormField::AppFormField(QWidget *parent)
     : QWidget(parent)
     , _decorator(new InputDecorator(this))
     , _errorLine(new InputErrorText(QString(), this))
-    , _counter(new InputErrorText(QString(), this))
+    , _counter(new QLabel(this))
     , _layout(new QVBoxLayout(this))
 {
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +35,10 @@ AppFormField::AppFormField(QWidget *parent)
     _layout->addLayout(below);
     _errorLine->hide();
     _counter->setObjectName(QStringLiteral("input-counter"));
+    _counter->setTextFormat(Qt::PlainText);
     _counter->hide();
+    restyleCounter();
+    WorkspaceAppearance::watch(this, [this] { restyleCounter(); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     watchFocus(_decorator);
     connect(_decorator, &InputDecorator::pressed, this, [this] {
@@ -105,6 +110,18 @@ void AppFormField::setCounter(const QString &counter)
 {
     _counter->setText(counter);
     _counter->setVisible(!counter.isEmpty());
+}
+
+void AppFormField::restyleCounter()
+{
+    const Theme &theme = AppPalette::of(this);
+    AppTextStyle style;
+    style.family = theme.fontFamily;
+    style.size = 12;
+    _counter->setFont(style.font(font()));
+    QPalette palette = _counter->palette();
+    palette.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
+    _counter->setPalette(palette);
 }
 
 void AppFormField::showError(std::optional<QString> error)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace quorvine::foundation {
@@ -67,10 +68,11 @@ protected:
 
 private:
     void attachToForm();
+    void restyleCounter();
 
     InputDecorator *_decorator;
     InputErrorText *_errorLine;
-    InputErrorText *_counter;
+    QLabel *_counter;
     QVBoxLayout *_layout;
     QPointer<FormScope> _form;
     std::optional<QString> _errorText;

@@ -133,7 +133,7 @@ AppTextField::AppTextField(AppTextFieldOptions options, QWidget *parent)
 {
     setObjectName(QStringLiteral("app-text-field"));
     buildEditor();
-    decorator()->setDecoration(_options.decoration);
+    setDecoration(_options.decoration);
     setOnClearError(_options.onClearError);
     AppFormField::setAutovalidateMode(_options.autovalidateMode);
     if (_options.errorText)
@@ -237,6 +237,15 @@ void AppTextField::setFieldEnabled(bool enabled)
 void AppTextField::setDecoration(InputDecoration decoration)
 {
     _options.decoration = decoration;
+    // Controls in the affixes (a reveal button) are inside the field too.
+    for (QWidget *icon : {decoration.prefixIcon, decoration.suffixIcon}) {
+        if (!icon)
+            continue;
+        watchFocus(icon);
+        const QList<QWidget *> inner = icon->findChildren<QWidget *>();
+        for (QWidget *child : inner)
+            watchFocus(child);
+    }
     decorator()->setDecoration(std::move(decoration));
     refreshState();
 }
@@ -291,6 +300,14 @@ bool AppTextField::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return AppFormField::eventFilter(watched, event);
+}
+
+void AppTextField::changeEvent(QEvent *event)
+{
+    // The text colour of a disabled field fades with it.
+    if (event->type() == QEvent::EnabledChange)
+        restyle();
+    AppFormField::changeEvent(event);
 }
 
 TextEditValue AppTextField::currentValue() const

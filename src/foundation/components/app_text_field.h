@@ -82,6 +82,7 @@ public:
 protected:
     std::optional<QString> runValidator() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildEditor();

@@ -238,6 +238,16 @@ DropdownFieldBase::DropdownFieldBase(int iconSize, std::optional<AppTextStyle> t
     applyDecoration(InputDecoration{});
 }
 
+DropdownFieldBase::~DropdownFieldBase()
+{
+    // The popup lives in the navigator's overlay, outside this field: it must
+    // not report its closing to a field that is half gone.
+    if (_popup) {
+        disconnect(_popup, nullptr, this, nullptr);
+        delete _popup;
+    }
+}
+
 QString DropdownFieldBase::selectedLabel() const
 {
     return _selected >= 0 && _selected < _entries.size() ? _entries.at(_selected).label : QString();

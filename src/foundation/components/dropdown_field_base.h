@@ -39,6 +39,8 @@ class DropdownFieldBase : public AppFormField
     Q_OBJECT
 
 public:
+    ~DropdownFieldBase() override;
+
     //! The selected entry, or -1.
     int selectedIndex() const { return _selected; }
     QString selectedLabel() const;

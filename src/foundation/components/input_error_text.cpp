@@ -32,8 +32,8 @@ qreal layOut(const QString &text, const QFont &font, qreal width, QPainter *pain
         QTextLine textLine = layout.createLine();
         if (!textLine.isValid())
             break;
-        if (width >= 0)
-            textLine.setLineWidth(width);
+        // Unbounded: one line per paragraph, measured at its natural width.
+        textLine.setLineWidth(width >= 0 ? width : 1.0e6);
         // The glyphs sit centred in the taller line box.
         textLine.setPosition(QPointF(0, y + (line - textLine.height()) / 2));
         maximum = std::max(maximum, textLine.naturalTextWidth());

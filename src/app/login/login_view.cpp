@@ -1,0 +1,571 @@
+#include "app/login/login_view.h"
+
+#include "app/login/login_appearance.h"
+#include "app/login/login_input.h"
+#include "app/login/login_logo.h"
+#include "app/login/login_submit_button.h"
+#include "app/session/session_view_model.h"
+#include "foundation/async/task.h"
+#include "foundation/components/app_button.h"
+#include "foundation/components/app_spinner.h"
+#include "foundation/components/app_toast.h"
+#include "foundation/components/error_toast_listener.h"
+#include "app/console_logging.h"
+#include "foundation/validation.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace quorvine::app {
+
+using foundation::AppSpinner;
+using foundation::AppTextStyle;
+using foundation::AppToast;
+
+namespace {
+
+constexpr int logoGap = 50;
+constexpr int fieldGap = 30;
+constexpr int buttonGap = 50;
+
+QLabel *whiteText(const QString &text, const QString &key, qreal size, std::optional<int> weight, qreal opacity,
+                  QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setAlignment(Qt::AlignCenter);
+    AppTextStyle style;
+    style.family = LoginAppearance::theme().fontFamily;
+    style.familyFallback = foundation::consoleFontFamilies();
+    style.size = size;
+    style.weight = weight;
+    label->setFont(style.font(label->font()));
+    QPalette palette = label->palette();
+    QColor color(Qt::white);
+    color.setAlphaF(float(opacity));
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    // The application style sheet must not repaint the label's text.
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                             .arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+AppSpinner *whiteSpinner(QWidget *parent)
+{
+    auto *spinner = new AppSpinner(parent);
+    spinner->setColor(Qt::white);
+    spinner->setStrokeWidth(2);
+    spinner->setDiameter(18);
+    return spinner;
+}
+
+//! `content` below a gap of `gap`, shown and hidden as one.
+QWidget *gapped(int gap, QWidget *content, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, gap, 0, 0);
+    layout->setSpacing(0);
+    content->setParent(row);
+    layout->addWidget(content, 0, Qt::AlignHCenter);
+    return row;
+}
+
+} // namespace
+
+LoginView::LoginView(SessionViewModel &session, QWidget *parent)
+    : QWidget(parent)
+    , _session(&session)
+{
+    setObjectName(QStringLiteral("login-view"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("login-scroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea#login-scroll { background: transparent; border: none; }"));
+    _scroll->viewport()->setAutoFillBackground(false);
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("login-column"));
+    column->setAutoFillBackground(false);
+    column->setStyleSheet(QStringLiteral("QWidget#login-column { background: transparent; }"));
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 24, 0, 24);
+    columnLayout->setSpacing(0);
+    columnLayout->addStretch(1);
+    _logo = new LoginLogo(column);
+    columnLayout->addWidget(_logo, 0, Qt::AlignHCenter);
+    columnLayout->addSpacing(logoGap);
+    _bodies = new QStackedWidget(column);
+    _bodies->setObjectName(QStringLiteral("login-body"));
+    _offlineBody = buildOfflineBody();
+    _restoreBody = buildRestoreBody();
+    _form = buildForm();
+    for (QWidget *body : {_offlineBody, _restoreBody, _form})
+        _bodies->addWidget(body);
+    columnLayout->addWidget(_bodies, 0, Qt::AlignHCenter);
+    columnLayout->addStretch(1);
+    _scroll->setWidget(column);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_scroll);
+    // The logo's glow is painted here, behind the scrolled column.
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+
+    // A failed restore is told once no automatic retry is pending.
+    _restoreErrors = new foundation::ErrorToastListener(this, &session, [this]() -> std::optional<QString> {
+        if (!_session || _session->restoreRetryScheduled())
+            return std::nullopt;
+        return _session->restoreError();
+    });
+
+    _wasRestoring = session.restoring();
+    connect(&session, &foundation::ChangeNotifier::changed, this, [this] { onSessionChanged(); });
+    showSessionNotice();
+    sync();
+}
+
+LoginView::~LoginView()
+{
+    _ending = true;
+    if (_account && _account->editor())
+        _account->editor()->removeEventFilter(this);
+}
+
+QWidget *LoginView::buildOfflineBody()
+{
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("login-offline-body"));
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(whiteText(QStringLiteral("网络未连接"), QStringLiteral("login-offline-title"), 16, 500, 1.0, body),
+                      0, Qt::AlignHCenter);
+    layout->addSpacing(20);
+    layout->addWidget(whiteText(QStringLiteral("请检查你的网络设置后刷新"), QStringLiteral("login-offline-message"), 14,
+                                std::nullopt, 0.3, body),
+                      0, Qt::AlignHCenter);
+    layout->addSpacing(buttonGap);
+    _refresh = new LoginSubmitButton(QStringLiteral("login-offline-refresh"), QStringLiteral("刷新"), body);
+    layout->addWidget(_refresh, 0, Qt::AlignHCenter);
+    return body;
+}
+
+QWidget *LoginView::buildRestoreBody()
+{
+    auto *body = new QWidget;
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QWidget(body);
+    row->setObjectName(QStringLiteral("session-restore-loading"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(whiteSpinner(row), 0, Qt::AlignVCenter);
+    layout->addWidget(whiteText(QStringLiteral("正在恢复登录…"), QStringLiteral("session-restore-text"), 14,
+                                std::nullopt, 1.0, row),
+                      0, Qt::AlignVCenter);
+    outer->addWidget(row, 0, Qt::AlignHCenter);
+    return body;
+}
+
+QWidget *LoginView::buildForm()
+{
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("login-form"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const auto clearErrors = [this] {
+        if (_session)
+            _session->clearLoginError();
+    };
+
+    LoginInputOptions account;
+    account.key = QStringLiteral("login-phone");
+    account.hintText = QStringLiteral("请输入用户名或手机号");
+    account.onChanged = clearErrors;
+    account.onSubmit = [this] { finishAccount(); };
+    _account = new LoginInput(std::move(account), form);
+    layout->addWidget(_account, 0, Qt::AlignHCenter);
+
+    auto *spinner = whiteSpinner(nullptr);
+    spinner->setObjectName(QStringLiteral("login-lookup-indicator"));
+    _lookupRow = gapped(16, spinner, form);
+    layout->addWidget(_lookupRow, 0, Qt::AlignHCenter);
+
+    LoginInputOptions phone;
+    phone.key = QStringLiteral("login-setup-phone");
+    phone.hintText = QStringLiteral("请设置手机号");
+    phone.keyboardType = foundation::InputKind::Phone;
+    phone.onChanged = clearErrors;
+    phone.onSubmit = [this] { focusPassword(); };
+    _phone = new LoginInput(std::move(phone));
+    _phoneRow = gapped(fieldGap, _phone, form);
+    layout->addWidget(_phoneRow, 0, Qt::AlignHCenter);
+
+    LoginInputOptions password;
+    password.key = QStringLiteral("login-password");
+    password.hintText = QStringLiteral("请输入密码");
+    password.obscured = true;
+    password.onChanged = clearErrors;
+    password.onSubmit = [this] {
+        if (_session && _session->needsActivation())
+            focusConfirmation();
+        else
+            startSubmit();
+    };
+    _password = new LoginInput(std::move(password));
+    _passwordRow = gapped(fieldGap, _password, form);
+    layout->addWidget(_passwordRow, 0, Qt::AlignHCenter);
+
+    LoginInputOptions confirm;
+    confirm.key = QStringLiteral("login-confirm-password");
+    confirm.hintText = QStringLiteral("请再次输入密码");
+    confirm.obscured = true;
+    confirm.onSubmit = [this] { startSubmit(); };
+    _confirm = new LoginInput(std::move(confirm));
+    _confirmRow = gapped(fieldGap, _confirm, form);
+    layout->addWidget(_confirmRow, 0, Qt::AlignHCenter);
+
+    _submit = new LoginSubmitButton(QStringLiteral("login-submit"), QStringLiteral("登录"));
+    _submitRow = gapped(buttonGap, _submit, form);
+    layout->addWidget(_submitRow, 0, Qt::AlignHCenter);
+
+    connect(_account->editor(), &QLineEdit::textChanged, this, [this] { onAccountChanged(); });
+    _account->editor()->installEventFilter(this);
+    // The submit button's enabled state follows these three texts.
+    for (LoginInput *input : {_phone, _password, _confirm})
+        connect(input->editor(), &QLineEdit::textChanged, this, [this] { sync(); });
+    return form;
+}
+
+void LoginView::showBody(QWidget *body)
+{
+    if (_bodies->currentWidget() == body)
+        return;
+    // Only the shown body counts for the size, so the column stays centred.
+    for (int i = 0; i < _bodies->count(); ++i) {
+        QWidget *page = _bodies->widget(i);
+        page->setSizePolicy(page == body ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                         : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    }
+    _bodies->setCurrentWidget(body);
+    _bodies->updateGeometry();
+}
+
+void LoginView::sync()
+{
+    if (!_session || _ending)
+        return;
+    const SessionViewModel &session = *_session;
+    const bool busy = session.busy();
+    if (session.offline())
+        showBody(_offlineBody);
+    else if (session.restoring())
+        showBody(_restoreBody);
+    else
+        showBody(_form);
+
+    if (busy)
+        _refresh->setOnPressed({});
+    else if (!_refresh->pressable())
+        _refresh->setOnPressed([this] { retryOffline(); });
+
+    const QColor white = LoginAppearance::theme().inputFillColor;
+    _account->setInputEnabled(!busy);
+    _account->setErrorText(session.accountMissing() ? std::nullopt : session.accountError());
+    _account->setFillColor(session.accountMissing() ? LoginAppearance::fieldTint() : white);
+    _lookupRow->setVisible(session.lookingUpAccount());
+
+    const bool exists = accountExists();
+    const bool activation = exists && session.needsActivation();
+    _phoneRow->setVisible(activation);
+    _phone->setInputEnabled(!busy);
+    _phone->setErrorText(session.activationPhoneError());
+
+    _passwordRow->setVisible(exists);
+    _password->setInputEnabled(!busy);
+    const bool toastedInstead =
+        session.credentialRejected() || session.loginNotice().has_value() || session.loginRequestError().has_value();
+    _password->setErrorText(toastedInstead ? std::nullopt : session.message());
+    _password->setFillColor(session.credentialRejected() ? LoginAppearance::fieldTint() : white);
+
+    _confirmRow->setVisible(activation);
+    _confirm->setInputEnabled(!busy);
+
+    _submitRow->setVisible(exists);
+    _submit->setLabel(busy ? QStringLiteral("登录中…") : QStringLiteral("登录"));
+    const bool filled = !_password->text().isEmpty()
+        && (!session.needsActivation() || (!_phone->text().trimmed().isEmpty() && !_confirm->text().isEmpty()));
+    const bool enabled = !busy && filled;
+    if (!enabled)
+        _submit->setOnPressed({});
+    else if (!_submit->pressable())
+        _submit->setOnPressed([this] { startSubmit(); });
+}
+
+void LoginView::onSessionChanged()
+{
+    if (!_session || _ending)
+        return;
+    const bool restoring = _session->restoring();
+    if (_wasRestoring && !restoring)
+        showSessionNotice();
+    _wasRestoring = restoring;
+    sync();
+}
+
+void LoginView::onAccountChanged()
+{
+    if (!_session || _ending)
+        return;
+    const QString account = trimmedAccount();
+    if (account == _lastAccount)
+        return;
+    _lastAccount = account;
+    _advanceAfterLookup = false;
+    _phone->setText(QString());
+    _password->setText(QString());
+    _confirm->setText(QString());
+    _session->updateLoginAccount(account);
+}
+
+void LoginView::finishAccount()
+{
+    _advanceAfterLookup = true;
+    QLineEdit *editor = _account->editor();
+    if (editor->hasFocus())
+        editor->clearFocus(); // the focus handler looks the account up
+    else
+        startLookup();
+}
+
+void LoginView::focusPassword()
+{
+    _password->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginView::focusConfirmation()
+{
+    _confirm->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginView::startLookup()
+{
+    foundation::detach(lookup(), "login account lookup");
+}
+
+QCoro::Task<> LoginView::lookup()
+{
+    const QPointer<LoginView> self(this);
+    if (!_session)
+        co_return;
+    const QString account = trimmedAccount();
+    auto running = _session->lookupAccount(account);
+    co_await std::move(running);
+    if (!self || !_session || _ending || trimmedAccount() != account)
+        co_return;
+
+    const SessionViewModel &session = *_session;
+    if (session.offline())
+        dismissToast();
+    else if (session.accountMissing())
+        toastError(QStringLiteral("用户名不存在"));
+    else if (const std::optional<QString> failure = session.loginRequestError())
+        toastError(*failure);
+
+    if (!_advanceAfterLookup || session.lookingUpAccount())
+        co_return;
+    if (!accountExists()) {
+        _advanceAfterLookup = false;
+        co_return;
+    }
+    // After the frame in which the password field appeared.
+    QTimer::singleShot(0, this, [this, account] {
+        if (!_session || _ending || !_advanceAfterLookup || trimmedAccount() != account || !accountExists()
+            || _session->busy())
+            return;
+        _advanceAfterLookup = false;
+        focusPassword();
+    });
+}
+
+void LoginView::startSubmit()
+{
+    foundation::detach(submit(), "login sign-in");
+}
+
+QCoro::Task<> LoginView::submit()
+{
+    const QPointer<LoginView> self(this);
+    if (!_session || _session->busy() || !accountExists())
+        co_return;
+    removeFocus();
+    if (!self || !_session)
+        co_return;
+    const QString account = trimmedAccount();
+    const QString password = _password->text();
+    if (_session->needsActivation()) {
+        auto activating = _session->activateAccount(account, _phone->text(), password, _confirm->text());
+        co_await std::move(activating);
+    } else {
+        auto signingIn = _session->signIn(account, password);
+        co_await std::move(signingIn);
+    }
+    if (!self || !_session || _ending || trimmedAccount() != account)
+        co_return;
+
+    const SessionViewModel &session = *_session;
+    if (session.authenticated()) {
+        dismissToast();
+        // The root replaces the screen; nothing of the password stays behind.
+        _password->setText(QString());
+        _confirm->setText(QString());
+    } else if (session.offline()) {
+        dismissToast();
+    } else if (session.credentialRejected()) {
+        toastError(QStringLiteral("密码错误"));
+    } else if (session.loginNotice()) {
+        showSessionNotice();
+    } else if (const std::optional<QString> failure = session.loginRequestError()) {
+        toastError(*failure);
+    } else if (const std::optional<QString> failure = remoteLoginError()) {
+        toastError(*failure);
+    }
+}
+
+void LoginView::retryOffline()
+{
+    if (!_session || _session->busy())
+        return;
+    if (!_session->restoreRetryable()) {
+        if (accountExists()) {
+            startSubmit();
+            return;
+        }
+        if (!trimmedAccount().isEmpty()) {
+            startLookup();
+            return;
+        }
+    }
+    foundation::detach(_session->recheckNetwork(), "login network probe");
+}
+
+void LoginView::showSessionNotice()
+{
+    if (!_session)
+        return;
+    const std::optional<QString> message = _session->message();
+    if (!message)
+        return;
+    QTimer::singleShot(0, this, [this, text = *message] {
+        if (!_session || _ending)
+            return;
+        if (!_session->loginNotice() && _session->loginRequestError())
+            toastError(text);
+        else
+            toastInfo(text);
+    });
+}
+
+std::optional<QString> LoginView::remoteLoginError() const
+{
+    if (!_session)
+        return std::nullopt;
+    const std::optional<QString> &message = _session->message();
+    if (!message)
+        return std::nullopt;
+    const QString password = _password->text();
+    if (*message == foundation::loginPasswordError(password) || *message == foundation::passwordError(password))
+        return std::nullopt;
+    return message;
+}
+
+bool LoginView::accountExists() const
+{
+    return _session && _session->accountLookup() && _session->accountLookup()->exists;
+}
+
+QString LoginView::trimmedAccount() const
+{
+    return _account->text().trimmed();
+}
+
+void LoginView::removeFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void LoginView::toastError(const QString &message)
+{
+    try {
+        AppToast::error(this, message);
+    } catch (const std::exception &failure) {
+        qCWarning(lcConsole) << "login toast not shown:" << failure.what();
+    }
+}
+
+void LoginView::toastInfo(const QString &message)
+{
+    try {
+        AppToast::info(this, message);
+    } catch (const std::exception &failure) {
+        qCWarning(lcConsole) << "login toast not shown:" << failure.what();
+    }
+}
+
+void LoginView::dismissToast()
+{
+    AppToast::dismiss(this);
+}
+
+void LoginView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF area = QRectF(rect());
+    painter.fillRect(area, LoginAppearance::background(area));
+    const QRect logo(_logo->mapTo(this, QPoint(0, 0)), _logo->size());
+    LoginLogo::paintGlow(painter, QRectF(logo));
+}
+
+void LoginView::mousePressEvent(QMouseEvent *event)
+{
+    // A press anywhere outside the controls takes the focus off the fields;
+    // leaving the account field this way looks the account up.
+    removeFocus();
+    event->accept();
+}
+
+bool LoginView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!_ending && _account && watched == _account->editor() && event->type() == QEvent::FocusOut) {
+        // Only the operator leaving the field counts, not the window losing
+        // activation or a popup taking the keyboard for a moment.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            startLookup();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorvine::app

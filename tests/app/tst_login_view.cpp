@@ -1,0 +1,522 @@
+#include "session_fixture.h"
+
+#include "app/login/login_input.h"
+#include "app/login/login_submit_button.h"
+#include "app/login/login_view.h"
+#include "foundation/components/app_button.h"
+#include "foundation/components/app_text_field.h"
+#include "foundation/components/app_toast_host.h"
+#include "foundation/ui/root_navigator.h"
+#include "support/keys.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace session_testing;
+using quorvine::app::LoginInput;
+using quorvine::app::LoginView;
+using quorvine::foundation::AppButton;
+using quorvine::foundation::AppTextField;
+using quorvine::foundation::AppToastHost;
+using quorvine::foundation::RootNavigator;
+using quorvine::testing::byKey;
+using quorvine::testing::runTask;
+using quorvine::testing::visibleByKey;
+
+Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
+
+namespace {
+
+struct Toast
+{
+    QString message;
+    QString type;
+    bool operator==(const Toast &) const = default;
+};
+
+char *toString(const Toast &toast)
+{
+    return QTest::toString(toast.type + QLatin1Char(':') + toast.message);
+}
+
+//! The login screen as the root shows it: the home of a navigator in a
+//! window with a toast host, over a session against the fake service.
+class LoginScreen
+{
+public:
+    explicit LoginScreen(SessionFixture::Options options = {})
+        : fixture(options)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 760);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new RootNavigator(window.get());
+        layout->addWidget(navigator);
+        host = new AppToastHost(window.get());
+        QObject::connect(host, &AppToastHost::toastShown, host,
+                         [this](const QString &message, const QString &type) { toasts.append({message, type}); });
+    }
+
+    ~LoginScreen()
+    {
+        window.reset();
+        QTest::qWait(20);
+    }
+
+    void open()
+    {
+        view = new LoginView(*fixture.session);
+        navigator->setHome(view);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QLineEdit *editor(const QString &key) const { return byKey<QLineEdit>(window.get(), key); }
+    AppTextField *field(const QString &key) const { return byKey<AppTextField>(window.get(), key); }
+    LoginInput *input(const QString &key) const
+    {
+        AppTextField *found = field(key);
+        return found ? qobject_cast<LoginInput *>(found->parentWidget()) : nullptr;
+    }
+    bool shown(const QString &key) const { return visibleByKey<QWidget>(window.get(), key) != nullptr; }
+    AppButton *submitButton() const { return byKey<AppButton>(window.get(), QStringLiteral("login-submit")); }
+    AppButton *refreshButton() const { return byKey<AppButton>(window.get(), QStringLiteral("login-offline-refresh")); }
+
+    //! Clicks into the field and types, as the operator does.
+    void type(const QString &key, const QString &text)
+    {
+        QLineEdit *edit = editor(key);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, text);
+    }
+
+    void pressEnter(const QString &key) { QTest::keyClick(editor(key), Qt::Key_Return); }
+
+    //! The account typed and confirmed with Enter, and the lookup finished.
+    void lookUp(const QString &account, const Json &answer)
+    {
+        fixture.service.on("POST", lookupPath, FakeService::envelope(answer));
+        type(QStringLiteral("login-phone"), account);
+        pressEnter(QStringLiteral("login-phone"));
+        QTRY_VERIFY(fixture.sent(lookupPath) > 0 && !fixture.session->lookingUpAccount());
+    }
+
+    QList<Toast> toastsOf(const QString &type) const
+    {
+        QList<Toast> result;
+        for (const Toast &toast : toasts) {
+            if (toast.type == type)
+                result.append(toast);
+        }
+        return result;
+    }
+
+    SessionFixture fixture;
+    std::unique_ptr<QWidget> window;
+    RootNavigator *navigator = nullptr;
+    AppToastHost *host = nullptr;
+    LoginView *view = nullptr;
+    QList<Toast> toasts;
+};
+
+QStringList paths(const QList<quorvine::testing::RecordedRequest> &requests)
+{
+    QStringList result;
+    for (const auto &request : requests)
+        result.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    return result;
+}
+
+} // namespace
+
+class LoginViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theWholeSignIn()
+    {
+        LoginScreen screen;
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("POST", loginPath, FakeService::envelope(signInData("t-signed")).delayed(150));
+        screen.open();
+        QVERIFY(screen.shown(QStringLiteral("login-phone")));
+        QVERIFY(!screen.shown(QStringLiteral("login-password")));
+        QVERIFY(!screen.shown(QStringLiteral("login-submit")));
+
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)).delayed(100));
+        screen.type(QStringLiteral("login-phone"), QStringLiteral(" zhouxq "));
+        screen.pressEnter(QStringLiteral("login-phone"));
+        // While the lookup runs only its indicator is added.
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-lookup-indicator")));
+        QVERIFY(!screen.shown(QStringLiteral("login-password")));
+        // The lookup confirms the account: the password field appears and takes the focus.
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-password")));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QVERIFY(!screen.shown(QStringLiteral("login-lookup-indicator")));
+        QVERIFY(!screen.shown(QStringLiteral("login-setup-phone")));
+        QVERIFY(!screen.shown(QStringLiteral("login-confirm-password")));
+        QVERIFY(!screen.submitButton()->isEnabled());
+
+        QTest::keyClicks(screen.editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
+        QVERIFY(screen.submitButton()->isEnabled());
+        QCOMPARE(screen.submitButton()->text(), QStringLiteral("登录"));
+        screen.pressEnter(QStringLiteral("login-password"));
+        QTRY_COMPARE(screen.submitButton()->text(), QStringLiteral("登录中…"));
+        QVERIFY(!screen.submitButton()->isEnabled());
+        QVERIFY(!screen.editor(QStringLiteral("login-phone"))->isEnabled());
+        QVERIFY(!screen.editor(QStringLiteral("login-password"))->isEnabled());
+
+        QTRY_VERIFY(screen.fixture.session->authenticated());
+        // Nothing of the password stays on the screen the root now replaces.
+        QCOMPARE(screen.editor(QStringLiteral("login-password"))->text(), QString());
+        QCOMPARE(screen.toasts, QList<Toast>());
+
+        const auto sent = screen.fixture.service.requests();
+        QCOMPARE(paths(sent.mid(0, 2)), QStringList({"POST /api/auth/lookup", "POST /api/auth/login"}));
+        QCOMPARE(sent.at(0).json(), Json::object({{"account", "zhouxq"}}));
+        QCOMPARE(sent.at(1).json().at("account"), Json("zhouxq"));
+        QCOMPARE(sent.at(1).json().at("password"), Json("secret1"));
+        QStringList snapshot = paths(sent.mid(2));
+        snapshot.sort();
+        QCOMPARE(snapshot, QStringList({"GET /api/me/context", "GET /api/me/modules"}));
+        for (const auto &request : sent.mid(2))
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-signed"));
+    }
+
+    void unreachableServiceShowsTheOfflineBody_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QStringList>("again");
+
+        // A stored session that cannot be restored: "刷新" restores at once.
+        QTest::newRow("restore") << "restore" << QStringList({"GET /api/me/context", "GET /api/me/modules"});
+        // A lookup that did not reach the service: "刷新" looks the account up again.
+        QTest::newRow("lookup") << "lookup" << QStringList({"POST /api/auth/lookup"});
+        // A sign-in that did not reach it: "刷新" signs in again.
+        QTest::newRow("sign-in") << "sign-in" << QStringList({"POST /api/auth/login"});
+    }
+
+    void unreachableServiceShowsTheOfflineBody()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QStringList, again);
+        LoginScreen screen;
+        screen.open();
+        if (stage == QLatin1String("restore")) {
+            screen.fixture.storeSession();
+            screen.fixture.service.on("GET", contextPath, FakeReply::never());
+            screen.fixture.service.on("GET", modulesPath, FakeReply::never());
+            runTask(screen.fixture.session->restore());
+        } else if (stage == QLatin1String("lookup")) {
+            screen.fixture.service.on("POST", lookupPath, FakeReply::never());
+            screen.type(QStringLiteral("login-phone"), QStringLiteral("zhouxq"));
+            screen.pressEnter(QStringLiteral("login-phone"));
+        } else {
+            screen.lookUp(QStringLiteral("zhouxq"), lookupData(true, true));
+            screen.fixture.service.on("POST", loginPath, FakeReply::never());
+            QTest::keyClicks(screen.editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
+            screen.pressEnter(QStringLiteral("login-password"));
+        }
+
+        QTRY_VERIFY(screen.fixture.session->offline());
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-offline-title")));
+        QCOMPARE(byKey<QLabel>(screen.window.get(), QStringLiteral("login-offline-title"))->text(),
+                 QStringLiteral("网络未连接"));
+        QCOMPARE(byKey<QLabel>(screen.window.get(), QStringLiteral("login-offline-message"))->text(),
+                 QStringLiteral("请检查你的网络设置后刷新"));
+        QVERIFY(!screen.shown(QStringLiteral("login-phone")));
+        QVERIFY(!screen.shown(QStringLiteral("session-restore-loading")));
+        QTest::qWait(20);
+        QCOMPARE(screen.toasts, QList<Toast>());
+        QVERIFY(screen.refreshButton()->isEnabled());
+
+        // The service is back.
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)));
+        screen.fixture.service.on("POST", loginPath, FakeService::envelope(signInData()));
+        screen.fixture.service.takeRequests();
+        QTest::mouseClick(screen.refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.fixture.session->offline() && !screen.fixture.session->busy());
+        QStringList sent = paths(screen.fixture.service.requests()).mid(0, again.size());
+        sent.sort();
+        QCOMPARE(sent, again);
+        QVERIFY(!screen.shown(QStringLiteral("login-offline-title")));
+    }
+
+    void theRestoreIndicatorAndTheRestoreErrorAfterTheLastRetry()
+    {
+        LoginScreen screen;
+        screen.fixture.storeSession();
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("GET", contextPath, FakeService::failure(503, 50300, QStringLiteral("服务维护中")));
+        screen.open();
+        auto restoring = screen.fixture.session->restore();
+        QVERIFY(screen.shown(QStringLiteral("session-restore-loading")));
+        QCOMPARE(byKey<QLabel>(screen.window.get(), QStringLiteral("session-restore-text"))->text(),
+                 QStringLiteral("正在恢复登录…"));
+        QVERIFY(!screen.shown(QStringLiteral("login-phone")));
+        runTask(std::move(restoring));
+
+        // Three automatic retries, 2, 5 and 10 seconds apart, none of them toasted.
+        for (const auto delay : {2000ms, 5000ms, 10000ms}) {
+            QVERIFY(screen.shown(QStringLiteral("login-phone")));
+            QTest::qWait(10);
+            QCOMPARE(screen.toasts, QList<Toast>());
+            const int before = screen.fixture.sent(contextPath);
+            screen.fixture.advance(delay);
+            QVERIFY(screen.shown(QStringLiteral("session-restore-loading")));
+            QTRY_VERIFY(screen.fixture.sent(contextPath) == before + 1 && !screen.fixture.session->restoring());
+        }
+        QVERIFY(screen.shown(QStringLiteral("login-phone")));
+        QTRY_COMPARE(screen.toasts, QList<Toast>({{QStringLiteral("服务维护中"), QStringLiteral("error")}}));
+    }
+
+    void fieldsKeepFocusAndTextAcrossNotifications()
+    {
+        LoginScreen screen;
+        screen.open();
+        QLineEdit *account = screen.editor(QStringLiteral("login-phone"));
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("zhou"));
+        account->setCursorPosition(2);
+        QSignalSpy notified(screen.fixture.session, &quorvine::foundation::ChangeNotifier::changed);
+        screen.fixture.session->clearLoginError();
+        runTask(screen.fixture.session->restore());
+        QVERIFY(notified.count() >= 3);
+        QCOMPARE(screen.editor(QStringLiteral("login-phone")), account);
+        QVERIFY(account->hasFocus());
+        QCOMPARE(account->text(), QStringLiteral("zhou"));
+        QCOMPARE(account->cursorPosition(), 2);
+
+        screen.lookUp(QStringLiteral("xq"), lookupData(true, true));
+        QLineEdit *password = screen.editor(QStringLiteral("login-password"));
+        QTRY_VERIFY(password->hasFocus());
+        // Every keystroke in the password clears the login errors, which notifies.
+        notified.clear();
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        QCOMPARE(notified.count(), 3);
+        QVERIFY(password->hasFocus());
+        QCOMPARE(password->text(), QStringLiteral("abc"));
+        QCOMPARE(account->text(), QStringLiteral("zhxqou"));
+    }
+
+    void lookupOutcomes_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QList<Toast>>("toasts");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("activation");
+        QTest::addColumn<bool>("tinted");
+
+        QTest::newRow("known account") << FakeService::envelope(lookupData(true, true)) << QList<Toast>() << true
+                                       << false << false;
+        QTest::newRow("account without a password")
+            << FakeService::envelope(lookupData(true, false)) << QList<Toast>() << true << true << false;
+        QTest::newRow("unknown account") << FakeService::envelope(lookupData(false, false))
+                                         << QList<Toast>({{QStringLiteral("用户名不存在"), QStringLiteral("error")}})
+                                         << false << false << true;
+        QTest::newRow("service failure")
+            << FakeService::failure(500, 50000, QStringLiteral("服务异常"))
+            << QList<Toast>({{QStringLiteral("服务异常"), QStringLiteral("error")}}) << false << false << false;
+    }
+
+    void lookupOutcomes()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QList<Toast>, toasts);
+        QFETCH(bool, password);
+        QFETCH(bool, activation);
+        QFETCH(bool, tinted);
+        LoginScreen screen;
+        screen.open();
+        screen.fixture.service.on("POST", lookupPath, reply);
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("zhouxq"));
+        // Leaving the field with the mouse looks the account up too, without moving on.
+        QTest::mouseClick(screen.view, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(screen.fixture.sent(lookupPath) == 1 && !screen.fixture.session->lookingUpAccount());
+        QTest::qWait(10);
+
+        QCOMPARE(screen.toasts, toasts);
+        QCOMPARE(screen.shown(QStringLiteral("login-password")), password);
+        QCOMPARE(screen.shown(QStringLiteral("login-submit")), password);
+        QCOMPARE(screen.shown(QStringLiteral("login-setup-phone")), activation);
+        QCOMPARE(screen.shown(QStringLiteral("login-confirm-password")), activation);
+        QVERIFY(!screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QCOMPARE(screen.input(QStringLiteral("login-phone"))->fillColor(),
+                 tinted ? QColor::fromRgba(0xFFFFDDE9u) : QColor(Qt::white));
+        // The tint says it all: no text under the account field.
+        QCOMPARE(screen.field(QStringLiteral("login-phone"))->shownError(), std::nullopt);
+    }
+
+    void activationNeedsPhonePasswordAndConfirmation()
+    {
+        LoginScreen screen;
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("POST", activatePath, FakeService::envelope(signInData()));
+        screen.open();
+        screen.lookUp(QStringLiteral("newcomer"), lookupData(true, false));
+        AppButton *submit = screen.submitButton();
+
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QTest::keyClicks(screen.editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
+        QVERIFY(!submit->isEnabled());
+        // Enter in the password field moves on to the confirmation in activation.
+        screen.pressEnter(QStringLiteral("login-password"));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-confirm-password"))->hasFocus());
+        QTest::keyClicks(screen.editor(QStringLiteral("login-confirm-password")), QStringLiteral("secret1"));
+        QVERIFY(!submit->isEnabled());
+        screen.type(QStringLiteral("login-setup-phone"), QStringLiteral("   "));
+        QVERIFY(!submit->isEnabled());
+        QTest::keyClicks(screen.editor(QStringLiteral("login-setup-phone")), QStringLiteral("13800000000"));
+        QVERIFY(submit->isEnabled());
+        // Enter in the phone field moves to the password field.
+        screen.pressEnter(QStringLiteral("login-setup-phone"));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QCOMPARE(screen.fixture.sent(activatePath), 0);
+
+        screen.type(QStringLiteral("login-confirm-password"), QString());
+        screen.pressEnter(QStringLiteral("login-confirm-password"));
+        QTRY_VERIFY(screen.fixture.session->authenticated());
+        const auto sent = screen.fixture.service.requests();
+        const auto activation = std::find_if(sent.begin(), sent.end(),
+                                             [](const auto &request) { return request.path == activatePath; });
+        QVERIFY(activation != sent.end());
+        QCOMPARE(activation->json().at("account"), Json("newcomer"));
+        QCOMPARE(activation->json().at("phone"), Json("13800000000"));
+        QCOMPARE(activation->json().at("password"), Json("secret1"));
+        QCOMPARE(activation->json().at("confirm_password"), Json("secret1"));
+    }
+
+    void aMismatchingConfirmationIsToastedAndNothingSent()
+    {
+        LoginScreen screen;
+        screen.open();
+        screen.lookUp(QStringLiteral("newcomer"), lookupData(true, false));
+        screen.type(QStringLiteral("login-setup-phone"), QStringLiteral("13800000000"));
+        screen.type(QStringLiteral("login-password"), QStringLiteral("secret1"));
+        screen.type(QStringLiteral("login-confirm-password"), QStringLiteral("secret2"));
+        screen.pressEnter(QStringLiteral("login-confirm-password"));
+        QTRY_COMPARE(screen.toasts,
+                     QList<Toast>({{QStringLiteral("两次输入的密码不一致"), QStringLiteral("error")}}));
+        QCOMPARE(screen.fixture.sent(activatePath), 0);
+        QCOMPARE(screen.field(QStringLiteral("login-password"))->shownError(), std::nullopt);
+    }
+
+    void signInOutcomes_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QList<Toast>>("toasts");
+        QTest::addColumn<QString>("underPassword");
+        QTest::addColumn<bool>("tinted");
+        QTest::addColumn<int>("sent");
+
+        QTest::newRow("wrong password")
+            << "secret1" << FakeService::failure(400, 20003, QStringLiteral("密码错误"))
+            << QList<Toast>({{QStringLiteral("密码错误"), QStringLiteral("error")}}) << QString() << true << 1;
+        // A text from the service shows under the field and as a toast.
+        QTest::newRow("account disabled")
+            << "secret1" << FakeService::failure(400, 20010, QStringLiteral("账号已停用"))
+            << QList<Toast>({{QStringLiteral("账号已停用"), QStringLiteral("error")}}) << QStringLiteral("账号已停用")
+            << false << 1;
+        // A server failure is a request error: a toast only.
+        QTest::newRow("server failure")
+            << "secret1" << FakeService::failure(502, 50200, QStringLiteral("网关错误"))
+            << QList<Toast>({{QStringLiteral("网关错误"), QStringLiteral("error")}}) << QString() << false << 1;
+        QTest::newRow("signed in elsewhere")
+            << "secret1" << FakeService::failure(401, 20015, QStringLiteral("会话已失效"))
+            << QList<Toast>({{QStringLiteral("该账号已在别的设备登录"), QStringLiteral("info")}}) << QString() << false
+            << 1;
+        // A local rule stays under the field, without a toast, and nothing is sent.
+        QTest::newRow("password rule") << QString(80, QLatin1Char('a')) << FakeService::envelope(signInData())
+                                       << QList<Toast>() << QStringLiteral("密码 UTF-8 编码不能超过 72 字节")
+                                       << false << 0;
+    }
+
+    void signInOutcomes()
+    {
+        QFETCH(QString, password);
+        QFETCH(FakeReply, reply);
+        QFETCH(QList<Toast>, toasts);
+        QFETCH(QString, underPassword);
+        QFETCH(bool, tinted);
+        QFETCH(int, sent);
+        LoginScreen screen;
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("POST", loginPath, reply);
+        screen.open();
+        screen.lookUp(QStringLiteral("zhouxq"), lookupData(true, true));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QTest::keyClicks(screen.editor(QStringLiteral("login-password")), password);
+        QTest::mouseClick(screen.submitButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.fixture.session->busy());
+        QTest::qWait(20);
+
+        QCOMPARE(screen.fixture.sent(loginPath), sent);
+        QVERIFY(!screen.fixture.session->authenticated());
+        QCOMPARE(screen.toasts, toasts);
+        QCOMPARE(screen.field(QStringLiteral("login-password"))->shownError(),
+                 underPassword.isNull() ? std::nullopt : std::optional<QString>(underPassword));
+        QCOMPARE(screen.input(QStringLiteral("login-password"))->fillColor(),
+                 tinted ? QColor::fromRgba(0xFFFFDDE9u) : QColor(Qt::white));
+
+        // Editing the password clears the tint and the text under it.
+        QTest::keyClick(screen.editor(QStringLiteral("login-password")), Qt::Key_Backspace);
+        QCOMPARE(screen.input(QStringLiteral("login-password"))->fillColor(), QColor(Qt::white));
+        QCOMPARE(screen.field(QStringLiteral("login-password"))->shownError(), std::nullopt);
+    }
+
+    void aNewAccountEmptiesAndHidesTheRestOfTheForm()
+    {
+        LoginScreen screen;
+        screen.open();
+        screen.lookUp(QStringLiteral("newcomer"), lookupData(true, false));
+        screen.type(QStringLiteral("login-setup-phone"), QStringLiteral("13800000000"));
+        screen.type(QStringLiteral("login-password"), QStringLiteral("secret1"));
+        screen.type(QStringLiteral("login-confirm-password"), QStringLiteral("secret1"));
+
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("2"));
+        for (const QString key : {QStringLiteral("login-setup-phone"), QStringLiteral("login-password"),
+                                  QStringLiteral("login-confirm-password")}) {
+            QCOMPARE(screen.editor(key)->text(), QString());
+            QVERIFY(!screen.shown(key));
+        }
+        QVERIFY(!screen.shown(QStringLiteral("login-submit")));
+        QCOMPARE(screen.fixture.session->loginAccount(), QStringLiteral("newcomer2"));
+    }
+
+    void theSessionNoticeIsShownOnArrival_data()
+    {
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("replaced") << "该账号已在别的设备登录" << "info";
+        QTest::newRow("expired") << "登录已失效，请重新登录" << "info";
+        QTest::newRow("password changed") << "密码已修改，请使用新密码重新登录" << "info";
+        QTest::newRow("no access") << "该账号无访问权限" << "error";
+    }
+
+    void theSessionNoticeIsShownOnArrival()
+    {
+        QFETCH(QString, notice);
+        QFETCH(QString, type);
+        LoginScreen screen;
+        runTask(screen.fixture.session->expire(notice));
+        screen.open();
+        QTRY_COMPARE(screen.toasts, QList<Toast>({{notice, type}}));
+        QTest::qWait(20);
+        QCOMPARE(screen.toasts.size(), 1);
+    }
+};
+
+QTEST_MAIN(LoginViewTest)
+#include "tst_login_view.moc"
