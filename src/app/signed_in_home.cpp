@@ -69,7 +69,7 @@ void SignedInHome::sync()
     // Logging out is offered only while nothing else runs.
     if (_session->busy()) {
         _logout->setOnPressed({});
-    } else if (!_logout->interactive()) {
+    } else {
         _logout->setOnPressed([this] {
             if (_session)
                 foundation::detach(_session->logout(), "logout");

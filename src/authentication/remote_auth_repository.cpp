@@ -116,6 +116,7 @@ QCoro::Task<std::optional<AuthIdentity>> RemoteAuthRepository::completeSignIn(in
     const QPointer<RemoteAuthRepository> self(this);
     const QString token = response.accessToken;
     _client.setToken(token);
+    _tokenGeneration = generation;
     _identity.reset();
 
     std::exception_ptr storageFailure;
@@ -149,8 +150,10 @@ QCoro::Task<std::optional<AuthIdentity>> RemoteAuthRepository::completeSignIn(in
     if (!isCurrent(generation)) {
         // Overtaken while storing: when the newer step left this token in
         // the client (a newer sign-in refused by the service), drop it, so an
-        // abandoned sign-in keeps no token behind.
-        if (_client.token() == token)
+        // abandoned sign-in keeps no token behind. A newer sign-in that set a
+        // token of its own keeps it, even when the service answered both
+        // with the same text.
+        if (_tokenGeneration == generation && _client.token() == token)
             _client.setToken(std::nullopt);
         co_return std::nullopt;
     }
@@ -189,6 +192,7 @@ QCoro::Task<std::optional<AuthIdentity>> RemoteAuthRepository::adoptStored(std::
         throw FormatFailure(QStringLiteral("本地登录信息格式不正确，请重新登录"));
     }
     _client.setToken(session->accessToken);
+    _tokenGeneration = _generation;
     _identity = session->identity;
     co_return session->identity;
 }

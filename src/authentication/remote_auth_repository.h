@@ -73,6 +73,8 @@ private:
     foundation::SerialQueue _storage;
     std::optional<AuthIdentity> _identity;
     int _generation = 0;
+    // The generation whose sign-in or restore put the client's token there.
+    int _tokenGeneration = 0;
     bool _disposed = false;
 };
 

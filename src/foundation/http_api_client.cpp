@@ -372,6 +372,11 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
     const std::optional<QString> token = shared->token;
     const QString method = outgoing.method;
     const QString path = outgoing.path;
+    // A caller that hears of its cancellation while the client is being
+    // destroyed may ask again at once; the manager is about to go, and a
+    // reply deleted with it would never finish.
+    if (shared->ending)
+        throw ApiFailure(kCancelled);
     if (shared->closed)
         throw unreachable();
 
@@ -453,9 +458,16 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
 
     // Qt bounds only pauses in the transfer; the opening of the connection
     // gets its own limit, lifted once the request (or its body) is on its way.
+    // It runs only while a socket connects: a request that waits for one of
+    // Qt's few connections to the service, or reuses one, is not connecting.
     auto *watchdog = new QTimer(reply);
     watchdog->setSingleShot(true);
+    watchdog->setInterval(_options.connectTimeout);
     connect(watchdog, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    connect(reply, &QNetworkReply::socketStartedConnecting, watchdog, [watchdog] {
+        if (!watchdog->isActive())
+            watchdog->start();
+    });
     connect(reply, &QNetworkReply::requestSent, watchdog, &QTimer::stop);
     connect(reply, &QNetworkReply::metaDataChanged, watchdog, &QTimer::stop);
     const std::function<void(qint64)> onProgress = outgoing.onProgress;
@@ -472,7 +484,6 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
             qCWarning(lcHttp) << "progress callback of" << method << pathForLog(path) << "failed";
         }
     });
-    watchdog->start(_options.connectTimeout);
 
     co_await reply;
 

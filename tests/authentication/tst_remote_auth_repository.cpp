@@ -467,6 +467,27 @@ private slots:
         QCOMPARE(repository().identity(), std::nullopt);
     }
 
+    void anOvertakenSignInLeavesTheNewerSessionsTokenAlone()
+    {
+        // Two quick sign-ins of one account may be answered with the same token.
+        _service->on("POST", QStringLiteral("/api/auth/login"), FakeService::envelope(signInData("t1")));
+        auto gate = _host->holdNext(keychainChannel, QStringLiteral("write"));
+        auto first = repository().login(QStringLiteral("alice"), QStringLiteral("pw"));
+        QTRY_COMPARE(_host->callNames(), QStringList{QStringLiteral("session_keychain write")});
+
+        // A marker shows when the second answer has been taken in.
+        client().setToken(QStringLiteral("marker"));
+        auto second = repository().login(QStringLiteral("alice"), QStringLiteral("pw"));
+        QTRY_COMPARE(client().token(), std::optional<QString>(QStringLiteral("t1")));
+
+        gate.complete();
+        QCOMPARE(runTask(std::move(first)), std::nullopt);
+        QCOMPARE(runTask(std::move(second)), std::optional<AuthIdentity>(identity("7", "9")));
+        QCOMPARE(client().token(), std::optional<QString>(QStringLiteral("t1")));
+        QCOMPARE(repository().identity(), std::optional<AuthIdentity>(identity("7", "9")));
+        QCOMPARE(_host->keychain().value(key()), storedValue(QStringLiteral("t1")));
+    }
+
     void disposalKeepsTheStoredSessionAndEndsTheRepository()
     {
         signIn();

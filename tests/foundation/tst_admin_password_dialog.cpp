@@ -306,11 +306,11 @@ private slots:
         QTest::addColumn<int>("padding");
         QTest::addColumn<int>("spacing");
 
-        // The dialog keeps 40 on each side of the window and is at most 520 wide.
+        // The dialog keeps 24 on each side of the window and is at most 520 wide.
         QTest::newRow("wide window") << 1000 << 520 << 32 << 20;
-        QTest::newRow("exactly 440 for the dialog") << 520 << 440 << 32 << 20;
-        QTest::newRow("just under 440") << 519 << 439 << 20 << 10;
-        QTest::newRow("narrow window") << 400 << 320 << 20 << 10;
+        QTest::newRow("exactly 440 for the dialog") << 488 << 440 << 32 << 20;
+        QTest::newRow("just under 440") << 487 << 439 << 20 << 10;
+        QTest::newRow("narrow window") << 400 << 352 << 20 << 10;
     }
 
     void compactForm()

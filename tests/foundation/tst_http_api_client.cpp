@@ -34,6 +34,24 @@ QCoro::Task<> discard(QCoro::Task<std::optional<Json>> task)
     co_await std::move(task);
 }
 
+//! Awaits `first`; when it fails, sends one more request through `client`
+//! and answers how that one ended.
+QCoro::Task<QString> requestAgainAfterFailure(HttpApiClient *client, QCoro::Task<> first)
+{
+    try {
+        co_await std::move(first);
+        co_return QStringLiteral("first succeeded");
+    } catch (const ApiFailure &) {
+    }
+    auto again = client->request(QStringLiteral("GET"), QStringLiteral("/me/context"));
+    try {
+        co_await std::move(again);
+        co_return QStringLiteral("answered");
+    } catch (const ApiFailure &failure) {
+        co_return failure.message();
+    }
+}
+
 QByteArray utf8(const char *text)
 {
     return QByteArray(text);
@@ -260,28 +278,38 @@ private slots:
 
     void unansweredRequestsFailAsUnreachable_data()
     {
-        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QString>("call");
         QTest::addColumn<int>("answerAfterMs");
         QTest::addColumn<bool>("answered");
         // Short stand-ins for the product's limits: receive 300 ms, uploads 1.5 s.
-        QTest::newRow("request never answered") << false << -1 << false;
-        QTest::newRow("request answered too late") << false << 700 << false;
-        QTest::newRow("upload answered within its own limit") << true << 700 << true;
-        QTest::newRow("upload never answered") << true << -1 << false;
+        QTest::newRow("request never answered") << "request" << -1 << false;
+        QTest::newRow("request answered too late") << "request" << 700 << false;
+        QTest::newRow("upload answered too late") << "upload" << 700 << false;
+        QTest::newRow("putBytes answered within its own limit") << "putBytes" << 700 << true;
+        QTest::newRow("putBytes never answered") << "putBytes" << -1 << false;
+        QTest::newRow("putForm answered within its own limit") << "putForm" << 700 << true;
     }
 
     void unansweredRequestsFailAsUnreachable()
     {
-        QFETCH(bool, upload);
+        QFETCH(QString, call);
         QFETCH(int, answerAfterMs);
         QFETCH(bool, answered);
         Fixture fixture;
         const FakeReply reply = answerAfterMs < 0 ? FakeReply::never() : FakeService::envelope().delayed(answerAfterMs);
         fixture.service.on("PUT", "/api/archive", reply);
+        fixture.service.on("POST", "/api/archive", reply);
         fixture.service.on("GET", "/api/archive", reply);
         auto run = [&]() -> QCoro::Task<> {
-            if (upload)
+            if (call == QLatin1String("putBytes"))
                 return fixture.client.putBytes("/archive", QByteArray("zip"));
+            if (call == QLatin1String("putForm")) {
+                Json values = {{"name", "a"}};
+                return discard(fixture.client.putForm("/archive", QStringLiteral("payload"), std::move(values), {}));
+            }
+            if (call == QLatin1String("upload"))
+                return discard(fixture.client.upload("/archive", QByteArray("a"), QStringLiteral("file"),
+                                                     QStringLiteral("a.csv")));
             return discard(fixture.client.request("GET", "/archive"));
         };
         if (answered) {
@@ -308,6 +336,25 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, "the connect watchdog did not end the request");
         QVERIFY(failure.offline());
         QCOMPARE(failure.message(), QStringLiteral("无法连接服务，请检查网络和后端地址"));
+    }
+
+    void aRequestQueuedBehindBusyConnectionsIsNotTimedOut()
+    {
+        // Qt opens at most six connections to one service; a seventh request
+        // waits for one of them, which is no failure to connect.
+        HttpApiClientOptions options;
+        options.connectTimeout = 300ms;
+        options.receiveTimeout = 5s;
+        Fixture fixture(options);
+        fixture.service.on("GET", "/api/slow", FakeService::envelope(Json("slow")).delayed(1200));
+        fixture.service.on("GET", "/api/queued", FakeService::envelope(Json("queued")));
+        std::vector<QCoro::Task<std::optional<Json>>> busy;
+        for (int i = 0; i < 6; ++i)
+            busy.push_back(fixture.client.request("GET", "/slow"));
+        auto queued = fixture.client.request("GET", "/queued");
+        QCOMPARE(dumped(runTask(std::move(queued))), QStringLiteral("\"queued\""));
+        for (auto &task : busy)
+            QCOMPARE(dumped(runTask(std::move(task))), QStringLiteral("\"slow\""));
     }
 
     void putFormSendsTheValuesFirstThenTheFiles()
@@ -503,6 +550,22 @@ private slots:
         QVERIFY(service.waitForRequests(1));
         client.reset();
         QCOMPARE(runTaskExpectingFailure<ApiFailure>(std::move(upload)).message(), QStringLiteral("传输已终止"));
+    }
+
+    void aRequestMadeWhileTheClientEndsFailsAtOnce()
+    {
+        // A caller hears of the cancellation while the client is being
+        // destroyed and answers it with another request on the same client.
+        FakeService service;
+        service.on("PUT", "/api/archive", FakeReply::never());
+        service.on("GET", "/api/me/context", FakeReply::never());
+        auto client = std::make_unique<HttpApiClient>(service.baseUrl(), shortTimeouts());
+        auto reaction = requestAgainAfterFailure(client.get(), client->putBytes("/archive", QByteArray("zip")));
+        QVERIFY(service.waitForRequests(1));
+        client.reset();
+        QCOMPARE(runTask(std::move(reaction), 2000), QStringLiteral("传输已终止"));
+        QTest::qWait(50);
+        QCOMPARE(service.requests().size(), 1);
     }
 
     void tlsRoundTripWithAnExplicitlyTrustedCertificate()

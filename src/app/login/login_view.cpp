@@ -286,7 +286,7 @@ void LoginView::sync()
 
     if (busy)
         _refresh->setOnPressed({});
-    else if (!_refresh->pressable())
+    else
         _refresh->setOnPressed([this] { retryOffline(); });
 
     const QColor white = LoginAppearance::theme().inputFillColor;
@@ -318,7 +318,7 @@ void LoginView::sync()
     const bool enabled = !busy && filled;
     if (!enabled)
         _submit->setOnPressed({});
-    else if (!_submit->pressable())
+    else
         _submit->setOnPressed([this] { startSubmit(); });
 }
 

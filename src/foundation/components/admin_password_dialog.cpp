@@ -1,5 +1,7 @@
 #include "foundation/components/admin_password_dialog.h"
 
+#include "foundation/components/themed_label.h"
+
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_dialog.h"
 #include "foundation/components/app_dialog_header.h"
@@ -189,32 +191,15 @@ protected:
     }
 };
 
-class DialogTitle final : public QLabel
-{
-public:
-    DialogTitle(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setObjectName(QStringLiteral("admin-password-title"));
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        WorkspaceAppearance::watch(this, [this] { restyle(); });
-        restyle();
-    }
 
-private:
-    void restyle()
-    {
-        const Theme &theme = AppPalette::of(this);
-        AppTextStyle style;
-        style.size = 20;
-        style.weight = 600;
-        setFont(style.font(theme.font()));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, theme.colors.onSurface);
-        setPalette(palette);
-    }
-};
+AppTextStyle titleStyle(const Theme &theme)
+{
+    AppTextStyle style;
+    style.size = 20;
+    style.weight = 600;
+    style.color = theme.colors.onSurface;
+    return style;
+}
 
 AppButtonStyle confirmStyle(const Theme &theme)
 {
@@ -252,6 +237,7 @@ QCoro::Task<std::optional<QString>> showAdminPasswordDialog(QWidget *context)
     auto *dialog = new AdminPasswordDialog;
     AppDialogSettings settings;
     settings.key = QStringLiteral("admin-password-dialog-route");
+    settings.insets = QMargins(24, 24, 24, 24);
     auto waiting = showAppDialog<QString>(context, dialog, std::move(settings));
     std::optional<QString> digits = co_await std::move(waiting);
     co_return digits;
@@ -278,7 +264,7 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget *parent)
     _column->setSpacing(0);
 
     const QPointer<AdminPasswordDialog> self(this);
-    _header = new AppDialogHeader(new DialogTitle(QStringLiteral("请输入管理员密码"), nullptr), [self] {
+    _header = new AppDialogHeader(new ThemedLabel(QStringLiteral("请输入管理员密码"), QStringLiteral("admin-password-title"), titleStyle), [self] {
         if (self)
             closeAppDialog(self);
     });

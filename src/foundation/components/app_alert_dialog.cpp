@@ -1,5 +1,6 @@
 #include "foundation/components/app_alert_dialog.h"
 
+#include "foundation/components/themed_label.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/workspace_appearance.h"
 
@@ -10,34 +11,6 @@
 #include <QVBoxLayout>
 
 namespace quorvine::foundation {
-
-namespace {
-
-class DialogContentLabel final : public QLabel
-{
-public:
-    DialogContentLabel(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setObjectName(QStringLiteral("app-dialog-content"));
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        WorkspaceAppearance::watch(this, [this] { restyle(); });
-        restyle();
-    }
-
-private:
-    void restyle()
-    {
-        const Theme &theme = AppPalette::of(this);
-        setFont(theme.dialog.contentText.font(font()));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, theme.dialog.contentText.color.value_or(theme.textColor));
-        setPalette(palette);
-    }
-};
-
-} // namespace
 
 AppAlertDialog::AppAlertDialog(QWidget *title, QWidget *content, QList<QWidget *> actions, QWidget *parent)
     : QWidget(parent)
@@ -71,7 +44,8 @@ AppAlertDialog::AppAlertDialog(QWidget *title, QWidget *content, QList<QWidget *
 
 QWidget *AppAlertDialog::contentText(const QString &text, QWidget *parent)
 {
-    return new DialogContentLabel(text, parent);
+    return new ThemedLabel(text, QStringLiteral("app-dialog-content"),
+                           [](const Theme &theme) { return theme.dialog.contentText; }, parent);
 }
 
 QColor AppAlertDialog::background() const

@@ -40,6 +40,11 @@ QCoro::Task<QVariant> openAppDialog(QWidget *context, QWidget *content, AppDialo
     route.barrierDismissible = settings.barrierDismissible;
     route.barrierColor = settings.barrierColor;
     route.key = settings.key;
+    if (settings.insets) {
+        route.place = [insets = *settings.insets](const QRect &area, const QWidget *content) {
+            return NavigatorRoute::centredDialogRect(area, content, insets);
+        };
+    }
     auto waiting = navigator->push(content, std::move(route));
     QVariant result = co_await std::move(waiting);
     co_return result;

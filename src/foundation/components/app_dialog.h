@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QVariant>
 
@@ -28,6 +29,8 @@ struct AppDialogSettings
     bool useRootNavigator = true;
     //! The route's key.
     QString key = QStringLiteral("app-dialog");
+    //! None: the standard insets (40 at the sides, 24 above and below).
+    std::optional<QMargins> insets;
 };
 
 namespace detail {

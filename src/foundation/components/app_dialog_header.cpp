@@ -1,6 +1,7 @@
 #include "foundation/components/app_dialog_header.h"
 
 #include "foundation/components/app_button.h"
+#include "foundation/components/themed_label.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/workspace_appearance.h"
@@ -9,36 +10,6 @@
 #include <QLabel>
 
 namespace quorvine::foundation {
-
-namespace {
-
-// Follows the theme: dialogs live outside the workspace and read the
-// application's brightness.
-class DialogTitleLabel final : public QLabel
-{
-public:
-    DialogTitleLabel(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setObjectName(QStringLiteral("app-dialog-title"));
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        WorkspaceAppearance::watch(this, [this] { restyle(); });
-        restyle();
-    }
-
-private:
-    void restyle()
-    {
-        const Theme &theme = AppPalette::of(this);
-        setFont(theme.dialog.titleText.font(font()));
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, theme.dialog.titleText.color.value_or(theme.textColor));
-        setPalette(palette);
-    }
-};
-
-} // namespace
 
 AppDialogHeader::AppDialogHeader(QWidget *title, std::function<void()> onClose, QWidget *leading, QWidget *parent)
     : QWidget(parent)
@@ -81,7 +52,9 @@ void AppDialogHeader::setOnClose(std::function<void()> onClose)
 
 QWidget *AppDialogHeader::titleText(const QString &text, QWidget *parent)
 {
-    return new DialogTitleLabel(text, parent);
+    // Dialogs live outside the workspace and read the application's brightness.
+    return new ThemedLabel(text, QStringLiteral("app-dialog-title"),
+                           [](const Theme &theme) { return theme.dialog.titleText; }, parent);
 }
 
 } // namespace quorvine::foundation

@@ -81,8 +81,14 @@ QColor NavigatorRoute::standardBarrierColor()
 
 QRect NavigatorRoute::centredDialogRect(const QRect &area, const QWidget *content)
 {
-    const QRect inner = area.adjusted(dialogInsetHorizontal, dialogInsetVertical, -dialogInsetHorizontal,
-                                      -dialogInsetVertical);
+    return centredDialogRect(area, content,
+                             QMargins(dialogInsetHorizontal, dialogInsetVertical, dialogInsetHorizontal,
+                                      dialogInsetVertical));
+}
+
+QRect NavigatorRoute::centredDialogRect(const QRect &area, const QWidget *content, const QMargins &insets)
+{
+    const QRect inner = area.marginsRemoved(insets);
     if (!content || inner.width() <= 0 || inner.height() <= 0)
         return QRect(area.center(), QSize(0, 0));
     const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());

@@ -2,6 +2,7 @@
 
 #include "foundation/async/async_completion.h"
 
+#include <QMargins>
 #include <QColor>
 #include <QPointer>
 #include <QVariant>
@@ -70,6 +71,8 @@ public:
     //! The standard placement of dialog content: its preferred size within
     //! 40 px side and 24 px top and bottom insets, at least 280 wide, centred.
     static QRect centredDialogRect(const QRect &area, const QWidget *content);
+    //! The same placement within `insets` of the area.
+    static QRect centredDialogRect(const QRect &area, const QWidget *content, const QMargins &insets);
 
 protected:
     bool event(QEvent *event) override;
