@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -18,7 +20,14 @@ int main(int argc, char *argv[])
     application.setApplicationVersion(configuration.version);
 
     quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::QtKeychainBackend>(), configuration.version);
-    std::unique_ptr<QObject> console(quorvine::app::startConsole(host, configuration));
+    std::unique_ptr<QObject> console;
+    try {
+        console.reset(quorvine::app::startConsole(host, configuration));
+    } catch (const std::exception &failure) {
+        // A build with an unusable client configuration has nothing to fall back on.
+        std::fprintf(stderr, "quorvine: cannot start: %s\n", failure.what());
+        return 1;
+    }
     const int status = application.exec();
     console.reset();
     return status;

@@ -195,6 +195,31 @@ private slots:
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-signed"));
     }
 
+
+    void signingInFromTheAccountFieldRepeatsNoOldError()
+    {
+        LoginScreen screen;
+        screen.fixture.routeAccess();
+        screen.fixture.service.on("POST", loginPath, FakeService::failure(502, 50200, QStringLiteral("网关错误")));
+        screen.open();
+        screen.lookUp(QStringLiteral("zhouxq"), lookupData(true, true));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QTest::keyClicks(screen.editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
+        QTest::mouseClick(screen.submitButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen.toasts, QList<Toast>({{QStringLiteral("网关错误"), QStringLiteral("error")}}));
+
+        // Back in the account field, the operator tries again with the button:
+        // leaving the field on the way must not toast the old failure.
+        screen.fixture.service.on("POST", loginPath, FakeService::envelope(signInData()).delayed(100));
+        QTest::mouseClick(screen.editor(QStringLiteral("login-phone")), Qt::LeftButton);
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-phone"))->hasFocus());
+        QTest::mouseClick(screen.submitButton(), Qt::LeftButton);
+        QTRY_VERIFY(screen.fixture.session->authenticated());
+        QTest::qWait(20);
+        QCOMPARE(screen.toasts.size(), 1);
+        QCOMPARE(screen.fixture.sent(lookupPath), 1);
+    }
+
     void unreachableServiceShowsTheOfflineBody_data()
     {
         QTest::addColumn<QString>("stage");
@@ -488,7 +513,7 @@ private slots:
         screen.type(QStringLiteral("login-confirm-password"), QStringLiteral("secret1"));
 
         screen.type(QStringLiteral("login-phone"), QStringLiteral("2"));
-        for (const QString key : {QStringLiteral("login-setup-phone"), QStringLiteral("login-password"),
+        for (const QString &key : {QStringLiteral("login-setup-phone"), QStringLiteral("login-password"),
                                   QStringLiteral("login-confirm-password")}) {
             QCOMPARE(screen.editor(key)->text(), QString());
             QVERIFY(!screen.shown(key));

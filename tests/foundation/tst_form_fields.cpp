@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
@@ -128,6 +130,26 @@ private slots:
         QCOMPARE(window.shownError(window.text), QString());
     }
 
+    void aFailingClearErrorCallbackStaysInTheField()
+    {
+        int calls = 0;
+        AppTextFieldOptions options;
+        options.errorText = QStringLiteral("名称已存在");
+        options.onClearError = [&calls] {
+            ++calls;
+            throw std::runtime_error("owner failed");
+        };
+        FormWindow window(options, kinds({}));
+        auto *edit = byKey<QLineEdit>(window.form, "name-field");
+        QVERIFY(edit);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("clear-error handler failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("clear-error handler failed"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(calls, 2);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(window.shownError(window.text), QString());
+    }
+
     void dropdownOpensAnAnchoredMenuAndKeepsKeyboardSelection()
     {
         QList<std::optional<QString>> changes;
@@ -186,6 +208,28 @@ private slots:
         window.dropdown->openMenu();
         QVERIFY(AnchoredPopup::topmostIn(window.navigator));
         delete window.dropdown;
+        QCOMPARE(AnchoredPopup::topmostIn(window.navigator), nullptr);
+    }
+
+    void anOwnerMayDeleteTheDropdownWhenTheOperatorPicks()
+    {
+        AppDropdownField<QString> *field = nullptr;
+        QList<std::optional<QString>> changes;
+        auto options = kinds([&field, &changes](std::optional<QString> value) {
+            changes.append(value);
+            AppDropdownField<QString> *picked = field;
+            field = nullptr;
+            delete picked;
+        });
+        options.autovalidateMode = AutovalidateMode::OnUserInteraction;
+        FormWindow window({}, options);
+        field = window.dropdown;
+        QTest::mouseClick(field->decorator(), Qt::LeftButton);
+        QVERIFY(field->menuOpen());
+        QTest::mouseClick(field->menuRows().at(2), Qt::LeftButton);
+        QCOMPARE(changes, (QList<std::optional<QString>>{QStringLiteral("transfer")}));
+        QCOMPARE(field, nullptr);
+        QVERIFY(!byKey<QWidget>(window.form, "kind-field"));
         QCOMPARE(AnchoredPopup::topmostIn(window.navigator), nullptr);
     }
 

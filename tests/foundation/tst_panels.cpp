@@ -51,6 +51,26 @@ protected:
     }
 };
 
+// A resource that cannot be compared.
+struct Note
+{
+    QString text;
+};
+
+class NoteViewModel final : public ResourceViewModel<Note>
+{
+public:
+    AsyncCompletion<Note> answer;
+
+protected:
+    QCoro::Task<Note> fetch() override
+    {
+        AsyncCompletion<Note> waiting = answer;
+        Note note = co_await waiting.wait();
+        co_return note;
+    }
+};
+
 // The content a screen builds from a profile: a text box over a tall list.
 QWidget *profileContent(const Profile &profile)
 {
@@ -195,6 +215,32 @@ private slots:
         QCOMPARE(updates.last(), QStringLiteral("2"));
         window.load(Profile{"乙", 3});
         QCOMPARE(window.body->buildCount(), 2);
+    }
+
+    void dataThatCannotBeComparedIsNeverShownStale()
+    {
+        NoteViewModel viewModel;
+        QWidget root;
+        auto *layout = new QVBoxLayout(&root);
+        auto *body = new ResourceBody<Note>(
+            &viewModel,
+            [](const Note &note) {
+                auto *label = new QLabel(note.text);
+                label->setObjectName("note-text");
+                return static_cast<QWidget *>(label);
+            },
+            false, &root);
+        layout->addWidget(body);
+        root.show();
+        for (const QString &text : {QStringLiteral("旧"), QStringLiteral("新")}) {
+            viewModel.answer = AsyncCompletion<Note>();
+            auto loading = viewModel.refresh();
+            viewModel.answer.complete(Note{text});
+            runTask(std::move(loading));
+            auto *shown = qobject_cast<QLabel *>(body->content());
+            QVERIFY(shown);
+            QCOMPARE(shown->text(), text);
+        }
     }
 
     void workPanelFollowsTheWorkspaceAppearance()

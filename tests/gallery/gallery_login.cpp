@@ -67,7 +67,8 @@ Window window(QSize size)
 
 void settle(const std::function<bool()> &done)
 {
-    QTest::qWaitFor(done, 3000);
+    if (!QTest::qWaitFor(done, 3000))
+        qWarning("gallery: a login state did not settle in time");
     QCoreApplication::processEvents();
 }
 

@@ -99,6 +99,10 @@ LoginView::LoginView(SessionViewModel &session, QWidget *parent)
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click beside the fields must leave no focus behind: the scroll area
+    // would otherwise take it from the account field on every press, and
+    // that field's lookup would run before the control pressed acts.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea#login-scroll { background: transparent; border: none; }"));
     _scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
@@ -418,8 +422,15 @@ QCoro::Task<> LoginView::submit()
     const QPointer<LoginView> self(this);
     if (!_session || _session->busy() || !accountExists())
         co_return;
+    // The account is known to exist, so leaving its field here would look
+    // nothing up; it would only toast the previous attempt's failure again,
+    // before the sign-in below clears it.
+    _leavingForSubmit = true;
     removeFocus();
-    if (!self || !_session)
+    if (!self)
+        co_return;
+    _leavingForSubmit = false;
+    if (!_session)
         co_return;
     const QString account = trimmedAccount();
     const QString password = _password->text();
@@ -562,7 +573,7 @@ bool LoginView::eventFilter(QObject *watched, QEvent *event)
         // Only the operator leaving the field counts, not the window losing
         // activation or a popup taking the keyboard for a moment.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !_leavingForSubmit)
             startLookup();
     }
     return QWidget::eventFilter(watched, event);

@@ -102,6 +102,9 @@ private:
     bool _wasRestoring = false;
     bool _advanceAfterLookup = false;
     QString _lastAccount;
+    //! The sign-in takes the focus off the fields; the account field left
+    //! this way starts no lookup.
+    bool _leavingForSubmit = false;
     bool _ending = false;
 };
 

@@ -88,8 +88,16 @@ void AppFormField::clearError()
 {
     if (_shownError)
         showError(std::nullopt);
-    if (_onClearError)
+    if (!_onClearError)
+        return;
+    // Runs from focus and press handlers: the owner's failure must stay here.
+    try {
         _onClearError();
+    } catch (const std::exception &failure) {
+        qCWarning(lcFoundation) << "field clear-error handler failed:" << failure.what();
+    } catch (...) {
+        qCWarning(lcFoundation) << "field clear-error handler failed";
+    }
 }
 
 void AppFormField::valueEdited()

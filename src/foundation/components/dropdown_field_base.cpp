@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -403,11 +404,15 @@ void DropdownFieldBase::choose(int index)
     _userChose = true;
     closeMenu();
     refresh();
+    // The owner may rebuild its form, and delete this field, in its handler.
+    const QPointer<DropdownFieldBase> self(this);
     try {
         picked(index);
     } catch (const std::exception &failure) {
         qCWarning(lcFoundation) << "dropdown change handler failed:" << failure.what();
     }
+    if (!self)
+        return;
     valueEdited();
 }
 

@@ -131,7 +131,7 @@ protected:
         if constexpr (std::equality_comparable<T>)
             return *data == *_builtFrom;
         else
-            return true;
+            return false; // nothing tells the data apart: never keep content built from older data
     }
 
     QWidget *buildContent() override
