@@ -105,6 +105,15 @@ private slots:
         QVERIFY(QDir(_directory.path()).mkpath(QStringLiteral("blocked.ini")));
         QSettingsPreferences preferences(_directory.filePath(QStringLiteral("blocked.ini")));
         runTaskExpectingFailure<StateFailure>(preferences.writeBool(QStringLiteral("a.b"), true));
+
+        // Once the obstacle is gone the same store works again: one failed
+        // write must not fail every later read and write of the run.
+        QVERIFY(QDir(_directory.filePath(QStringLiteral("blocked.ini"))).removeRecursively());
+        QCOMPARE(runTask(preferences.readText(QStringLiteral("never-written"))), std::nullopt);
+        runTask(preferences.writeBool(QStringLiteral("a.b"), true));
+        QCOMPARE(runTask(QSettingsPreferences(_directory.filePath(QStringLiteral("blocked.ini"))).readBool(
+                     QStringLiteral("a.b"))),
+                 std::optional<bool>(true));
     }
 
     void memoryPreferencesFailOnceWhereArmed()

@@ -17,14 +17,16 @@ void throwOnStatus(const QSettings &settings, const QString &failureText)
 } // namespace
 
 QSettingsPreferences::QSettingsPreferences()
-    : _settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QCoreApplication::organizationName(),
-                                            QCoreApplication::applicationName()))
+    : _open([organization = QCoreApplication::organizationName(), application = QCoreApplication::applicationName()] {
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, organization, application);
+    })
+    , _settings(_open())
 {
 }
 
 QSettingsPreferences::QSettingsPreferences(const QString &filePath)
-    : _settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : _open([filePath] { return std::make_unique<QSettings>(filePath, QSettings::IniFormat); })
+    , _settings(_open())
 {
 }
 
@@ -48,8 +50,18 @@ QString QSettingsPreferences::storedKey(const QString &key)
     return stored;
 }
 
+void QSettingsPreferences::reopenAfterFailure()
+{
+    // QSettings never clears an error status once set, so a single failed
+    // sync would fail every later read and write of the run; a fresh
+    // instance reads the file again and reports only what is wrong now.
+    if (_settings->status() != QSettings::NoError)
+        _settings = _open();
+}
+
 std::optional<QVariant> QSettingsPreferences::read(const QString &key)
 {
+    reopenAfterFailure();
     throwOnStatus(*_settings, QStringLiteral("无法读取本地设置"));
     const QString stored = storedKey(key);
     if (!_settings->contains(stored))
@@ -59,6 +71,7 @@ std::optional<QVariant> QSettingsPreferences::read(const QString &key)
 
 void QSettingsPreferences::store(const QString &key, const std::optional<QVariant> &value)
 {
+    reopenAfterFailure();
     const QString stored = storedKey(key);
     if (value)
         _settings->setValue(stored, *value);

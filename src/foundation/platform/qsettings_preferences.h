@@ -4,6 +4,7 @@
 
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 
 namespace quorvine::foundation {
@@ -33,9 +34,11 @@ public:
     static QString storedKey(const QString &key);
 
 private:
+    void reopenAfterFailure();
     std::optional<QVariant> read(const QString &key);
     void store(const QString &key, const std::optional<QVariant> &value);
 
+    std::function<std::unique_ptr<QSettings>()> _open;
     std::unique_ptr<QSettings> _settings;
 };
 
