@@ -64,6 +64,30 @@ struct Fixture
 
     std::unique_ptr<EventStream> open() { return openEventStream(client, scheduler); }
 
+    //! A stream of "/api/events" that is listening and has delivered "ready".
+    struct ReadyStream
+    {
+        std::unique_ptr<EventStream> stream;
+        std::unique_ptr<Recorder> recorder;
+        FakeStream *served = nullptr;
+    };
+
+    ReadyStream openReady()
+    {
+        ReadyStream ready;
+        service.openStream(QStringLiteral("/api/events"));
+        ready.stream = open();
+        ready.recorder = std::make_unique<Recorder>(*ready.stream);
+        ready.stream->listen();
+        ready.served = service.waitForStream();
+        if (ready.served) {
+            ready.served->writeEvent(QStringLiteral("ready"), Json::object());
+            Recorder *recorder = ready.recorder.get();
+            QTest::qWaitFor([recorder] { return !recorder->events.isEmpty(); }, 5000);
+        }
+        return ready;
+    }
+
     FakeService service;
     HttpApiClient client;
     FakeScheduler scheduler;
@@ -280,14 +304,11 @@ private slots:
     void silenceOf75SecondsFailsTheStream()
     {
         Fixture f;
-        f.service.openStream(QStringLiteral("/api/events"));
-        auto stream = f.open();
-        Recorder recorder(*stream);
-        stream->listen();
-        FakeStream *served = f.service.waitForStream();
-        QVERIFY(served);
-        served->writeEvent(QStringLiteral("ready"), Json::object());
-        QTRY_COMPARE(recorder.events.size(), 1);
+        auto live = f.openReady();
+        QVERIFY(live.served);
+        QCOMPARE(live.recorder->events.size(), 1);
+        FakeStream *served = live.served;
+        Recorder &recorder = *live.recorder;
         f.scheduler.advance(70s);
         served->write(": ping\n");
         served->writeEvent(QString(), Json{{"n", 1}});
@@ -329,13 +350,10 @@ private slots:
         QFETCH(QByteArray, chunk);
         QFETCH(int, repeat);
         Fixture f;
-        f.service.openStream(QStringLiteral("/api/events"));
-        auto stream = f.open();
-        Recorder recorder(*stream);
-        stream->listen();
-        FakeStream *served = f.service.waitForStream();
-        QVERIFY(served);
-        served->writeEvent(QStringLiteral("ready"), Json::object());
+        auto live = f.openReady();
+        QVERIFY(live.served);
+        FakeStream *served = live.served;
+        Recorder &recorder = *live.recorder;
         for (int i = 0; i < repeat && served->clientConnected(); ++i) {
             served->write(chunk);
             QTest::qWait(1);
@@ -349,16 +367,13 @@ private slots:
     void cancelAbortsTheRequest()
     {
         Fixture f;
-        f.service.openStream(QStringLiteral("/api/events"));
-        auto stream = f.open();
-        Recorder recorder(*stream);
-        stream->listen();
-        FakeStream *served = f.service.waitForStream();
-        QVERIFY(served);
-        served->writeEvent(QStringLiteral("ready"), Json::object());
-        QTRY_COMPARE(recorder.events.size(), 1);
-        stream->cancel();
-        stream.release()->deleteLater();
+        auto live = f.openReady();
+        QVERIFY(live.served);
+        QCOMPARE(live.recorder->events.size(), 1);
+        FakeStream *served = live.served;
+        Recorder &recorder = *live.recorder;
+        live.stream->cancel();
+        live.stream.release()->deleteLater();
         QTRY_VERIFY(!served->clientConnected());
         QCOMPARE(recorder.endings, 0);
     }

@@ -107,6 +107,15 @@ void submit(SessionFixture &fixture, QWidget &view)
     settle([f] { return !f->session->busy(); });
 }
 
+// A known account whose password the service refuses with `code`.
+void signInRefused(SessionFixture &fixture, QWidget &view, int code, const QString &message)
+{
+    lookUp(fixture, view, QStringLiteral("zhouxq"), lookupData(true, true));
+    typeInto(&view, QStringLiteral("login-password"), QStringLiteral("secret1"));
+    fixture.service.on("POST", loginPath, FakeService::failure(400, code, message));
+    submit(fixture, view);
+}
+
 QWidget *dialogSample(const std::function<void(SessionFixture &, QWidget &)> &drive = {})
 {
     Window sample = window(QSize(640, 520));
@@ -174,18 +183,12 @@ QUORVINE_GALLERY_PAGE(login)
     });
     page.add(QStringLiteral("login-view"), QStringLiteral("wrong-password"), [] {
         return loginSample([](SessionFixture &fixture, QWidget &view) {
-            lookUp(fixture, view, QStringLiteral("zhouxq"), lookupData(true, true));
-            typeInto(&view, QStringLiteral("login-password"), QStringLiteral("secret1"));
-            fixture.service.on("POST", loginPath, FakeService::failure(400, 20003, QStringLiteral("密码错误")));
-            submit(fixture, view);
+            signInRefused(fixture, view, 20003, QStringLiteral("密码错误"));
         });
     });
     page.add(QStringLiteral("login-view"), QStringLiteral("service-error"), [] {
         return loginSample([](SessionFixture &fixture, QWidget &view) {
-            lookUp(fixture, view, QStringLiteral("zhouxq"), lookupData(true, true));
-            typeInto(&view, QStringLiteral("login-password"), QStringLiteral("secret1"));
-            fixture.service.on("POST", loginPath, FakeService::failure(400, 20010, QStringLiteral("账号已停用")));
-            submit(fixture, view);
+            signInRefused(fixture, view, 20010, QStringLiteral("账号已停用"));
         });
     });
     page.add(QStringLiteral("login-view"), QStringLiteral("activation"), [] {
