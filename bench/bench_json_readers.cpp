@@ -159,4 +159,4 @@ BENCHMARK(BM_ParseAndReadEnvelopeKeepingReply)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+
