@@ -1,0 +1,19 @@
+#include "finance/data/alipay_import_account.h"
+
+#include "finance/data/finance_json_fields.h"
+#include "foundation/json_readers.h"
+
+namespace quorvine::finance {
+
+using namespace foundation;
+
+AlipayImportAccount AlipayImportAccount::fromJson(const Json &map)
+{
+    AlipayImportAccount account;
+    account.loginAccount = jsonString(map, "login_account");
+    account.accountNo = jsonString(map, "account_no");
+    account.updatedAt = financeInstant(map, "updated_at");
+    return account;
+}
+
+} // namespace quorvine::finance
