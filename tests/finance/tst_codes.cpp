@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("mixed commas, repeat and gap") << QStringLiteral("A, B，A,,C") << QStringList{"A", "B", "C"};
-        QTest::newRow("trimmed pieces") << QStringLiteral("\uFEFF A1 ，\u3000B2") << QStringList{"A1", "B2"};
+        QTest::newRow("trimmed fragments") << QStringLiteral("\uFEFF A1 ，\u3000B2") << QStringList{"A1", "B2"};
         QTest::newRow("blank inside kept") << QStringLiteral("A 1,A1") << QStringList{"A 1", "A1"};
         QTest::newRow("repeat after trim") << QStringLiteral("A1, A1 ,A1") << QStringList{"A1"};
         QTest::newRow("not checked as references") << QStringLiteral("A:B:C") << QStringList{"A:B:C"};

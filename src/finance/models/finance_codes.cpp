@@ -60,8 +60,8 @@ QStringList splitFinanceParentNumbers(const QString &text)
     static const QRegularExpression separators(QStringLiteral("[,，]"));
     QStringList numbers;
     QSet<QString> seen;
-    for (const QString &piece : text.split(separators)) {
-        const QString number = financeTrim(piece);
+    for (const QString &fragment : text.split(separators)) {
+        const QString number = financeTrim(fragment);
         if (number.isEmpty() || seen.contains(number))
             continue;
         seen.insert(number);

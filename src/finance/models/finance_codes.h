@@ -16,8 +16,8 @@ QString financeCategoryLabel(const QString &code, const QString &name);
 //! Alipay refund without one); each part 1 to 128 characters without white
 //! space or ":".
 bool isFinanceParentReference(const QString &text);
-//! The trimmed, non-empty pieces between "," and "，", first occurrences
-//! only, in order. The pieces are not checked as references.
+//! The trimmed, non-empty fragments between "," and "，", first occurrences
+//! only, in order. The fragments are not checked as references.
 QStringList splitFinanceParentNumbers(const QString &text);
 //! "<status>改为已完成前，请先上传<proof>".
 QString financeCompletionProofMessage(const QString &statusLabel, const QString &proofLabel);
