@@ -15,27 +15,6 @@ using namespace quorvine::testing;
 
 namespace {
 
-const QString idNotText = QStringLiteral("后端 ID 必须字符串化");
-const QString badId = QStringLiteral("ID 必须为正数 long 的十进制字符串");
-const QString unsafeAmount = QStringLiteral("接口金额必须为安全范围内的整数分");
-const QString notObject = QStringLiteral("接口对象格式不正确");
-const QString notList = QStringLiteral("接口列表格式不正确");
-
-QString notText(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为字符串").arg(QString::fromUtf8(key));
-}
-
-QString notInteger(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为整数").arg(QString::fromUtf8(key));
-}
-
-QString notBool(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为布尔值").arg(QString::fromUtf8(key));
-}
-
 Json channelAccountFixture()
 {
     return Json::parse(R"({
@@ -81,17 +60,6 @@ Json trendFixture()
     ]})");
 }
 
-template<typename Record>
-std::optional<Record> readRecord(const Json &base, QString *failure)
-{
-    QFETCH(QByteArray, patch);
-    QFETCH(QStringList, removed);
-    const Json record = patchedRecord(base, patch, removed);
-    std::optional<Record> read;
-    *failure = formatFailureOf([&] { read = Record::fromJson(record); });
-    return read;
-}
-
 } // namespace
 
 class FinanceAccountsTest : public QObject
@@ -124,7 +92,7 @@ private slots:
     void channelAccountReader()
     {
         QString got;
-        const auto read = readRecord<FinanceChannelAccount>(channelAccountFixture(), &got);
+        const auto read = readPatchedRecord<FinanceChannelAccount>(channelAccountFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -205,7 +173,7 @@ private slots:
     void filterOptionReader()
     {
         QString got;
-        const auto read = readRecord<FinanceChannelFilterOption>(filterOptionFixture(), &got);
+        const auto read = readPatchedRecord<FinanceChannelFilterOption>(filterOptionFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         if (read) {
@@ -393,7 +361,7 @@ private slots:
     void syncAccountReader()
     {
         QString got;
-        const auto read = readRecord<PaymentSyncAccount>(syncAccountFixture(), &got);
+        const auto read = readPatchedRecord<PaymentSyncAccount>(syncAccountFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -447,7 +415,7 @@ private slots:
     void overviewReader()
     {
         QString got;
-        const auto read = readRecord<FinanceOverview>(overviewFixture(), &got);
+        const auto read = readPatchedRecord<FinanceOverview>(overviewFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         if (read)
@@ -489,7 +457,7 @@ private slots:
     void trendReader()
     {
         QString got;
-        const auto read = readRecord<FinanceTrend>(trendFixture(), &got);
+        const auto read = readPatchedRecord<FinanceTrend>(trendFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -522,7 +490,7 @@ private slots:
     void alipayImportAccountReader()
     {
         QString got;
-        const auto read = readRecord<AlipayImportAccount>(
+        const auto read = readPatchedRecord<AlipayImportAccount>(
             Json::parse(R"({"login_account":"pay@qt.test","account_no":"2088","updated_at":"2026-01-01T08:00:00+08:00"})"),
             &got);
         QFETCH(QString, failure);

@@ -13,8 +13,6 @@ namespace {
 
 using SortOrders = QHash<DomainId, qint64>;
 
-const QString idNotText = QStringLiteral("后端 ID 必须字符串化");
-const QString badId = QStringLiteral("ID 必须为正数 long 的十进制字符串");
 
 Json categoryFixture()
 {

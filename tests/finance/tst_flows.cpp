@@ -16,24 +16,9 @@ using namespace quorvine::testing;
 
 namespace {
 
-const QString idNotText = QStringLiteral("后端 ID 必须字符串化");
-const QString badId = QStringLiteral("ID 必须为正数 long 的十进制字符串");
-const QString unsafeAmount = QStringLiteral("接口金额必须为安全范围内的整数分");
-const QString notObject = QStringLiteral("接口对象格式不正确");
-const QString notList = QStringLiteral("接口列表格式不正确");
 const QString instantShape = QStringLiteral("时间点必须携带 Z 或明确偏移，最多三位毫秒");
 const QString invalidPreview = QStringLiteral("凭证预览数据无效");
 const QString none = QStringLiteral("<none>");
-
-QString notText(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为字符串").arg(QString::fromUtf8(key));
-}
-
-QString notInteger(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为整数").arg(QString::fromUtf8(key));
-}
 
 // An income flow paid into a WeChat Pay merchant account.
 Json summaryFixture()
@@ -90,17 +75,6 @@ DomainId id(const char *text)
 QDateTime utc(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
-}
-
-template<typename Record>
-std::optional<Record> readRecord(const Json &base, QString *failure)
-{
-    QFETCH(QByteArray, patch);
-    QFETCH(QStringList, removed);
-    const Json record = patchedRecord(base, patch, removed);
-    std::optional<Record> read;
-    *failure = formatFailureOf([&] { read = Record::fromJson(record); });
-    return read;
 }
 
 } // namespace
@@ -161,7 +135,7 @@ private slots:
     void summaryReader()
     {
         QString got;
-        const auto read = readRecord<FinanceFlowSummary>(summaryFixture(), &got);
+        const auto read = readPatchedRecord<FinanceFlowSummary>(summaryFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -317,7 +291,7 @@ private slots:
     void flowReader()
     {
         QString got;
-        const auto read = readRecord<FinanceFlow>(flowFixture(), &got);
+        const auto read = readPatchedRecord<FinanceFlow>(flowFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -430,7 +404,7 @@ private slots:
     void rawDataReader()
     {
         QString got;
-        const auto read = readRecord<FinanceChannelRawData>(rawDataFixture(), &got);
+        const auto read = readPatchedRecord<FinanceChannelRawData>(rawDataFixture(), &got);
         QFETCH(QString, failure);
         QCOMPARE(got, failure);
         QCOMPARE(read.has_value(), failure.isEmpty());
@@ -503,7 +477,7 @@ private slots:
     void relatedFlowReader()
     {
         QString got;
-        const auto read = readRecord<FinanceRelatedFlow>(
+        const auto read = readPatchedRecord<FinanceRelatedFlow>(
             Json::parse(R"({"id":"501","title":"退款","finance_type":"INCOME","amount":-100,
                             "paid_at":"2026-01-06T08:00:00+08:00"})"),
             &got);
@@ -540,7 +514,7 @@ private slots:
     void relatedFlowOption()
     {
         QString got;
-        const auto read = readRecord<FinanceRelatedFlowOption>(
+        const auto read = readPatchedRecord<FinanceRelatedFlowOption>(
             Json::parse(R"({"id":"601","title":"一月工资","channel_trans_no":"A1","channel_refund_no":"R1",
                             "finance_type":"INCOME","amount":12345})"),
             &got);
@@ -578,7 +552,7 @@ private slots:
     {
         QString got;
         const auto read =
-            readRecord<FinanceFlowAccount>(Json::parse(R"({"id":"7","name":"张三","account":"6222 0000"})"), &got);
+            readPatchedRecord<FinanceFlowAccount>(Json::parse(R"({"id":"7","name":"张三","account":"6222 0000"})"), &got);
         QFETCH(QString, failure);
         QFETCH(QString, account);
         QCOMPARE(got, failure);

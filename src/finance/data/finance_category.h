@@ -12,6 +12,7 @@ namespace quorvine::finance {
 //! One income or expense category.
 struct FinanceCategory
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     std::optional<foundation::DomainId> parentId{};
     std::optional<foundation::DomainId> iconAssetId{};

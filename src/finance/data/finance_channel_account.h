@@ -10,6 +10,7 @@ namespace quorvine::finance {
 //! One of the company's own payment channel accounts.
 struct FinanceChannelAccount
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     //! "WXPAY", "ALIPAY" or "BANK".
     QString channelType{};

@@ -1,6 +1,7 @@
 #include "finance/data/finance_channel_raw_data.h"
 
 #include "finance/data/finance_json_fields.h"
+#include "finance/models/finance_trim.h"
 #include "foundation/app_time.h"
 #include "foundation/json_readers.h"
 
@@ -9,11 +10,6 @@ namespace quorvine::finance {
 using namespace foundation;
 
 namespace {
-
-bool isAsciiDigit(QChar unit)
-{
-    return unit.unicode() >= u'0' && unit.unicode() <= u'9';
-}
 
 // Platforms write up to nanoseconds; instants here hold milliseconds.
 QString cutFraction(const QString &text)

@@ -10,6 +10,7 @@ namespace quorvine::finance {
 //! A saved payer or payee pair offered by autocompletion.
 struct FinanceFlowAccount
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     QString name{};
     QString account{};

@@ -14,6 +14,7 @@ namespace quorvine::finance {
 //! The list record of one business flow.
 struct FinanceFlowSummary
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     std::optional<foundation::DomainId> categoryId{};
     std::optional<foundation::DomainId> iconAssetId{};

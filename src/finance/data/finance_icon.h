@@ -10,6 +10,7 @@ namespace quorvine::finance {
 //! One icon of the finance icon catalogue.
 struct FinanceIcon
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     //! The icon's asset id.
     foundation::DomainId id;
     QString url{};

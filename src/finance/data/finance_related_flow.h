@@ -12,6 +12,7 @@ namespace quorvine::finance {
 //! A child flow listed in a full flow.
 struct FinanceRelatedFlow
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     QString title{};
     bool income = false;

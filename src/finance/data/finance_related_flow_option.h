@@ -11,6 +11,7 @@ namespace quorvine::finance {
 //! A candidate parent offered while a flow is edited.
 struct FinanceRelatedFlowOption
 {
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     QString title{};
     //! The parent reference: trade number, and ":" and the refund number where

@@ -15,6 +15,7 @@ struct PaymentSyncAccount
     //! Upload field names of the credential files the service holds, in the
     //! order "credential_status" lists them.
     QStringList configuredFiles{};
+    // The other members carry {} so that {.id = ...} leaves them empty.
     foundation::DomainId id;
     QString merchantId{};
     QString appId{};

@@ -55,11 +55,6 @@ QString padded(qint64 value, int width)
     throw FormatFailure(QStringLiteral("请参考：2026-01-01 12:30:00的格式"), text);
 }
 
-bool isAsciiDigit(QChar unit)
-{
-    return unit.unicode() >= u'0' && unit.unicode() <= u'9';
-}
-
 QString digitsOf(const QString &text)
 {
     QString digits;
