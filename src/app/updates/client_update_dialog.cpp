@@ -114,11 +114,12 @@ ClientUpdateDialog::ClientUpdateDialog(const QString &currentVersion, const QStr
     outer->addWidget(_scroll);
 
     _body = new QWidget;
-    _body->setAutoFillBackground(false);
     _bodyLayout = new QVBoxLayout(_body);
     _bodyLayout->setContentsMargins(sidePadding, 28, sidePadding, 24);
     _bodyLayout->setSpacing(0);
     _scroll->setWidget(_body);
+    // The scroll area fills what it holds; the dialog paints its own background.
+    _body->setAutoFillBackground(false);
 
     auto *titleColumn = new QWidget;
     auto *titleLayout = new QVBoxLayout(titleColumn);
