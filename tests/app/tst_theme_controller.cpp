@@ -1,10 +1,12 @@
 #include "app/theme/local_theme_preferences.h"
+#include "app/theme/system_appearance.h"
 #include "app/theme/theme_controller.h"
 
 #include "support/gated_preferences.h"
 #include "support/memory_preferences.h"
 #include "support/task_runner.h"
 
+#include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,6 +163,27 @@ private slots:
         QFETCH(bool, systemDark);
         QFETCH(bool, dark);
         QCOMPARE(app::workspaceIsDark(lightMode, systemDark), dark);
+    }
+
+    void desktopColourScheme_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<std::optional<bool>>("dark");
+        QTest::newRow("prefers dark") << QVariant(uint(1)) << std::optional<bool>(true);
+        QTest::newRow("prefers light") << QVariant(uint(2)) << std::optional<bool>(false);
+        QTest::newRow("no preference") << QVariant(uint(0)) << std::optional<bool>(false);
+        QTest::newRow("wrapped twice") << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(uint(1)))))
+                                       << std::optional<bool>(true);
+        QTest::newRow("unknown scheme") << QVariant(uint(3)) << std::optional<bool>();
+        QTest::newRow("a text") << QVariant(QStringLiteral("1")) << std::optional<bool>();
+        QTest::newRow("nothing") << QVariant() << std::optional<bool>();
+    }
+
+    void desktopColourScheme()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(std::optional<bool>, dark);
+        QCOMPARE(app::SystemAppearance::darkFromColorScheme(value), dark);
     }
 };
 
