@@ -2,8 +2,11 @@
 
 #include "app/console_logging.h"
 #include "app/login/login_view.h"
+#include "app/navigation/desktop_page_navigation.h"
 #include "app/session/session_view_model.h"
 #include "app/signed_in_home.h"
+#include "app/window/desktop_window_controller.h"
+#include "app/window/qt_window_manager.h"
 #include "authentication/remote_auth_repository.h"
 #include "authentication/secure_session_store.h"
 #include "authorization/access_api_service.h"
@@ -21,13 +24,6 @@
 
 namespace quorvine::app {
 
-namespace {
-
-constexpr QSize defaultWindowSize(1280, 800);
-constexpr QSize minimumWindowSize(960, 640);
-
-} // namespace
-
 const QSet<QString> &QuorvineApp::hiddenModuleCodes()
 {
     // Spelt as the service spells them, "MANAGERMENT" included.
@@ -44,6 +40,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     , _preferences(std::move(preferences))
     , _store(std::move(store))
     , _hiddenModules(std::move(hiddenModules))
+    , _environment(options.environment)
 {
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         foundation::ThemeManager::instance().install(*application);
@@ -74,10 +71,13 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _window = new QMainWindow;
     _window->setObjectName(QStringLiteral("quorvine-main-window"));
     _window->setWindowTitle(QStringLiteral("Quorvine"));
-    _window->setMinimumSize(minimumWindowSize);
-    _window->resize(defaultWindowSize);
     _navigator = new foundation::RootNavigator;
-    _window->setCentralWidget(_navigator);
+    // Back and forward reach the pages from the keyboard, the mouse and the
+    // runner; the traversal of the home's own history comes with the workspace.
+    _pageNavigation = new DesktopPageNavigation({}, this);
+    _window->setCentralWidget(_pageNavigation->wrapNavigator(_navigator));
+    if (options.pageNavigation)
+        _pageNavigation->installCommandHandler(*options.pageNavigation);
     _toasts = new foundation::AppToastHost(_window, *options.scheduler);
 
     connect(_session, &foundation::ChangeNotifier::changed, this, [this] { onSessionChanged(); });
@@ -85,16 +85,33 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     // The login screen is there from the first frame; while the restore runs
     // it shows the restore indicator.
     rebuild();
-    _window->show();
+    _windowManager = std::make_unique<QtWindowManager>(_window);
+    _screens = std::make_unique<QtScreenProvider>();
+    foundation::detach(placeWindow(QPointer<QuorvineApp>(this), options.scheduler), "window placement");
+}
+
+QCoro::Task<> QuorvineApp::placeWindow(QPointer<QuorvineApp> self, foundation::Scheduler *scheduler)
+{
+    auto placing = initializeDesktopWindow(self->_windowManager.get(), self->_screens.get(), self->_preferences.get(),
+                                           self->_environment, scheduler);
+    std::unique_ptr<DesktopWindowController> controller = co_await std::move(placing);
+    if (!self || self->_ending)
+        co_return;
+    self->_windowController = std::move(controller);
 }
 
 QuorvineApp::~QuorvineApp()
 {
     _ending = true;
+    // The window's placement stops first: nothing below may save it again.
+    if (_windowController)
+        _windowController->dispose();
     if (auto *application = QCoreApplication::instance())
         disconnect(application, nullptr, this, nullptr);
     disconnect(_session, nullptr, this, nullptr);
     // The screens go first: they listen to the session.
+    _windowController.reset();
+    _windowManager.reset();
     delete _window;
     _window = nullptr;
     _session->dispose();

@@ -4,6 +4,8 @@
 #include "foundation/async/scheduler.h"
 #include "foundation/http_api_client.h"
 
+#include <QCoroTask>
+
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -24,13 +26,18 @@ class RemoteAccessRepository;
 } // namespace quorvine::authorization
 namespace quorvine::foundation {
 class AppToastHost;
+class MethodChannel;
 class Preferences;
 class RootNavigator;
 } // namespace quorvine::foundation
 
 namespace quorvine::app {
 
+class DesktopPageNavigation;
+class DesktopWindowController;
+class ScreenProvider;
 class SessionViewModel;
+class WindowManager;
 
 //! How the root is run; the defaults are the product's, tests change them.
 struct QuorvineAppOptions
@@ -38,6 +45,10 @@ struct QuorvineAppOptions
     foundation::HttpApiClientOptions client;
     foundation::Scheduler *scheduler = &foundation::Scheduler::system();
     foundation::Clock *clock = &foundation::Clock::system();
+    //! The environment the local settings' keys are made for.
+    QString environment = QStringLiteral("prod");
+    //! The runner's back and forward commands; none takes none.
+    foundation::MethodChannel *pageNavigation = nullptr;
 };
 
 //! The root of the console: it creates the service client, the
@@ -71,6 +82,7 @@ private:
     void scheduleRebuild();
     void rebuild();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    static QCoro::Task<> placeWindow(QPointer<QuorvineApp> self, foundation::Scheduler *scheduler);
 
     std::unique_ptr<foundation::Preferences> _preferences;
     std::unique_ptr<authentication::SecureSessionStore> _store;
@@ -84,6 +96,11 @@ private:
     QMainWindow *_window = nullptr;
     foundation::RootNavigator *_navigator = nullptr;
     foundation::AppToastHost *_toasts = nullptr;
+    QString _environment;
+    std::unique_ptr<WindowManager> _windowManager;
+    std::unique_ptr<ScreenProvider> _screens;
+    std::unique_ptr<DesktopWindowController> _windowController;
+    DesktopPageNavigation *_pageNavigation = nullptr;
     QPointer<QWidget> _home;
     //! Which home `_home` is: the login screen, or the signed-in home of
     //! `_homeGeneration`.

@@ -177,25 +177,20 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("repeat");
-        QTest::addColumn<bool>("mac");
         QTest::addColumn<QString>("command");
         const int alt = int(Qt::AltModifier);
-        const int command = int(Qt::ControlModifier);
-        QTest::newRow("alt left") << int(Qt::Key_Left) << alt << false << false << QStringLiteral("back");
+        const int control = int(Qt::ControlModifier);
+        QTest::newRow("alt left") << int(Qt::Key_Left) << alt << false << QStringLiteral("back");
         QTest::newRow("alt right on the keypad") << int(Qt::Key_Right) << (alt | int(Qt::KeypadModifier)) << false
-                                                 << false << QStringLiteral("forward");
-        QTest::newRow("alt shift left") << int(Qt::Key_Left) << (alt | int(Qt::ShiftModifier)) << false << false
-                                        << QString();
-        QTest::newRow("held alt left") << int(Qt::Key_Left) << alt << true << false << QString();
-        QTest::newRow("plain backspace") << int(Qt::Key_Backspace) << 0 << false << false << QString();
-        QTest::newRow("back key") << int(Qt::Key_Back) << 0 << false << false << QStringLiteral("back");
-        QTest::newRow("command [") << int(Qt::Key_BracketLeft) << command << false << true << QStringLiteral("back");
-        QTest::newRow("command ]") << int(Qt::Key_BracketRight) << command << false << true
-                                   << QStringLiteral("forward");
-        QTest::newRow("command shift ]") << int(Qt::Key_BracketRight) << (command | int(Qt::ShiftModifier)) << false
-                                         << true << QString();
-        QTest::newRow("alt left is no mac shortcut") << int(Qt::Key_Left) << alt << false << true << QString();
-        QTest::newRow("command [ elsewhere") << int(Qt::Key_BracketLeft) << command << false << false << QString();
+                                                 << QStringLiteral("forward");
+        QTest::newRow("alt shift left") << int(Qt::Key_Left) << (alt | int(Qt::ShiftModifier)) << false << QString();
+        QTest::newRow("held alt left") << int(Qt::Key_Left) << alt << true << QString();
+        QTest::newRow("plain backspace") << int(Qt::Key_Backspace) << 0 << false << QString();
+        QTest::newRow("back key") << int(Qt::Key_Back) << 0 << false << QStringLiteral("back");
+        QTest::newRow("forward key") << int(Qt::Key_Forward) << 0 << false << QStringLiteral("forward");
+        // The console takes the bracket shortcuts itself.
+        QTest::newRow("control [") << int(Qt::Key_BracketLeft) << control << false << QString();
+        QTest::newRow("control ]") << int(Qt::Key_BracketRight) << control << false << QString();
     }
 
     void historyKeys()
@@ -203,13 +198,12 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, repeat);
-        QFETCH(bool, mac);
         QFETCH(QString, command);
-        const auto found = PageNavigationFilter::commandForKey(key, Qt::KeyboardModifiers(modifiers), repeat, mac);
+        const auto found = PageNavigationFilter::commandForKey(key, Qt::KeyboardModifiers(modifiers), repeat);
         QCOMPARE(found.value_or(QString()), command);
     }
 
-    void mouseButtonsAndShortcutsReachTheConsoleOnce()
+    void historyKeysReachTheConsoleOnceAndMouseButtonsPassThrough()
     {
         ConsoleRecorder console;
         _host->pageNavigation().setMethodCallHandler([&console](QString method, QVariant arguments) {
@@ -220,30 +214,28 @@ private slots:
         target.show();
         QVERIFY(QTest::qWaitForWindowExposed(&target));
 
-        // Through the native window, as the platform delivers it.
+        QTest::keyClick(&target, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(&target, Qt::Key_Forward);
+        QTRY_COMPARE(console.methods, (QStringList{QStringLiteral("back"), QStringLiteral("forward")}));
+        QVERIFY(!target.keys.contains(Qt::Key_Left));
+        QVERIFY(!target.keys.contains(Qt::Key_Forward));
+
+        // The mouse's history buttons and the bracket shortcuts reach the
+        // widgets, where the console handles them; nothing goes on the channel.
         QTest::mousePress(target.windowHandle(), Qt::BackButton, {}, QPoint(10, 10));
         QTest::mouseRelease(target.windowHandle(), Qt::BackButton, {}, QPoint(10, 10));
-        QTRY_COMPARE(console.methods, QStringList{QStringLiteral("back")});
-
         QTest::mousePress(&target, Qt::ForwardButton, {}, QPoint(10, 10));
         QTest::mouseRelease(&target, Qt::ForwardButton, {}, QPoint(10, 10));
-        QTest::keyClick(&target, Qt::Key_Left, Qt::AltModifier);
-        QTRY_COMPARE(console.methods,
-                     (QStringList{QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("back")}));
-        QCOMPARE(target.mousePresses, 0);
-        QVERIFY(!target.keys.contains(Qt::Key_Left));
-
-        // With another button held, and other keys, nothing is sent and the
-        // widget gets its input as usual.
-        QTest::mousePress(&target, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mousePress(&target, Qt::BackButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&target, Qt::BackButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&target, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::keyClick(&target, Qt::Key_BracketLeft, Qt::ControlModifier);
         QTest::keyClick(&target, Qt::Key_Left);
-        QTest::qWait(20);
-        QCOMPARE(console.methods.size(), 3);
         QCOMPARE(target.mousePresses, 2);
+        QCOMPARE(target.keys.count(Qt::Key_BracketLeft), 1);
         QCOMPARE(target.keys.count(Qt::Key_Left), 1);
+        // Commands arrive in order: once the next one is there, none came between.
+        QTest::keyClick(&target, Qt::Key_Right, Qt::AltModifier);
+        QTRY_COMPARE(console.methods.size(), 3);
+        QCOMPARE(console.methods,
+                 (QStringList{QStringLiteral("back"), QStringLiteral("forward"), QStringLiteral("forward")}));
     }
 };
 

@@ -39,6 +39,7 @@ QCoro::Task<QVariant> openAppDialog(QWidget *context, QWidget *content, AppDialo
     route.kind = RouteKind::Dialog;
     route.barrierDismissible = settings.barrierDismissible;
     route.barrierColor = settings.barrierColor;
+    route.barrierResult = settings.barrierResult;
     route.key = settings.key;
     if (settings.insets) {
         route.place = [insets = *settings.insets](const QRect &area, const QWidget *content) {

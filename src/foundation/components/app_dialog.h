@@ -22,8 +22,11 @@ struct AppDialogSettings
 {
     //! None: the standard dim barrier.
     std::optional<QColor> barrierColor;
-    //! A click on the barrier (and Escape) closes the dialog with no result.
+    //! A click on the barrier (and Escape) closes the dialog with
+    //! `barrierResult`.
     bool barrierDismissible = true;
+    //! None by default: a dialog closed by its barrier has no result.
+    QVariant barrierResult;
     //! The application's root navigator, above the workspace and every page;
     //! false: the navigator nearest to the context.
     bool useRootNavigator = true;

@@ -3,6 +3,7 @@
 #include "foundation/failure.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace quorvine::foundation {
 
@@ -79,6 +80,11 @@ void QSettingsPreferences::store(const QString &key, const std::optional<QVarian
         _settings->remove(stored);
     _settings->sync();
     throwOnStatus(*_settings, QStringLiteral("无法保存本地设置"));
+    // The file holds drafts and flags in the clear; every write replaces it,
+    // so its owner-only mode is set again each time.
+    const QString fileName = _settings->fileName();
+    if (QFile::exists(fileName))
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QCoro::Task<std::optional<QString>> QSettingsPreferences::readText(QString key)
