@@ -10,6 +10,7 @@
 #include "tenancy/data/tenant_entry.h"
 #include "tenancy/data/user_entry.h"
 #include "tenancy/data/user_role_entry.h"
+#include "tenancy/tenancy_replies.h"
 
 #include <QHash>
 #include <QStringList>
@@ -19,6 +20,7 @@
 
 using namespace quorvine::foundation;
 using namespace quorvine::tenancy;
+using quorvine::testing::pageOf;
 
 namespace {
 
@@ -110,16 +112,6 @@ Json selfProfile()
 {
     return Json::parse(R"({"user_id":"71","tenant_id":"72","nickname":"李四","avatar_url":null,
         "phone":"13900139000","email":null})");
-}
-
-Json page(Json items)
-{
-    Json value = Json::object();
-    value["items"] = std::move(items);
-    value["total"] = 31;
-    value["page"] = 2;
-    value["page_size"] = 10;
-    return value;
 }
 
 //! `base` with `key` set to the JSON `value` text, or removed when `value` is empty.
@@ -293,7 +285,11 @@ const QHash<QString, Reader> &readers()
              QStringList ids;
              for (const UserEntry &item : result.items())
                  ids << item.id.value();
-             return QStringLiteral("%1|%2|%3|%4").arg(ids.join(QLatin1Char(','))).arg(result.total()).arg(result.page()).arg(result.pageSize());
+             return QStringLiteral("%1|%2|%3|%4")
+                 .arg(ids.join(QLatin1Char(',')))
+                 .arg(result.total())
+                 .arg(result.page())
+                 .arg(result.pageSize());
          }},
     };
     return table;
@@ -432,12 +428,12 @@ private slots:
 
         Json second = user();
         second["id"] = "12";
-        row("page: items in reply order", "user page", page(Json::array({second, user()})), "", "12,11|31|2|10");
+        row("page: items in reply order", "user page", pageOf(Json::array({second, user()})), "", "12,11|31|2|10");
         // The numbers are not checked against each other or the items.
-        Json empty = page(Json::array());
+        Json empty = pageOf(Json::array());
         empty["total"] = 0;
         row("page: empty", "user page", empty, "", "|0|2|10");
-        Json short_ = page(Json::array({user()}));
+        Json short_ = pageOf(Json::array({user()}));
         short_["total"] = 0;
         short_["page_size"] = 0;
         row("page: numbers taken as sent", "user page", short_, "", "11|0|2|0");
@@ -573,19 +569,19 @@ private slots:
             stringField("nickname"));
 
         row("page: not an object", "user page", Json::array(), objectShape);
-        row("page: items missing", "user page", patched(page(Json::array()), "items", {}), listShape);
-        row("page: items null", "user page", patched(page(Json::array()), "items", "null"), listShape);
-        row("page: items an object", "user page", patched(page(Json::array()), "items", "{}"), listShape);
-        row("page: item not an object", "user page", page(Json::array({"11"})), objectShape);
-        row("page: a bad item fails the page", "user page", page(Json::array({user(), patched(user(), "id", "3")})),
+        row("page: items missing", "user page", patched(pageOf(Json::array()), "items", {}), listShape);
+        row("page: items null", "user page", patched(pageOf(Json::array()), "items", "null"), listShape);
+        row("page: items an object", "user page", patched(pageOf(Json::array()), "items", "{}"), listShape);
+        row("page: item not an object", "user page", pageOf(Json::array({"11"})), objectShape);
+        row("page: a bad item fails the page", "user page", pageOf(Json::array({user(), patched(user(), "id", "3")})),
             idText);
         row("page: items before total", "user page",
-            patched(page(Json::array({patched(user(), "status", {})})), "total", {}), stringField("status"));
-        row("page: total before page", "user page", patched(patched(page(Json::array()), "total", {}), "page", {}),
+            patched(pageOf(Json::array({patched(user(), "status", {})})), "total", {}), stringField("status"));
+        row("page: total before page", "user page", patched(patched(pageOf(Json::array()), "total", {}), "page", {}),
             intField("total"));
-        row("page: page_size missing", "user page", patched(page(Json::array()), "page_size", {}),
+        row("page: page_size missing", "user page", patched(pageOf(Json::array()), "page_size", {}),
             intField("page_size"));
-        row("page: page a fraction", "user page", patched(page(Json::array()), "page", "2.5"), intField("page"));
+        row("page: page a fraction", "user page", patched(pageOf(Json::array()), "page", "2.5"), intField("page"));
     }
 
     void failsAtTheFirstBadField()
