@@ -648,6 +648,28 @@ private slots:
                  QStringLiteral("接口对象格式不正确"));
     }
 
+    void requestsOutliveTheRepositoriesThatStartedThem()
+    {
+        // A view model may let go of its repositories while a request runs.
+        FakeService service;
+        Json created = Json::object();
+        created["user"] = minimalUser("12");
+        service.on("GET", QStringLiteral("/api/users"), FakeService::envelope(pageOf(Json::array({minimalUser()}))).delayed(50));
+        service.on("POST", QStringLiteral("/api/users"), FakeService::envelope(created).delayed(50));
+        HttpApiClient client(service.baseUrl());
+        QCoro::Task<PageResult<UserEntry>> list;
+        QCoro::Task<CreatedAccount> create;
+        {
+            const TenancyRepositories group = TenancyRepositories::remote(client);
+            UserDraft draft;
+            draft.nickname = QStringLiteral("李四");
+            list = group.users()->list(UserListQuery{});
+            create = group.users()->create(draft);
+        }
+        QCOMPARE(runTask(std::move(list)).items().at(0).id.value(), QStringLiteral("11"));
+        QCOMPARE(runTask(std::move(create)).user.id.value(), QStringLiteral("12"));
+    }
+
     void aBodyThatCannotBeBuiltFailsThroughTheTaskAndSendsNothing()
     {
         Fixture fixture(std::nullopt);

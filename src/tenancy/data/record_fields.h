@@ -2,8 +2,10 @@
 
 #include "foundation/domain_id.h"
 #include "foundation/json.h"
+#include "foundation/json_readers.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -29,14 +31,6 @@ foundation::Json optionalList(const foundation::Json &map, const char *key);
 //! A truth value that reads false for a missing key or null.
 bool optionalBool(const foundation::Json &map, const char *key);
 
-} // namespace quorvine::tenancy
-
-#include "foundation/json_readers.h"
-
-#include <QList>
-
-namespace quorvine::tenancy {
-
 //! Every element of `list` checked to be an object ("接口对象格式不正确") and
 //! read by T::fromJson, in order; the first failure fails the whole list.
 template<typename T>
@@ -44,8 +38,12 @@ QList<T> readObjects(const foundation::Json &list)
 {
     QList<T> items;
     items.reserve(qsizetype(list.size()));
-    for (const foundation::Json &element : list)
-        items.append(T::fromJson(foundation::jsonObject(element)));
+    for (const foundation::Json &element : list) {
+        // jsonObject only for its failure: an object is read in place, not copied.
+        if (!element.is_object())
+            foundation::jsonObject(element);
+        items.append(T::fromJson(element));
+    }
     return items;
 }
 

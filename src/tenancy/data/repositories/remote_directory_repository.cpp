@@ -7,11 +7,6 @@ namespace quorvine::tenancy {
 
 using namespace foundation;
 
-std::shared_ptr<DirectoryRepository> DirectoryRepository::remote(HttpApiClient &client)
-{
-    return std::make_shared<RemoteDirectoryRepository>(std::make_shared<TenancyApiService>(client));
-}
-
 RemoteDirectoryRepository::RemoteDirectoryRepository(std::shared_ptr<TenancyApiService> service)
     : _service(std::move(service))
 {
