@@ -478,7 +478,8 @@ private slots:
 
         Json many = Json::array();
         for (int i = 1; i <= 5000; ++i)
-            many.push_back(Json::parse(R"({"id":")" + std::to_string(i) + R"(","name":"部门","status":"ENABLED","sort":1})"));
+            many.push_back(Json::parse(R"({"id":")" + std::to_string(i)
+                                       + R"(","name":"部门","status":"ENABLED","sort":1})"));
         many.push_back(Json::parse(R"({"id":5001,"name":"部门","status":"ENABLED","sort":1})"));
         Json deep = Json::array();
         Json *level = &deep;
@@ -522,7 +523,8 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         Fixture fixture(reply.isEmpty() ? std::optional<Json>() : Json::parse(reply.toStdString()));
-        const FormatFailure failure = runTaskExpectingFailure<FormatFailure>(operations().value(operation)(&fixture.api));
+        const FormatFailure failure =
+            runTaskExpectingFailure<FormatFailure>(operations().value(operation)(&fixture.api));
         QCOMPARE(failure.message(), message);
     }
 

@@ -411,7 +411,8 @@ const QHash<QString, Operation> &operations()
          }},
         {"directory: reorder keeps the keyword as typed",
          [](Fixture *f) -> QCoro::Task<QString> {
-             auto task = f->repositories.directory()->reorder(DirectoryKind::Positions, id("5"), QStringLiteral(" 工 "),
+             auto task = f->repositories.directory()->reorder(DirectoryKind::Positions, id("5"),
+                                                              QStringLiteral(" 工 "),
                                                               ids({"62", "63"}), ids({"63", "62"}));
              co_await std::move(task);
              co_return done;
@@ -654,7 +655,8 @@ private slots:
         FakeService service;
         Json created = Json::object();
         created["user"] = minimalUser("12");
-        service.on("GET", QStringLiteral("/api/users"), FakeService::envelope(pageOf(Json::array({minimalUser()}))).delayed(50));
+        service.on("GET", QStringLiteral("/api/users"),
+                   FakeService::envelope(pageOf(Json::array({minimalUser()}))).delayed(50));
         service.on("POST", QStringLiteral("/api/users"), FakeService::envelope(created).delayed(50));
         HttpApiClient client(service.baseUrl());
         QCoro::Task<PageResult<UserEntry>> list;

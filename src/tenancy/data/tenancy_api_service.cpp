@@ -317,7 +317,8 @@ QCoro::Task<> TenancyApiService::reorderModules(Json body)
 
 // -- departments and positions -----------------------------------------------
 
-QCoro::Task<QList<DirectoryEntry>> TenancyApiService::directory(DirectoryKind kind, std::optional<DomainId> departmentId,
+QCoro::Task<QList<DirectoryEntry>> TenancyApiService::directory(DirectoryKind kind,
+                                                                std::optional<DomainId> departmentId,
                                                                 bool includeInactive, QString keyword)
 {
     Json query = Json::object();
