@@ -10,7 +10,7 @@
 
 namespace quorvine::tenancy {
 
-// Pieces of the queries and request bodies of the tenancy endpoints.
+// Values placed in the queries and request bodies of the tenancy endpoints.
 
 //! A JSON text.
 foundation::Json jsonText(const QString &value);
