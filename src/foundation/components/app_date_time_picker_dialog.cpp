@@ -451,13 +451,11 @@ void AppDateTimePickerDialog::relayout()
     _calendar->setVisible(showCalendar);
     _times->setVisible(showTimes);
     _divider->setVisible(both);
-    if (!dates) {
-        _bodyLayout->addWidget(_empty);
-        return;
-    }
     _calendar->setFixedSize(calendarWidth(), calendarTall);
     const int timesWidth = 3 * TimeColumn::columnWidth + 2;
-    if (!both) {
+    if (!dates) {
+        _bodyLayout->addWidget(_empty);
+    } else if (!both) {
         if (showCalendar)
             _bodyLayout->addWidget(_calendar);
         if (showTimes) {
@@ -465,9 +463,7 @@ void AppDateTimePickerDialog::relayout()
                 column->setColumnHeight(calendarTall);
             _bodyLayout->addWidget(_times);
         }
-        return;
-    }
-    if (sideBySide()) {
+    } else if (sideBySide()) {
         _bodyLayout->setDirection(QBoxLayout::LeftToRight);
         _bodyLayout->addWidget(_calendar);
         _bodyLayout->addSpacing(12);
@@ -487,6 +483,8 @@ void AppDateTimePickerDialog::relayout()
             column->setColumnHeight(qRound(narrowTimesHeight * scale));
         _bodyLayout->addWidget(_times, 0, Qt::AlignHCenter);
     }
+    // The content's layout keeps its last size until told; the route sizes
+    // the dialog from it.
     _body->updateGeometry();
     _content->layout()->invalidate();
     updateGeometry();
