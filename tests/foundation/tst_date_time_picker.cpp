@@ -387,6 +387,9 @@ private slots:
         options.shortcuts = {{QStringLiteral("明天"), QDate(2026, 1, 6)}};
         dialog.setOptions(options);
         QVERIFY(!dialog.noDateInForce());
+        QVERIFY(!byKey(&dialog, QStringLiteral("app-date-shortcut-永久")));
+        auto *tomorrow = byKey<AppButton>(&dialog, QStringLiteral("app-date-shortcut-明天"));
+        QVERIFY(tomorrow && !tomorrow->isHidden());
         dialog.setOptions(grantExpiry());
         QVERIFY(!dialog.noDateInForce());
     }

@@ -84,6 +84,30 @@ QDateTime clampCalendarDate(const QDateTime &date, const QDateTime &first, const
     return date;
 }
 
+AppButtonStyle calendarCellStyle(const Theme &theme, bool selected, bool today)
+{
+    const QColor onSurface = theme.colors.onSurface;
+    const QColor primary = theme.colors.primary;
+    const QColor ink = selected ? theme.colors.onPrimary : today ? primary : onSurface;
+    const bool marked = today && !selected;
+    AppButtonStyle style;
+    style.foreground = StateColor([ink, onSurface](const InteractionStates &states) {
+        return states.disabled ? withOpacity(onSurface, 0.3) : ink;
+    });
+    style.background = StateColor(selected ? primary : QColor(Qt::transparent));
+    style.border = StateColor(marked ? withOpacity(primary, 0.6) : QColor(Qt::transparent));
+    style.borderWidth = marked ? 1 : 0;
+    style.cornerRadius = 6;
+    style.pill = false;
+    style.padding = QMargins();
+    style.minimumSize = QSize(0, 0);
+    AppTextStyle text;
+    text.size = 14;
+    text.weight = 500;
+    style.textStyle = text;
+    return style;
+}
+
 int calendarHeight(double scale)
 {
     return qRound(dayAreaHeight * scale) + navigationHeight + navigationGap;
@@ -283,25 +307,7 @@ void AppCalendar::restyleDays()
         const QDate date(shown.year(), shown.month(), index - blanks + 1);
         const bool selected = _options.showSelection && date == shown;
         const bool today = _options.showSelection && date == _options.today;
-        const QColor onSurface = theme.colors.onSurface;
-        const QColor primary = theme.colors.primary;
-        const QColor ink = selected ? theme.colors.onPrimary : today ? primary : onSurface;
-        AppButtonStyle style;
-        style.foreground = StateColor([ink, onSurface](const InteractionStates &states) {
-            return states.disabled ? withOpacity(onSurface, 0.3) : ink;
-        });
-        style.background = StateColor(selected ? primary : QColor(Qt::transparent));
-        style.border = StateColor(today && !selected ? withOpacity(primary, 0.6) : QColor(Qt::transparent));
-        style.borderWidth = today && !selected ? 1 : 0;
-        style.cornerRadius = 6;
-        style.pill = false;
-        style.padding = QMargins();
-        style.minimumSize = QSize(0, 0);
-        AppTextStyle text;
-        text.size = 14;
-        text.weight = 500;
-        style.textStyle = text;
-        cell->setButtonStyle(style);
+        cell->setButtonStyle(calendarCellStyle(theme, selected, today));
         const int side = qRound(cellSize * scale);
         cell->setFixedSize(side, side);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/components/app_button_style.h"
+#include "foundation/ui/theme.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -26,6 +29,11 @@ QDateTime clampCalendarDate(const QDateTime &date, const QDateTime &first, const
 int calendarHeight(double scale);
 //! The calendar's text scale: the console's text scale clamped to 1 to 2.
 double calendarTextScale();
+
+//! The look of a day cell, and of a time row of the picker (never today):
+//! filled with the primary colour when selected, primary lettering and a
+//! faint primary border for today, faded lettering when disabled.
+AppButtonStyle calendarCellStyle(const Theme &theme, bool selected, bool today);
 
 //! What an `AppCalendar` shows; the owner keeps it and passes it again
 //! after each callback.

@@ -7,6 +7,7 @@
 #include "foundation/components/time_column.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/flow_layout.h"
+#include "foundation/ui/ui_metrics.h"
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QBoxLayout>
@@ -163,28 +164,10 @@ AppDateTimePickerDialog::AppDateTimePickerDialog(AppDateTimePickerOptions option
     _chips = new QWidget;
     _chipLayout = new FlowLayout(_chips, 9, 8);
     _chipLayout->setCrossAlignment(FlowLayout::CrossAlignment::Center);
-    for (const AppDateShortcut &shortcut : std::as_const(_options.shortcuts)) {
-        auto *button = new AppButton(shortcut.label);
-        button->setObjectName(QStringLiteral("app-date-shortcut-") + shortcut.label);
-        button->setPlain(true);
-        button->setRound(true);
-        button->setCheckable(true);
-        AppButtonStyle style;
-        style.minimumSize = QSize(48, 32);
-        style.padding = QMargins(10, 0, 10, 0);
-        button->setButtonStyle(style);
-        const QString label = shortcut.label;
-        button->setOnPressed([self, label] {
-            if (self)
-                self->pressShortcut(label);
-        });
-        _chipLayout->addWidget(button);
-        _shortcutButtons.append(button);
-    }
     _summary = new QLabel;
     _summary->setObjectName(QStringLiteral("app-date-time-summary"));
     _summary->setTextFormat(Qt::PlainText);
-    _chipLayout->addWidget(_summary);
+    rebuildShortcuts();
     footerRow->addWidget(_chips, 1);
     _confirm = new AppButton(_options.confirmLabel);
     _confirm->setObjectName(QStringLiteral("app-date-time-confirm"));
@@ -212,9 +195,41 @@ AppDateTimePickerDialog::AppDateTimePickerDialog(AppDateTimePickerOptions option
     clampSelection();
 
     WorkspaceAppearance::watch(this, [this] { restyle(); });
+    connect(&UiMetrics::instance(), &UiMetrics::changed, this, [this] { relayout(); });
     restyle();
     relayout();
     sync();
+}
+
+void AppDateTimePickerDialog::rebuildShortcuts()
+{
+    for (AppButton *button : std::as_const(_shortcutButtons)) {
+        _chipLayout->removeWidget(button);
+        delete button;
+    }
+    _shortcutButtons.clear();
+    // The summary follows the shortcuts in the same wrapping group.
+    _chipLayout->removeWidget(_summary);
+    const QPointer<AppDateTimePickerDialog> self(this);
+    for (const AppDateShortcut &shortcut : std::as_const(_options.shortcuts)) {
+        auto *button = new AppButton(shortcut.label);
+        button->setObjectName(QStringLiteral("app-date-shortcut-") + shortcut.label);
+        button->setPlain(true);
+        button->setRound(true);
+        button->setCheckable(true);
+        AppButtonStyle style;
+        style.minimumSize = QSize(48, 32);
+        style.padding = QMargins(10, 0, 10, 0);
+        button->setButtonStyle(style);
+        const QString label = shortcut.label;
+        button->setOnPressed([self, label] {
+            if (self)
+                self->pressShortcut(label);
+        });
+        _chipLayout->addWidget(button);
+        _shortcutButtons.append(button);
+    }
+    _chipLayout->addWidget(_summary);
 }
 
 void AppDateTimePickerDialog::setOptions(AppDateTimePickerOptions options)
@@ -223,6 +238,8 @@ void AppDateTimePickerDialog::setOptions(AppDateTimePickerOptions options)
     _options = std::move(options);
     if (!_options.onConfirm)
         _options.onConfirm = onConfirm;
+    _confirm->setText(_options.confirmLabel);
+    rebuildShortcuts();
     computeBounds();
     clampSelection();
     if (_noDateChoice && !noDateInForce())

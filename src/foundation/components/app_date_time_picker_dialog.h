@@ -133,6 +133,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void rebuildShortcuts();
     void computeBounds();
     void clampSelection();
     void clampTime();

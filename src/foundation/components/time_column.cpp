@@ -1,6 +1,7 @@
 #include "foundation/components/time_column.h"
 
 #include "foundation/components/app_button.h"
+#include "foundation/components/app_calendar.h"
 #include "foundation/components/fixed_row_list.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/workspace_appearance.h"
@@ -15,28 +16,6 @@ namespace {
 
 constexpr int headerHeight = 32;
 constexpr int headerGap = 4;
-
-AppButtonStyle rowStyle(const Theme &theme, bool selected)
-{
-    const QColor onSurface = theme.colors.onSurface;
-    const QColor ink = selected ? theme.colors.onPrimary : onSurface;
-    AppButtonStyle style;
-    style.foreground = StateColor([ink, onSurface](const InteractionStates &states) {
-        return states.disabled ? withOpacity(onSurface, 0.3) : ink;
-    });
-    style.background = StateColor(selected ? theme.colors.primary : QColor(Qt::transparent));
-    style.border = StateColor(QColor(Qt::transparent));
-    style.borderWidth = 0;
-    style.cornerRadius = 6;
-    style.pill = false;
-    style.padding = QMargins();
-    style.minimumSize = QSize(0, 0);
-    AppTextStyle text;
-    text.size = 14;
-    text.weight = 500;
-    style.textStyle = text;
-    return style;
-}
 
 } // namespace
 
@@ -98,7 +77,7 @@ void TimeColumn::bind(QWidget *row, int index)
     button->setAccessibleName(QStringLiteral("%1%2").arg(index).arg(_unit));
     const bool selected = index == _selected;
     button->setCheckable(true);
-    button->setButtonStyle(rowStyle(AppPalette::of(this), selected));
+    button->setButtonStyle(calendarCellStyle(AppPalette::of(this), selected, false));
     const QPointer<TimeColumn> self(this);
     button->setOnPressed([self, index] {
         if (self && self->_enabled(index) && self->_onChosen)
