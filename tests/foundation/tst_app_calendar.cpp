@@ -338,6 +338,16 @@ private slots:
         QVERIFY(!window.day(6)->isEnabled());
     }
 
+    void destroyedWithTheListOpen()
+    {
+        CalendarWindow window(earliest, latest, QDate(2026, 5, 31), QDate(2026, 5, 31));
+        QTest::mouseClick(window.button("app-date-year"), Qt::LeftButton);
+        QVERIFY(visibleByKey(window.root.get(), "app-date-year-options"));
+        delete window.calendar;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!visibleByKey(window.root.get(), "app-date-year-options"));
+    }
+
     void firstDayAfterLastDay()
     {
         CalendarWindow window(QDate(2026, 3, 1), QDate(2026, 1, 1), QDate(2026, 2, 10), QDate(2026, 2, 10));

@@ -262,6 +262,29 @@ private slots:
         QVERIFY(window.sizes.isEmpty());
     }
 
+    void destroyedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("wholeWindow");
+        QTest::newRow("the pager") << false;
+        QTest::newRow("the window") << true;
+    }
+    void destroyedWhileOpen()
+    {
+        QFETCH(bool, wholeWindow);
+        MenuWindow window;
+        window.open();
+        QVERIFY(window.surface());
+        if (wholeWindow)
+            window.root.reset();
+        else
+            delete window.pager;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!wholeWindow) {
+            QVERIFY(!visibleByKey(window.root.get(), "table-page-size-menu"));
+            QTest::mouseClick(window.navigator, Qt::LeftButton);
+        }
+    }
+
     void animatesUnlessMotionIsReduced()
     {
         UiMetrics::instance().setReducedMotion(false);

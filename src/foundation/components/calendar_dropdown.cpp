@@ -57,6 +57,14 @@ CalendarDropdown::CalendarDropdown(Kind kind, std::function<void(int)> onChosen,
     _popup->setObjectName(keyBase() + QStringLiteral("-popup"));
 }
 
+CalendarDropdown::~CalendarDropdown()
+{
+    // Closed while the button and the focus chain are whole, not from the
+    // button's destruction.
+    if (_popup)
+        _popup->dismiss();
+}
+
 QString CalendarDropdown::keyBase() const
 {
     return _kind == Kind::Year ? QStringLiteral("app-date-year") : QStringLiteral("app-date-month");
@@ -86,12 +94,12 @@ int CalendarDropdown::startRow() const
 
 bool CalendarDropdown::listOpen() const
 {
-    return _popup->isOpen();
+    return _popup && _popup->isOpen();
 }
 
 void CalendarDropdown::openList()
 {
-    if (count() == 0)
+    if (count() == 0 || !_popup)
         return;
     const AppMenuStyle menuStyle = AppMenuStyle::of(this);
     const AppTextStyle text = entryTextStyle(menuStyle);
@@ -167,7 +175,8 @@ void CalendarDropdown::openList()
 
 void CalendarDropdown::closeList()
 {
-    _popup->dismiss();
+    if (_popup)
+        _popup->dismiss();
 }
 
 void CalendarDropdown::choose(int value)

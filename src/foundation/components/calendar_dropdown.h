@@ -24,6 +24,7 @@ public:
     enum class Kind { Year, Month };
 
     CalendarDropdown(Kind kind, std::function<void(int)> onChosen, QWidget *parent = nullptr);
+    ~CalendarDropdown() override;
 
     Kind kind() const { return _kind; }
     //! Offers `smallest` to `largest`; an empty range offers nothing and
@@ -56,7 +57,7 @@ private:
     int _largest = 0;
     int _current = 0;
     AppButton *_button = nullptr;
-    AnchoredPopup *_popup = nullptr;
+    QPointer<AnchoredPopup> _popup;
     QPointer<FixedRowList> _list;
 };
 

@@ -77,7 +77,17 @@ PageSizeMenu::PageSizeMenu(QWidget *parent)
     sync();
 }
 
-PageSizeMenu::~PageSizeMenu() = default;
+PageSizeMenu::~PageSizeMenu()
+{
+    // Closed while the trigger and the focus chain are whole: a popup left to
+    // close itself from its anchor's destruction moves the focus among widgets
+    // already half torn down. Its closing is then no longer answered here.
+    if (_popup) {
+        disconnect(_popup, nullptr, this, nullptr);
+        _popup->dismiss();
+    }
+    qApp->removeEventFilter(this);
+}
 
 void PageSizeMenu::buildMenu()
 {

@@ -85,7 +85,7 @@ private:
     bool _busy = false;
     std::function<void(int)> _onChanged;
     AppButton *_trigger = nullptr;
-    AnchoredPopup *_popup = nullptr;
+    QPointer<AnchoredPopup> _popup;
     QWidget *_reveal = nullptr;
     AppMenuSurface *_surface = nullptr;
     QList<AppButton *> _items;
