@@ -4,6 +4,7 @@
 #include "foundation/components/fixed_row_list.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/root_navigator.h"
+#include "foundation/ui/ui_metrics.h"
 #include "support/keys.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ struct CalendarWindow
             pass(day);
         };
         calendar = new AppCalendar(options);
-        calendar->setFixedSize(280, calendarHeight(1));
+        calendar->setFixedSize(280, calendarHeight(calendarTextScale()));
         column->addWidget(calendar);
         column->addStretch(1);
         navigator->setHome(home);
@@ -346,6 +347,28 @@ private slots:
         delete window.calendar;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!visibleByKey(window.root.get(), "app-date-year-options"));
+    }
+
+    void dayAreaFollowsTheTextScale_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<int>("cell");
+        QTest::newRow("normal") << 1.0 << 32;
+        QTest::newRow("double") << 2.0 << 64;
+        QTest::newRow("clamped above") << 3.0 << 64;
+        QTest::newRow("clamped below") << 0.5 << 32;
+    }
+    void dayAreaFollowsTheTextScale()
+    {
+        QFETCH(double, textScale);
+        QFETCH(int, cell);
+        UiMetrics::instance().setTextScale(textScale);
+        CalendarWindow window(earliest, latest, QDate(2026, 1, 5), QDate(2026, 1, 8));
+        const QSize size = window.day(5)->size();
+        const int area = window.day(5)->parentWidget()->height();
+        UiMetrics::instance().setTextScale(1);
+        QCOMPARE(size, QSize(cell, cell));
+        QCOMPARE(area, 248 * cell / 32);
     }
 
     void firstDayAfterLastDay()

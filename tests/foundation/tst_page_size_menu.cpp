@@ -298,6 +298,14 @@ private slots:
         QTest::mouseClick(window.option(50), Qt::LeftButton);
         QVERIFY(window.sizes.isEmpty());
         QCOMPARE(window.menu()->menuState(), PageSizeMenu::MenuState::Closing);
+        // Escape also runs the closing animation rather than cutting it off.
+        window.open();
+        QTRY_COMPARE_WITH_TIMEOUT(window.menu()->menuState(), PageSizeMenu::MenuState::Closed, 10000);
+        window.open();
+        QCOMPARE(window.menu()->menuState(), PageSizeMenu::MenuState::Opening);
+        QTest::keyClick(window.option(10), Qt::Key_Escape);
+        QCOMPARE(window.menu()->menuState(), PageSizeMenu::MenuState::Closing);
+        QVERIFY(window.surface());
         UiMetrics::instance().setReducedMotion(true);
         QTRY_COMPARE_WITH_TIMEOUT(window.menu()->menuState(), PageSizeMenu::MenuState::Closed, 10000);
         QVERIFY(!window.surface());

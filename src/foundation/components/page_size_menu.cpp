@@ -351,6 +351,15 @@ bool PageSizeMenu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && target && _popup
+        && _popup->isAncestorOf(target)) {
+        // Seen before the popup's own Escape, which would close it at once:
+        // the menu runs its closing animation instead.
+        if (_state == MenuState::Opening || _state == MenuState::Open)
+            closeMenu();
+        return true;
+    }
     const qsizetype index = _items.indexOf(qobject_cast<AppButton *>(watched));
     if (index < 0 || (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up))
         return QWidget::eventFilter(watched, event);
