@@ -1,6 +1,7 @@
 #include "foundation/components/app_calendar.h"
 
 #include "foundation/components/app_button.h"
+#include "foundation/components/boxed_icon_button.h"
 #include "foundation/components/calendar_dropdown.h"
 #include "foundation/logging.h"
 #include "foundation/ui/app_palette.h"
@@ -53,13 +54,8 @@ QDate firstOfMonth(int year, int month)
 
 AppButton *stepButton(char32_t glyph, const QString &key, const QString &tooltip)
 {
-    auto *button = AppButton::iconButton(glyph);
+    AppButton *button = boxedIconButton(glyph, 32, 20, tooltip);
     button->setObjectName(key);
-    button->setToolTip(tooltip);
-    button->setIconSize(20);
-    button->setPadding(QMargins());
-    button->setConstraints(ButtonConstraints{QSize(32, 32), QSize(32, 32)});
-    button->setFixedSize(32, 32);
     return button;
 }
 
@@ -106,6 +102,16 @@ AppButtonStyle calendarCellStyle(const Theme &theme, bool selected, bool today)
     text.weight = 500;
     style.textStyle = text;
     return style;
+}
+
+void applyCalendarCaptionStyle(QLabel *label, const Theme &theme)
+{
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
+    label->setPalette(colours);
 }
 
 int calendarHeight(double scale)
@@ -290,14 +296,8 @@ void AppCalendar::restyleDays()
 {
     const Theme &theme = AppPalette::of(this);
     const double scale = calendarTextScale();
-    for (QLabel *label : std::as_const(_weekdays)) {
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
-        label->setPalette(colours);
-    }
+    for (QLabel *label : std::as_const(_weekdays))
+        applyCalendarCaptionStyle(label, theme);
     const QDate shown = _options.selectedDate;
     const int blanks = shown.isValid() ? leadingBlanks(shown) : 0;
     for (int index = 0; index < cellCount; ++index) {

@@ -35,6 +35,9 @@ double calendarTextScale();
 //! faint primary border for today, faded lettering when disabled.
 AppButtonStyle calendarCellStyle(const Theme &theme, bool selected, bool today);
 
+//! The weekday and time-unit captions: 13 px in the on-surface-variant colour.
+void applyCalendarCaptionStyle(QLabel *label, const Theme &theme);
+
 //! What an `AppCalendar` shows; the owner keeps it and passes it again
 //! after each callback.
 struct AppCalendarOptions

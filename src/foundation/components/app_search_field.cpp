@@ -2,6 +2,7 @@
 
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_text_field.h"
+#include "foundation/components/boxed_icon_button.h"
 #include "foundation/logging.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
@@ -16,17 +17,6 @@ namespace {
 
 constexpr int buttonBox = 28;
 
-AppButton *fieldButton(char32_t glyph, int iconSize, const QString &tooltip)
-{
-    auto *button = AppButton::iconButton(glyph);
-    button->setToolTip(tooltip);
-    button->setIconSize(iconSize);
-    button->setPadding(QMargins());
-    button->setConstraints(ButtonConstraints{QSize(buttonBox, buttonBox), QSize(buttonBox, buttonBox)});
-    button->setFixedSize(buttonBox, buttonBox);
-    return button;
-}
-
 } // namespace
 
 AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
@@ -34,8 +24,8 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
     , _options(std::move(options))
 {
     setObjectName(QStringLiteral("app-search-field"));
-    _clear = fieldButton(glyphs::close, 16, QStringLiteral("清空搜索"));
-    _search = fieldButton(glyphs::search, _options.compact ? 16 : 18, _options.searchLabel);
+    _clear = boxedIconButton(glyphs::close, buttonBox, 16, QStringLiteral("清空搜索"));
+    _search = boxedIconButton(glyphs::search, buttonBox, _options.compact ? 16 : 18, _options.searchLabel);
     if (!_options.fieldKey.isEmpty()) {
         _clear->setObjectName(_options.fieldKey + QStringLiteral("-clear"));
         _search->setObjectName(_options.fieldKey + QStringLiteral("-submit"));

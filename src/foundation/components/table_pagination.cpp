@@ -2,6 +2,7 @@
 
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_text_field.h"
+#include "foundation/components/boxed_icon_button.h"
 #include "foundation/components/page_size_menu.h"
 #include "foundation/components/themed_label.h"
 #include "foundation/ui/app_palette.h"
@@ -103,13 +104,8 @@ AppButtonStyle navigationStyle(const Theme &theme)
 
 AppButton *navigationButton(char32_t glyph, const QString &key, const QString &tooltip)
 {
-    auto *button = AppButton::iconButton(glyph);
+    AppButton *button = boxedIconButton(glyph, navigationBox, chevronSize, tooltip);
     button->setObjectName(key);
-    button->setToolTip(tooltip);
-    button->setIconSize(chevronSize);
-    button->setPadding(QMargins());
-    button->setConstraints(ButtonConstraints{QSize(navigationBox, navigationBox), QSize(navigationBox, navigationBox)});
-    button->setFixedSize(navigationBox, navigationBox);
     button->setButtonStyle(navigationStyle(AppPalette::of(button)));
     WorkspaceAppearance::watch(button, [button] { button->setButtonStyle(navigationStyle(AppPalette::of(button))); });
     return button;

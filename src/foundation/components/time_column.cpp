@@ -56,13 +56,7 @@ TimeColumn::TimeColumn(QString identifier, QString unit, int rows, std::function
     _list->setRowCount(_rows);
 
     WorkspaceAppearance::watch(this, [this] {
-        const Theme &theme = AppPalette::of(this);
-        QFont font = _header->font();
-        font.setPixelSize(13);
-        _header->setFont(font);
-        QPalette colours = _header->palette();
-        colours.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
-        _header->setPalette(colours);
+        applyCalendarCaptionStyle(_header, AppPalette::of(this));
         refresh();
     });
 }
