@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvine::foundation {
@@ -23,9 +24,16 @@ class SecureSessionStore
 {
 public:
     //! `environment` is the compiled environment, `baseUrl` the resolved
-    //! service root. The channel and preferences must outlive the store.
+    //! service root. The channel must outlive the store, and so must the
+    //! preferences while an operation runs: an operation still running when
+    //! the store is destroyed ends at its next step and touches neither
+    //! again (a write then leaves restoring blocked).
     SecureSessionStore(foundation::MethodChannel &keychain, foundation::Preferences &preferences,
                        const QString &environment, const QString &baseUrl);
+    ~SecureSessionStore();
+
+    SecureSessionStore(const SecureSessionStore &) = delete;
+    SecureSessionStore &operator=(const SecureSessionStore &) = delete;
 
     //! "quorvine.session.v1." followed by the unpadded Base64url form of the
     //! compact JSON array [environment, baseUrl].
@@ -44,13 +52,25 @@ public:
     QCoro::Task<> remove();
 
 private:
-    QCoro::Task<std::optional<QString>> readUnguarded();
-    QCoro::Task<> writeUnguarded(QString value);
-    QCoro::Task<> removeUnguarded();
+    //! What a running operation reads after each of its steps; it holds its
+    //! own share, so it outlives the store.
+    struct State
+    {
+        foundation::MethodChannel *keychain;
+        foundation::Preferences *preferences;
+        QString key;
+        bool alive = true;
+    };
 
-    foundation::MethodChannel &_keychain;
-    foundation::Preferences &_preferences;
+    static QCoro::Task<std::optional<QString>> readUnguarded(std::shared_ptr<const State> state);
+    static QCoro::Task<> writeUnguarded(std::shared_ptr<const State> state, QString value);
+    static QCoro::Task<> removeUnguarded(std::shared_ptr<const State> state);
+    static QCoro::Task<std::optional<QString>> guardedRead(std::shared_ptr<const State> state);
+    static QCoro::Task<> guardedWrite(std::shared_ptr<const State> state, QString value);
+    static QCoro::Task<> guardedRemove(std::shared_ptr<const State> state);
+
     const QString _key;
+    const std::shared_ptr<State> _state;
 };
 
 } // namespace quorvine::authentication

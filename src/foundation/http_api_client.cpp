@@ -239,13 +239,13 @@ struct HttpApiClient::Shared
             data = *found;
         if (ok && code == 200)
             return data;
-        std::optional<int> failureStatus = status;
-        if (ok) {
-            failureStatus = code >= std::numeric_limits<int>::min() && code <= std::numeric_limits<int>::max()
-                ? std::optional<int>(static_cast<int>(code))
-                : std::nullopt;
+        // A refusal inside a 2xx envelope counts with the envelope's code as
+        // its status, when that fits one.
+        const bool statusFits =
+            !ok || (code >= std::numeric_limits<int>::min() && code <= std::numeric_limits<int>::max());
+        const int failureStatus = ok ? static_cast<int>(code) : status;
+        if (ok)
             handleAccessStatus(code, requestToken, std::nullopt);
-        }
         std::optional<QString> message;
         try {
             message = jsonOptionalString(envelope, "message");
@@ -253,7 +253,8 @@ struct HttpApiClient::Shared
             throw malformed();
         }
         ApiFailure::Details details;
-        details.status = failureStatus;
+        if (statusFits)
+            details.status = failureStatus;
         details.code = code;
         details.data = std::move(data);
         throw ApiFailure(message.value_or(QStringLiteral("请求失败")), std::move(details));

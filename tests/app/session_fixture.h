@@ -151,9 +151,8 @@ public:
             session->dispose();
             delete session;
         }
-        // Let replies and keychain steps that were still running end while
-        // everything they refer to is still here.
-        QTest::qWait(20);
+        // Nothing waits here for running replies or keychain steps: they end
+        // after the objects they started from, as they would in the console.
     }
 
     SessionFixture(const SessionFixture &) = delete;

@@ -58,7 +58,6 @@ public:
     ~DialogScreen()
     {
         window.reset();
-        QTest::qWait(20);
     }
 
     void signIn()

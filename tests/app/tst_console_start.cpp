@@ -10,6 +10,7 @@
 #include "foundation/components/app_toast_host.h"
 #include "foundation/api_failure.h"
 #include "foundation/failure.h"
+#include "foundation/platform/host_bridge.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
 #include "support/fake_host.h"
@@ -86,8 +87,8 @@ public:
 
     ~Console()
     {
+        // No wait after the root: steps still running must survive its end.
         app.reset();
-        QTest::qWait(20);
     }
 
     void routeAccess(const Json &contextValue = context())
@@ -135,6 +136,13 @@ public:
 
     void signInThroughTheForm()
     {
+        submitSignIn();
+        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(home()));
+    }
+
+    //! Types the account and the password and sends them; the service accepts.
+    void submitSignIn()
+    {
         service.on("POST", lookupPath,
                    FakeService::envelope(Json::object({{"exists", true}, {"password_set", true}})));
         service.on("POST", loginPath,
@@ -150,7 +158,6 @@ public:
         QTRY_VERIFY(editor(QStringLiteral("login-password")) && editor(QStringLiteral("login-password"))->hasFocus());
         QTest::keyClicks(editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
         QTest::keyClick(editor(QStringLiteral("login-password")), Qt::Key_Return);
-        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(home()));
     }
 
     int sent(const QString &path) const
@@ -245,6 +252,31 @@ private slots:
         QCOMPARE(console.editor(QStringLiteral("login-phone"))->text(), QString());
         QTest::qWait(20);
         QCOMPARE(console.toast(), QString());
+    }
+
+    void endingWhileTheSignedInSessionIsBeingStored()
+    {
+        Console console;
+        console.routeAccess();
+        console.start();
+        const QString keychain = QString::fromLatin1(foundation::HostBridge::sessionKeychainName);
+        auto gate = console.host.holdNext(keychain, QStringLiteral("write"));
+        console.submitSignIn();
+        const auto writes = [&console, keychain] {
+            int count = 0;
+            for (const auto &call : console.host.calls(keychain))
+                count += call.method == QLatin1String("write") ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE(writes(), 1);
+
+        // The root goes with the store, its preferences and the repositories;
+        // the keychain answers afterwards and the held steps run on.
+        console.app.reset();
+        gate.complete();
+        QCoreApplication::processEvents();
+        QCOMPARE(console.host.keychain().size(), 1);
+        QCOMPARE(writes(), 1);
     }
 
     void theClientsAccessHandlersReachTheSession()

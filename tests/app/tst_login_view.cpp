@@ -12,10 +12,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 using namespace session_testing;
@@ -67,7 +71,6 @@ public:
     ~LoginScreen()
     {
         window.reset();
-        QTest::qWait(20);
     }
 
     void open()
@@ -130,6 +133,51 @@ public:
     QList<Toast> toasts;
 };
 
+//! Pixels where the two images differ by more than a rounding step.
+int differingPixels(const QImage &shown, const QImage &fresh)
+{
+    if (shown.size() != fresh.size())
+        return shown.width() * shown.height();
+    const QImage a = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = fresh.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int delta = std::max({std::abs(qRed(left[x]) - qRed(right[x])),
+                                        std::abs(qGreen(left[x]) - qGreen(right[x])),
+                                        std::abs(qBlue(left[x]) - qBlue(right[x]))});
+            count += delta > 6 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+//! What the window's backing store holds now, against a fresh render of the
+//! same widgets: the pixels that a missed repaint left behind.
+int stalePixels(QWidget *window)
+{
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QImage fresh = window->grab().toImage();
+    return differingPixels(shown, fresh);
+}
+
+//! Drawn pixels of the editor away from its centre, where the caret stands.
+int pixelsBesideTheCaret(QLineEdit *edit)
+{
+    const QImage image = edit->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int middle = image.width() / 2;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::abs(x - middle) > 6 && qAlpha(image.pixel(x, y)) > 64)
+                ++count;
+        }
+    }
+    return count;
+}
+
 QStringList paths(const QList<quorvine::testing::RecordedRequest> &requests)
 {
     QStringList result;
@@ -145,6 +193,116 @@ class LoginViewTest : public QObject
     Q_OBJECT
 
 private slots:
+    // -- keyboard, focus and painting -------------------------------------------------------
+
+    void initTestCase()
+    {
+        // A steady caret, so that two renders of one state are the same.
+        QApplication::setCursorFlashTime(0);
+    }
+
+    void tabLeavesTheAccountFieldAsEnterDoes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+
+    void tabLeavesTheAccountFieldAsEnterDoes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        LoginScreen screen;
+        screen.open();
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)));
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("zhouxq"));
+        QTest::keyClick(screen.editor(QStringLiteral("login-phone")), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-password"))
+                    && screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QCOMPARE(screen.fixture.sent(lookupPath), 1);
+
+        // What is typed next is the password, hidden, and the account keeps its text.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret1"));
+        QCOMPARE(screen.editor(QStringLiteral("login-phone"))->text(), QStringLiteral("zhouxq"));
+        QCOMPARE(screen.editor(QStringLiteral("login-password"))->text(), QStringLiteral("secret1"));
+        QCOMPARE(screen.editor(QStringLiteral("login-password"))->echoMode(), QLineEdit::Password);
+        QCOMPARE(screen.fixture.sent(lookupPath), 1);
+    }
+
+    void theAccountFieldTakesTheFocusWhenTheFormAppears()
+    {
+        // A first start: the window comes up while the restore still runs,
+        // with nothing that takes the focus, and the form follows.
+        LoginScreen screen;
+        const QString keychain = QString::fromLatin1(quorvine::foundation::HostBridge::sessionKeychainName);
+        auto gate = screen.fixture.host.holdNext(keychain, QStringLiteral("read"));
+        auto restoring = screen.fixture.session->restore();
+        screen.open();
+        QVERIFY(screen.shown(QStringLiteral("session-restore-loading")));
+        QVERIFY(!screen.editor(QStringLiteral("login-phone"))->hasFocus());
+        gate.complete();
+        runTask(std::move(restoring));
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-phone")));
+        QTRY_VERIFY(screen.editor(QStringLiteral("login-phone"))->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zhouxq"));
+        QCOMPARE(screen.editor(QStringLiteral("login-phone"))->text(), QStringLiteral("zhouxq"));
+    }
+
+    void emptyFieldsShowTheirHintFocusedOrNot()
+    {
+        LoginScreen screen;
+        screen.open();
+        QLineEdit *account = screen.editor(QStringLiteral("login-phone"));
+        QTRY_VERIFY(account->hasFocus());
+        // Focused and empty: the hint is there, not only the caret.
+        auto *hint = byKey<QLabel>(screen.window.get(), QStringLiteral("login-phone-focused-hint"));
+        QVERIFY(hint);
+        QTRY_VERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("请输入用户名或手机号"));
+        QVERIFY(pixelsBesideTheCaret(account) > 40);
+
+        QTest::keyClicks(account, QStringLiteral("z"));
+        QVERIFY(!hint->isVisible());
+        QTest::keyClick(account, Qt::Key_Backspace);
+        QVERIFY(hint->isVisible());
+
+        // Unfocused, the editor draws its own placeholder.
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)));
+        QTest::keyClicks(account, QStringLiteral("zhouxq"));
+        screen.pressEnter(QStringLiteral("login-phone"));
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-password")));
+        QLineEdit *password = screen.editor(QStringLiteral("login-password"));
+        QTRY_VERIFY(password->hasFocus());
+        QVERIFY(visibleByKey<QLabel>(screen.window.get(), QStringLiteral("login-password-focused-hint")));
+        QVERIFY(pixelsBesideTheCaret(password) > 40);
+        QTest::mouseClick(screen.view, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!password->hasFocus());
+        QVERIFY(!visibleByKey<QLabel>(screen.window.get(), QStringLiteral("login-password-focused-hint")));
+        QVERIFY(pixelsBesideTheCaret(password) > 40);
+    }
+
+    void whatMovesOrGoesIsRepainted()
+    {
+        LoginScreen screen;
+        screen.open();
+        QTRY_COMPARE(stalePixels(screen.window.get()), 0);
+
+        // The form grows: the logo and its glow move up.
+        screen.lookUp(QStringLiteral("zhouxq"), lookupData(true, true));
+        QTRY_VERIFY(screen.shown(QStringLiteral("login-password")));
+        QTRY_COMPARE(stalePixels(screen.window.get()), 0);
+
+        // A toast comes and goes, for each look it has.
+        for (const QString &type : {QStringLiteral("info"), QStringLiteral("error"), QStringLiteral("success")}) {
+            screen.host->showToast(QStringLiteral("已发送"), type, std::chrono::seconds(2));
+            QTRY_COMPARE(stalePixels(screen.window.get()), 0);
+            screen.host->dismiss();
+            QTRY_COMPARE(stalePixels(screen.window.get()), 0);
+        }
+    }
+
     void theWholeSignIn()
     {
         LoginScreen screen;

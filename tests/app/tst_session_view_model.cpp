@@ -603,6 +603,32 @@ private slots:
         QCOMPARE(fixture.session->message(), std::optional<QString>(QStringLiteral("密码已修改，请使用新密码重新登录")));
     }
 
+    void accessChangeDueDuringAPasswordChangeIsAppliedAfterIt()
+    {
+        SessionFixture fixture;
+        fixture.restoreSignedIn(contextChangingAt(fixture.clock.now().addSecs(60)));
+        QCOMPARE(fixture.scheduler.pendingDelays(), delays({61s}));
+        // The password change stays open until the test answers it.
+        fixture.service.on("PUT", passwordPath, FakeReply::stream(400, "application/json; charset=utf-8"));
+        fixture.service.on("POST", logoutPath, FakeService::envelope());
+        auto changing = fixture.session->changePassword(QStringLiteral("Old123"), QStringLiteral("New456"));
+        FakeStream *answer = fixture.service.waitForStream();
+        QVERIFY(answer);
+
+        // The change falls due meanwhile: the read right is gone.
+        fixture.routeAccess(contextWithoutReadableModule());
+        fixture.advance(61s);
+        QCOMPARE(fixture.sent(contextPath), 0);
+        QVERIFY(fixture.session->busy());
+
+        answer->write(R"({"code":20014,"message":"原密码错误"})");
+        answer->finish();
+        QVERIFY(!runTask(std::move(changing)));
+        QTRY_VERIFY(!fixture.session->authenticated());
+        QCOMPARE(fixture.sent(contextPath), 1);
+        QCOMPARE(fixture.session->message(), std::optional<QString>(QStringLiteral("该账号无访问权限")));
+    }
+
     void revocationDuringPasswordChangeWaitsForIt_data()
     {
         QTest::addColumn<FakeReply>("reply");

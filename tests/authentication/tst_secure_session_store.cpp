@@ -105,6 +105,22 @@ private slots:
         QCOMPARE(runTask(_store->read()), std::optional<QString>(QStringLiteral(R"({"access_token":"t"})")));
     }
 
+    void aWriteThatOutlivesTheStoreAndItsPreferencesEndsQuietly()
+    {
+        auto gate = _host->holdNext(keychainChannel, QStringLiteral("write"));
+        auto writing = _store->write(QStringLiteral("v"));
+        QTRY_COMPARE(keychainMethods(), QStringList{QStringLiteral("write")});
+        // As when the console ends: the store and the preferences it keeps
+        // its flag in go while the keychain still works.
+        _store.reset();
+        _preferences.reset();
+        gate.complete();
+        runTask(std::move(writing));
+        // The keychain call itself was already on its way.
+        QCOMPARE(_host->keychain().size(), 1);
+        QCOMPARE(keychainMethods(), QStringList{QStringLiteral("write")});
+    }
+
     void aKeychainThatFailsToWriteBlocksTheNextRestore()
     {
         _host->failNext(keychainChannel, QStringLiteral("write"), QStringLiteral("no-backend"));

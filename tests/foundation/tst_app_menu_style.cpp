@@ -7,6 +7,7 @@
 #include "support/keys.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace quorvine::foundation;
@@ -174,14 +175,22 @@ private slots:
     void theSurfaceHoldsItsChild()
     {
         AppMenuSurface surface;
-        surface.setChild(new QLabel(QStringLiteral("选项")));
+        auto *label = new QLabel(QStringLiteral("选项"));
+        surface.setChild(label);
         surface.resize(120, 80);
         surface.show();
-        QVERIFY(byKey<QLabel>(&surface, QString()) || surface.child());
+        // The panel took the label into its own tree and shows it.
+        QCOMPARE(surface.child(), label);
+        QVERIFY(surface.isAncestorOf(label));
+        QVERIFY(label->isVisible());
         QCOMPARE(surface.objectName(), QStringLiteral("app-menu-surface"));
         const QImage image = surface.grab().toImage();
         QCOMPARE(image.pixelColor(60, 70).rgb(), QColor::fromRgba(0xFFE8E8E8).rgb());
-        surface.setChild(new QLabel(QStringLiteral("另一个")));
+        const QPointer<QLabel> first(label);
+        auto *second = new QLabel(QStringLiteral("另一个"));
+        surface.setChild(second);
+        QCOMPARE(surface.child(), second);
+        QVERIFY(!first);
         QCOMPARE(surface.findChildren<QLabel *>().size(), 1);
     }
 

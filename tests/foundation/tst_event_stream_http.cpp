@@ -83,7 +83,8 @@ struct Fixture
         if (ready.served) {
             ready.served->writeEvent(QStringLiteral("ready"), Json::object());
             Recorder *recorder = ready.recorder.get();
-            QTest::qWaitFor([recorder] { return !recorder->events.isEmpty(); }, 5000);
+            if (!QTest::qWaitFor([recorder] { return !recorder->events.isEmpty(); }, 5000))
+                qWarning("the stream's ready event did not arrive");
         }
         return ready;
     }

@@ -524,10 +524,19 @@ private slots:
         QVERIFY(!refused.offline());
         QTest::qWait(50);
         QVERIFY(elsewhere.requests().isEmpty());
+        // Qt may write a GET a second time on the same keep-alive connection
+        // after a redirect answer, so the hops are counted by path, not by
+        // request: each was asked for, in order, always with the token and
+        // never with the cookie the service handed out.
         const QList<RecordedRequest> sent = fixture.service.takeRequests();
-        QCOMPARE(sent.size(), 3);
-        QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer t1"));
-        QVERIFY(!sent[2].hasHeader("Cookie"));
+        QStringList paths;
+        for (const RecordedRequest &request : sent) {
+            if (!paths.contains(request.path))
+                paths.append(request.path);
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t1"));
+            QVERIFY(!request.hasHeader("Cookie"));
+        }
+        QCOMPARE(paths, QStringList({QStringLiteral("/api/old"), QStringLiteral("/api/new"), QStringLiteral("/api/away")}));
     }
 
     void closedClientSendsNothing()

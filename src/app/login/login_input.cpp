@@ -5,6 +5,7 @@
 #include "foundation/components/input_error_text.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,6 +55,15 @@ LoginInput::LoginInput(LoginInputOptions options, QWidget *parent)
         QPalette palette = edit->palette();
         palette.setColor(QPalette::PlaceholderText, *theme.bodyMedium.color);
         edit->setPalette(palette);
+        _focusedHint = new QLabel(edit);
+        _focusedHint->setObjectName(options.key + QStringLiteral("-focused-hint"));
+        _focusedHint->setTextFormat(Qt::PlainText);
+        _focusedHint->setAlignment(Qt::AlignCenter);
+        _focusedHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _focusedHint->setFocusPolicy(Qt::NoFocus);
+        _focusedHint->hide();
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { syncFocusedHint(); });
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -65,6 +75,8 @@ LoginInput::LoginInput(LoginInputOptions options, QWidget *parent)
 
 LoginInput::~LoginInput()
 {
+    if (QLineEdit *edit = editor())
+        edit->removeEventFilter(this);
     _field->decorator()->removeEventFilter(this);
     _field->errorLine()->removeEventFilter(this);
 }
@@ -90,6 +102,21 @@ void LoginInput::setFillColor(const QColor &color)
 
 bool LoginInput::eventFilter(QObject *watched, QEvent *event)
 {
+    if (_focusedHint && watched == editor()) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::EnabledChange:
+            syncFocusedHint();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Paint) {
         if (watched == _field->decorator()) {
             // Under the frame's own (empty) painting.
@@ -100,6 +127,24 @@ bool LoginInput::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LoginInput::syncFocusedHint()
+{
+    QLineEdit *edit = editor();
+    // Unfocused, the editor draws its own placeholder.
+    const bool shown = edit->hasFocus() && edit->text().isEmpty() && !edit->placeholderText().isEmpty();
+    if (shown) {
+        const QColor color = edit->palette().color(QPalette::PlaceholderText);
+        _focusedHint->setText(edit->placeholderText());
+        _focusedHint->setFont(edit->font());
+        // The application style sheet must not recolour the hint.
+        _focusedHint->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                        .arg(color.name(QColor::HexArgb)));
+        const QMargins margins = edit->textMargins();
+        _focusedHint->setGeometry(edit->rect().marginsRemoved(margins));
+    }
+    _focusedHint->setVisible(shown);
 }
 
 void LoginInput::paintFill(QWidget *frame)

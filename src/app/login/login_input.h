@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 namespace quorvine::app {
@@ -29,7 +30,9 @@ struct LoginInputOptions
 //! One field of the login screen: an `AppTextField` 300 wide on a white
 //! pill, text centred in the login body style, a yellow caret, and errors in
 //! the login theme's error colour under it. The field and its editor carry
-//! the key.
+//! the key. The hint shows while the field is empty, focused or not (Qt
+//! hides a centred line edit's placeholder while it has the focus); the
+//! focused one is the label keyed "<key>-focused-hint".
 class LoginInput : public QWidget
 {
     Q_OBJECT
@@ -58,8 +61,10 @@ protected:
 private:
     void paintFill(QWidget *frame);
     void paintError(QWidget *line);
+    void syncFocusedHint();
 
     foundation::AppTextField *_field;
+    QLabel *_focusedHint = nullptr;
     QColor _fill;
 };
 

@@ -66,6 +66,12 @@ void LoginLogo::paintGlow(QPainter &painter, const QRectF &box)
     painter.drawImage(QPointF(box.left() - reach, box.top() - reach), glow);
 }
 
+QRect LoginLogo::glowArea(const QRect &box)
+{
+    const QImage &glow = glowImage();
+    return QRect(box.left() - reach, box.top() - reach, glow.width(), glow.height());
+}
+
 void LoginLogo::paintEvent(QPaintEvent *)
 {
     if (_image.isNull())

@@ -24,6 +24,8 @@ public:
     //! The glow of a logo whose box is `box`: colour 0x80F671FF, blur
     //! radius 100, no offset, no spread.
     static void paintGlow(QPainter &painter, const QRectF &box);
+    //! Everything `paintGlow` may touch for a logo whose box is `box`.
+    static QRect glowArea(const QRect &box);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

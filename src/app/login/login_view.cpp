@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -129,8 +130,12 @@ LoginView::LoginView(SessionViewModel &session, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_scroll);
-    // The logo's glow is painted here, behind the scrolled column.
+    // The logo's glow is painted here, behind the scrolled column, and
+    // reaches far past the logo's box: whenever the logo moves (a scroll, a
+    // body of another height, a resize) both its old and its new glow are
+    // repainted, which Qt's repaint of the moved box alone would not do.
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+    _logo->installEventFilter(this);
 
     // A failed restore is told once no automatic retry is pending.
     _restoreErrors = new foundation::ErrorToastListener(this, &session, [this]() -> std::optional<QString> {
@@ -148,6 +153,7 @@ LoginView::LoginView(SessionViewModel &session, QWidget *parent)
 LoginView::~LoginView()
 {
     _ending = true;
+    _logo->removeEventFilter(this);
     if (_account && _account->editor())
         _account->editor()->removeEventFilter(this);
 }
@@ -273,6 +279,24 @@ void LoginView::showBody(QWidget *body)
     }
     _bodies->setCurrentWidget(body);
     _bodies->updateGeometry();
+    if (body == _form)
+        focusAccountSoon();
+}
+
+void LoginView::focusAccountSoon()
+{
+    // Whenever the account form appears (the first start, the end of a
+    // restore, the way back from the offline notice) typing goes straight
+    // into the account field. After the frame that shows it: a hidden field
+    // takes no focus.
+    QTimer::singleShot(0, this, [this] {
+        if (_ending || !_session || _bodies->currentWidget() != _form || !_account->inputEnabled())
+            return;
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused))
+            return;
+        _account->editor()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LoginView::sync()
@@ -555,8 +579,14 @@ void LoginView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF area = QRectF(rect());
     painter.fillRect(area, LoginAppearance::background(area));
-    const QRect logo(_logo->mapTo(this, QPoint(0, 0)), _logo->size());
+    const QRect logo = logoBox();
+    _paintedGlow = LoginLogo::glowArea(logo);
     LoginLogo::paintGlow(painter, QRectF(logo));
+}
+
+QRect LoginView::logoBox() const
+{
+    return QRect(_logo->mapTo(this, QPoint(0, 0)), _logo->size());
 }
 
 void LoginView::mousePressEvent(QMouseEvent *event)
@@ -569,6 +599,25 @@ void LoginView::mousePressEvent(QMouseEvent *event)
 
 bool LoginView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!_ending && watched == _logo && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
+        // A move of the column's content moves the logo inside the column,
+        // which itself stays put: the old glow, as last painted, and the new
+        // one are repainted here.
+        update(_paintedGlow.united(LoginLogo::glowArea(logoBox())));
+    }
+    if (!_ending && _account && watched == _account->editor() && event->type() == QEvent::KeyPress) {
+        // Before the lookup the account field is the only control that takes
+        // the focus, so Tab would stay in it and the password typed next
+        // would land there in clear text. Tab and Backtab leave it as Enter
+        // does: the lookup runs and the password field follows.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const Qt::KeyboardModifiers modifiers =
+            static_cast<QKeyEvent *>(event)->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && modifiers == Qt::NoModifier) {
+            finishAccount();
+            return true;
+        }
+    }
     if (!_ending && _account && watched == _account->editor() && event->type() == QEvent::FocusOut) {
         // Only the operator leaving the field counts, not the window losing
         // activation or a popup taking the keyboard for a moment.

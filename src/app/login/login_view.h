@@ -57,6 +57,7 @@ private:
     void onSessionChanged();
     void onAccountChanged();
     void finishAccount();
+    void focusAccountSoon();
     void focusConfirmation();
     void focusPassword();
     void startLookup();
@@ -69,6 +70,8 @@ private:
     //! local password rule.
     std::optional<QString> remoteLoginError() const;
 
+    //! The logo's box in this screen's coordinates.
+    QRect logoBox() const;
     bool accountExists() const;
     QString trimmedAccount() const;
     //! Takes the keyboard focus off whatever field of the screen holds it.
@@ -99,6 +102,8 @@ private:
     QWidget *_submitRow = nullptr;
     LoginSubmitButton *_submit = nullptr;
 
+    //! Where the glow was painted last, to be repainted when the logo moves.
+    QRect _paintedGlow;
     bool _wasRestoring = false;
     bool _advanceAfterLookup = false;
     QString _lastAccount;

@@ -335,8 +335,16 @@ void SessionViewModel::startAccessTimer(std::chrono::milliseconds delay)
 
 QCoro::Task<> SessionViewModel::refreshAccess(bool force)
 {
-    if (!_authenticated || _busy || disposed())
+    if (!_authenticated || disposed())
         co_return;
+    if (_busy) {
+        // A password change or a sign-out runs: the refresh follows once it
+        // has ended with the session still there, so a change that fell due
+        // meanwhile (a timed revocation) is not lost.
+        _accessRefreshDue = true;
+        _accessRefreshDueForced = _accessRefreshDueForced || force;
+        co_return;
+    }
     if (_refreshingAccess && !force)
         co_return;
     const QPointer<SessionViewModel> self(this);
@@ -393,6 +401,16 @@ QCoro::Task<> SessionViewModel::refreshAccess(bool force)
     }
     _refreshingAccess = false;
     notifyListeners();
+}
+
+void SessionViewModel::refreshAccessIfDue()
+{
+    if (!_accessRefreshDue || _busy || !_authenticated || disposed())
+        return;
+    const bool force = _accessRefreshDueForced;
+    _accessRefreshDue = false;
+    _accessRefreshDueForced = false;
+    foundation::detach(refreshAccess(force), "access refresh after a busy session");
 }
 
 void SessionViewModel::handleEvent(int generation, const SseEvent &event)
@@ -459,6 +477,8 @@ QCoro::Task<> SessionViewModel::expire(std::optional<QString> message)
     _signingIn = false;
     _probing = false;
     _refreshingAccess = false;
+    _accessRefreshDue = false;
+    _accessRefreshDueForced = false;
     _restoring = false;
     _restoreError.reset();
     _message = std::move(message);
@@ -612,6 +632,8 @@ QCoro::Task<bool> SessionViewModel::changePassword(QString currentPassword, QStr
             _passwordChange.reset();
             _busy = false;
             notifyListeners();
+            if (self)
+                refreshAccessIfDue();
         }
     }
     pending.complete();

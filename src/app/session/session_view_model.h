@@ -157,6 +157,8 @@ private:
     void scheduleAccessChange(const authorization::AccessSnapshot &snapshot);
     void retryAccessLater();
     void startAccessTimer(std::chrono::milliseconds delay);
+    //! Runs the refresh asked for while the session was busy, once.
+    void refreshAccessIfDue();
     void stopEvents();
     void handleEvent(int generation, const foundation::SseEvent &event);
     QCoro::Task<> expireRevoked();
@@ -186,6 +188,9 @@ private:
     bool _signingIn = false;
     bool _probing = false;
     bool _refreshingAccess = false;
+    // A refresh was asked for while busy (forced, when any of the asks was).
+    bool _accessRefreshDue = false;
+    bool _accessRefreshDueForced = false;
     bool _authenticated = false;
     bool _restoring = false;
     std::optional<QString> _restoreError;

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,8 +36,7 @@ void AppToastHost::showToast(const QString &message, const QString &type, std::c
     // Built first: an unknown type throws before the shown toast is touched.
     auto *toast = new AppToast(message, type, this);
     _timer.cancel();
-    if (_toast)
-        delete _toast.data();
+    removeToast();
     _toast = toast;
     place();
     toast->show();
@@ -50,9 +50,21 @@ void AppToastHost::showToast(const QString &message, const QString &type, std::c
 void AppToastHost::dismiss()
 {
     _timer.cancel();
-    if (_toast)
-        delete _toast.data();
+    removeToast();
+}
+
+void AppToastHost::removeToast()
+{
+    if (!_toast)
+        return;
+    // The shadow of a toast is painted past its box, and a deleted child has
+    // only its box repainted: the whole painted area is asked for here.
+    QRect area = _toast->geometry();
+    if (QGraphicsEffect *effect = _toast->graphicsEffect())
+        area |= effect->boundingRectFor(QRectF(_toast->rect())).toAlignedRect().translated(_toast->pos());
+    delete _toast.data();
     _toast = nullptr;
+    update(area.adjusted(-1, -1, 1, 1));
 }
 
 AppToastHost *AppToastHost::of(const QWidget *context)

@@ -43,6 +43,8 @@ protected:
 
 private:
     void place();
+    //! Deletes the shown toast and repaints what it covered, shadow included.
+    void removeToast();
 
     Scheduler *_scheduler;
     QPointer<AppToast> _toast;

@@ -17,6 +17,21 @@ namespace {
 // Only the service code is wanted from a refusal; a larger body is not read.
 constexpr qsizetype maxRefusalBytes = 64 * 1024;
 
+ApiFailure::Details refusalDetails(std::optional<int> status, std::optional<qint64> code = std::nullopt)
+{
+    ApiFailure::Details details;
+    details.status = status;
+    details.code = code;
+    return details;
+}
+
+ApiFailure::Details offlineDetails()
+{
+    ApiFailure::Details details;
+    details.offline = true;
+    return details;
+}
+
 std::optional<qint64> serviceCodeOf(const QByteArray &body)
 {
     const Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
@@ -91,7 +106,7 @@ void HttpEventStream::listen()
                 if (_cancelled)
                     return;
                 emit failed(std::make_exception_ptr(ApiFailure(QStringLiteral("登录已失效，请重新登录"),
-                                                               ApiFailure::Details{.status = 401})));
+                                                               refusalDetails(401))));
             },
             Qt::QueuedConnection);
         return;
@@ -186,7 +201,7 @@ bool HttpEventStream::takeHeaders()
     }
     if (_status != 200) {
         failWith(std::make_exception_ptr(
-            ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = _status})));
+            ApiFailure(QStringLiteral("实时连接请求失败"), refusalDetails(_status))));
         return false;
     }
     if (mediaTypeOf(_reply->rawHeader("Content-Type")) != "text/event-stream") {
@@ -215,7 +230,7 @@ void HttpEventStream::finishRefusal()
     // A body cut short by the timeout or the size cap yields no code.
     const std::optional<qint64> code = serviceCodeOf(_refusalBody);
     failWith(std::make_exception_ptr(
-        ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = 401, .code = code})));
+        ApiFailure(QStringLiteral("实时连接请求失败"), refusalDetails(401, code))));
 }
 
 bool HttpEventStream::forwardDecoded()
@@ -248,7 +263,7 @@ void HttpEventStream::failOffline(const char *why)
 {
     qCInfo(lcEvents) << "GET" << _path << "failed:" << why;
     failWith(std::make_exception_ptr(ApiFailure(QStringLiteral("无法连接服务，请检查网络和后端地址"),
-                                                ApiFailure::Details{.offline = true})));
+                                                offlineDetails())));
 }
 
 void HttpEventStream::release()
