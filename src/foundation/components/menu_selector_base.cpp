@@ -523,8 +523,12 @@ void MenuSelectorBase::syncTrigger()
         _chevron->hide();
         _fittedChevron->show();
         static_cast<FittedChevron *>(_fittedChevron)->setTurned(open);
+        // Measured as the fitted panel measures its labels, so a panel whose
+        // widest label is this one is exactly as wide as the trigger.
+        AppTextStyle measured = fitted;
+        measured.size = *measured.size * UiMetrics::scale();
         const QFontMetrics metrics(_triggerLabel->font());
-        const int labelWidth = metrics.horizontalAdvance(_label);
+        const int labelWidth = measureLabels({_label}, measured, font()).width();
         _triggerLabel->setMinimumWidth(labelWidth);
         _trigger->setFixedSize(labelWidth + 10 + 7 + 22, std::max(metrics.height(), 14) + 22);
     } else {
@@ -535,7 +539,7 @@ void MenuSelectorBase::syncTrigger()
         }
         _trigger->setButtonStyle(style);
         row->setContentsMargins(15 + (_compact ? 10 : 0), 0, 15, 0);
-        row->setSpacing(4);
+        row->setSpacing(0);
         AppTextStyle text = itemTextStyle();
         text.weight = _compact ? text.weight.value_or(400) : 600;
         setLabelLook(_triggerLabel, text, textColor);
@@ -545,7 +549,7 @@ void MenuSelectorBase::syncTrigger()
         _chevron->show();
         _chevron->setColor(chevronColor());
         _trigger->setFixedSize(_width, 46);
-        const int room = std::max(0, _width - 30 - (_compact ? 10 : 0) - 14);
+        const int room = std::max(0, _width - 30 - (_compact ? 10 : 0) - _chevron->width());
         _triggerLabel->setText(QFontMetrics(_triggerLabel->font()).elidedText(_label, Qt::ElideRight, room));
     }
     _triggerLabel->setToolTip(QString());
@@ -647,7 +651,11 @@ void MenuSelectorBase::buildMenu()
                                  : QStringLiteral("QScrollArea { background: transparent; }"));
     auto *column = new QWidget;
     column->setObjectName(_menuKey.isEmpty() ? QStringLiteral("menu-selector-rows") : _menuKey);
-    column->setAutoFillBackground(false);
+    // The frame paints the fill; the application's style sheet would paint
+    // the page background over it.
+    column->setAttribute(Qt::WA_StyledBackground, false);
+    column->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(geometry.gap);
