@@ -52,6 +52,9 @@ double secondsOf(void (*build)(QWidget *))
     auto table = std::make_unique<QWidget>();
     const auto start = std::chrono::steady_clock::now();
     build(table.get());
+    // Polished as a table does before showing its cells: setters applied,
+    // styles resolved.
+    table->ensurePolished();
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
 }

@@ -1,7 +1,6 @@
 #include "foundation/components/app_button.h"
 #include "foundation/components/menu_selector.h"
 #include "foundation/components/menu_selector_geometry.h"
-#include "foundation/components/page_menu_chevron.h"
 #include "foundation/ui/anchored_popup.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
@@ -259,9 +258,7 @@ void MenuSelectorTest::cannotOpen()
     QVERIFY(!trigger->isEnabled());
     window.press(trigger);
     QVERIFY(!window.selector->menuOpen());
-    auto *chevron = byKey<PageMenuChevron>(trigger, QStringLiteral("page-menu-chevron"));
-    QVERIFY(chevron);
-    QVERIFY(qAbs(chevron->color().alphaF() - 0.3) < 0.001);
+    QVERIFY(qAbs(window.selector->chevronColor().alphaF() - 0.3) < 0.001);
 }
 
 void MenuSelectorTest::menuAndRowsAreCreatedOnFirstOpen()

@@ -6,7 +6,6 @@
 #include "foundation/components/labeled_switch.h"
 #include "foundation/components/menu_tab.h"
 #include "foundation/components/tab_index.h"
-#include "foundation/ui/material_icons.h"
 
 #include <QHBoxLayout>
 
@@ -74,13 +73,13 @@ QWidget *badges()
     row->setMinimumSize(280, 60);
     int x = 10;
     for (const int count : {1, 1234}) {
-        auto *button = AppButton::iconButton(glyphs::expandMore, QStringLiteral("default"), row);
-        button->setGeometry(x, 18, 32, 32);
+        auto *button = new AppButton(QStringLiteral("提现"), QStringLiteral("default"), row);
+        button->setGeometry(x, 18, 64, 32);
         auto *badge = new AppCountBadge;
         badge->setBadgeSize(16);
         badge->setCount(count);
         badge->attachTo(button);
-        x += 80;
+        x += 100;
     }
     auto *alone = new AppCountBadge(row);
     alone->setBadgeSize(14);

@@ -6,10 +6,13 @@
 #include "foundation/logging.h"
 #include "foundation/ui/anchored_popup.h"
 #include "foundation/ui/app_palette.h"
+#include "foundation/ui/theme_manager.h"
+#include "foundation/ui/theme_scope.h"
 #include "foundation/ui/ui_metrics.h"
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,47 +36,53 @@ QColor fittedTextColor()
     return QColor::fromRgba(0xFF333333u);
 }
 
-// The chevron icon of the fitted look: a 7 x 5 rounded triangle.
+// The chevron icon of the fitted look: a 7 x 5 rounded triangle, parsed
+// once for every selector of the process.
+QSvgRenderer &fittedChevronRenderer()
+{
+    static QPointer<QSvgRenderer> shared;
+    if (!shared)
+        shared = new QSvgRenderer(
+            QByteArrayLiteral(
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\" viewBox=\"0 0 7 5\">"
+                "<path fill=\"#666666\" d=\"M3.85088 4.51196C3.65072 4.76216 3.27018 4.76216 3.07001 4.51196L0.110327 "
+                "0.812348C-0.151578 0.484966 0.0815085 0 0.500762 0H6.42014C6.83939 0 7.07248 0.484966 6.81057 "
+                "0.812348L3.85088 4.51196Z\"/></svg>"),
+            QCoreApplication::instance());
+    return *shared;
+}
+
+void paintFittedChevron(QPainter &painter, const QRectF &box, bool turned)
+{
+    painter.save();
+    painter.translate(box.topLeft());
+    if (turned) {
+        painter.translate(box.width(), box.height());
+        painter.rotate(180);
+    }
+    fittedChevronRenderer().render(&painter, QRectF(QPointF(0, 0), box.size()));
+    painter.restore();
+}
+
+// The fitted chevron of the header row, turned upward.
 class FittedChevron final : public QWidget
 {
 public:
     explicit FittedChevron(QWidget *parent)
         : QWidget(parent)
-        , _renderer(QByteArrayLiteral(
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\" viewBox=\"0 0 7 5\">"
-              "<path fill=\"#666666\" d=\"M3.85088 4.51196C3.65072 4.76216 3.27018 4.76216 3.07001 4.51196L0.110327 "
-              "0.812348C-0.151578 0.484966 0.0815085 0 0.500762 0H6.42014C6.83939 0 7.07248 0.484966 6.81057 "
-              "0.812348L3.85088 4.51196Z\"/></svg>"))
     {
         setObjectName(QStringLiteral("menu-selector-fitted-chevron"));
         setFixedSize(7, 5);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    void setTurned(bool turned)
-    {
-        if (turned != _turned) {
-            _turned = turned;
-            update();
-        }
-    }
-    bool turned() const { return _turned; }
-
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (_turned) {
-            painter.translate(7, 5);
-            painter.rotate(180);
-        }
-        _renderer.render(&painter, QRectF(0, 0, 7, 5));
+        paintFittedChevron(painter, rect(), true);
     }
-
-private:
-    QSvgRenderer _renderer;
-    bool _turned = false;
 };
 
 // One row of the menu, painted from its button style.
@@ -241,32 +250,15 @@ QSize measureLabels(const QStringList &labels, const AppTextStyle &style, const 
 } // namespace
 
 MenuSelectorBase::MenuSelectorBase(QWidget *parent)
-    : QWidget(parent)
-    , _trigger(AppButton::textButton(QString(), QStringLiteral("default"), this))
-    , _triggerLabel(plainLabel(_trigger))
-    , _chevron(new PageMenuChevron(Qt::black, _trigger))
-    , _fittedChevron(new FittedChevron(_trigger))
+    : AppButton(QString(), QStringLiteral("default"), parent)
 {
+    // The selector is its own trigger: one widget that paints its label and
+    // chevron over the button, so a table of selectors stays cheap.
     setObjectName(QStringLiteral("menu-selector"));
-    _trigger->setObjectName(QStringLiteral("menu-selector-trigger"));
-    _trigger->setFocusPolicy(Qt::StrongFocus);
-    _triggerLabel->setObjectName(QStringLiteral("menu-selector-label"));
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(_trigger);
-    auto *row = new QHBoxLayout(_trigger);
-    row->setSpacing(0);
-    row->addWidget(_triggerLabel, 1);
-    row->addWidget(_fittedChevron, 0, Qt::AlignVCenter);
-    row->addWidget(_chevron, 0, Qt::AlignVCenter);
-    // The trigger's own name follows the selector's key, so tests and
-    // callers press the selector by its key.
-    connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
-        _trigger->setObjectName(name.isEmpty() ? QStringLiteral("menu-selector-trigger") : name);
-    });
-    WorkspaceAppearance::watch(this, [this] { syncTrigger(); });
-    syncTrigger();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // No appearance watcher of its own (the button has one): a change of the
+    // workspace brightness is caught when the selector next paints.
+    requestSync();
 }
 
 MenuSelectorBase::~MenuSelectorBase()
@@ -283,7 +275,7 @@ void MenuSelectorBase::setLabel(const QString &label)
     if (label == _label)
         return;
     _label = label;
-    syncTrigger();
+    requestSync();
     refreshOpenMenu();
 }
 
@@ -292,7 +284,7 @@ void MenuSelectorBase::setSelectorWidth(int width)
     if (width == _width)
         return;
     _width = std::max(0, width);
-    syncTrigger();
+    requestSync();
     refreshOpenMenu();
 }
 
@@ -304,7 +296,7 @@ void MenuSelectorBase::setItemViews(QList<MenuSelectorItem> items)
     _items = std::move(items);
     if (!same)
         closeSoon();
-    syncTrigger();
+    requestSync();
     if (same)
         refreshOpenMenu();
 }
@@ -320,7 +312,7 @@ void MenuSelectorBase::setValueView(std::optional<QVariant> value)
 void MenuSelectorBase::setOnChangedView(std::function<void(const QVariant &)> onChanged)
 {
     _onChanged = std::move(onChanged);
-    syncTrigger();
+    requestSync();
     if (!canOpen())
         closeSoon();
 }
@@ -346,7 +338,7 @@ void MenuSelectorBase::setFilled(bool on)
     if (on == _filled)
         return;
     _filled = on;
-    syncTrigger();
+    requestSync();
 }
 
 void MenuSelectorBase::setCompact(bool on)
@@ -354,7 +346,7 @@ void MenuSelectorBase::setCompact(bool on)
     if (on == _compact)
         return;
     _compact = on;
-    syncTrigger();
+    requestSync();
     refreshOpenMenu();
 }
 
@@ -363,7 +355,7 @@ void MenuSelectorBase::setFitted(bool on)
     if (on == _fitted)
         return;
     _fitted = on;
-    syncTrigger();
+    requestSync();
     refreshOpenMenu();
 }
 
@@ -428,10 +420,14 @@ QList<int> MenuSelectorBase::rowOrder() const
 
 AppTextStyle MenuSelectorBase::itemTextStyle() const
 {
-    const AppMenuStyle menu = AppMenuStyle::of(this);
+    return itemTextStyle(AppMenuStyle::of(this), AppPalette::of(this));
+}
+
+AppTextStyle MenuSelectorBase::itemTextStyle(const AppMenuStyle &menu, const Theme &theme) const
+{
     if (_compact) {
         AppTextStyle ambient;
-        ambient.family = AppPalette::of(this).fontFamily;
+        ambient.family = theme.fontFamily;
         ambient.size = 14;
         return menu.naturalTextStyle(ambient);
     }
@@ -496,13 +492,56 @@ MenuSelectorGeometry MenuSelectorBase::menuGeometry() const
     return menuSelectorGeometry(input);
 }
 
+void MenuSelectorBase::requestSync()
+{
+    // Before its first polish a selector is being set up by its owner: the
+    // setters' changes are applied once, when it is polished.
+    if (testAttribute(Qt::WA_WState_Polished))
+        syncTrigger();
+    else
+        _syncPending = true;
+}
+
+bool MenuSelectorBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && _syncPending) {
+        _syncPending = false;
+        syncTrigger();
+    }
+    return AppButton::event(event);
+}
+
+MenuSelectorBase::Place MenuSelectorBase::place() const
+{
+    // `AppPalette::of` and `WorkspaceAppearance::isLight` in one walk up: a
+    // table holds a hundred selectors side by side, and a walk that casts
+    // every sibling of each ancestor costs more than the rest of the set-up.
+    const ThemeScope *scope = nullptr;
+    const WorkspaceAppearance *appearance = nullptr;
+    for (const QWidget *current = this; current && !(scope && appearance); current = current->parentWidget()) {
+        for (QObject *child : current->children()) {
+            // Both providers are plain objects: the sibling widgets need no cast.
+            if (child->isWidgetType())
+                continue;
+            if (!scope)
+                if (auto *found = qobject_cast<ThemeScope *>(child))
+                    scope = found;
+            if (!appearance)
+                if (auto *found = qobject_cast<WorkspaceAppearance *>(child); found && found->light())
+                    appearance = found;
+        }
+    }
+    const Theme &theme = AppPalette::shared(scope ? scope->dark() : ThemeManager::instance().isDark());
+    return Place{&theme, appearance ? *appearance->light() : theme.isLight()};
+}
+
 void MenuSelectorBase::syncTrigger()
 {
-    const AppMenuStyle menu = AppMenuStyle::of(this);
-    const bool light = menu.light();
-    const QColor textColor = light ? QColor::fromRgba(0xFF222222u) : QColor(Qt::white);
-    auto *row = static_cast<QHBoxLayout *>(_trigger->layout());
-    const bool open = menuOpen();
+    _syncPending = false;
+    const Place here = place();
+    const Theme &theme = *here.theme;
+    _syncedLight = here.light;
+    const AppMenuStyle menu(_syncedLight, theme.labelLarge);
     if (_fitted) {
         AppButtonStyle style;
         style.foreground = fittedTextColor();
@@ -513,58 +552,76 @@ void MenuSelectorBase::syncTrigger()
         style.cornerRadius = 4;
         style.padding = QMargins(10, 10, 10, 10);
         style.minimumSize = QSize(0, 0);
-        _trigger->setButtonStyle(style);
-        row->setContentsMargins(11, 11, 11, 11);
-        row->setSpacing(10);
+        setButtonStyle(style);
         const AppTextStyle fitted = fittedTextStyle();
-        setLabelLook(_triggerLabel, fitted, fittedTextColor());
-        _triggerLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        _triggerLabel->setText(_label);
-        _chevron->hide();
-        _fittedChevron->show();
-        static_cast<FittedChevron *>(_fittedChevron)->setTurned(open);
+        _labelFont = fitted.font(font());
+        _labelColor = fittedTextColor();
         // Measured as the fitted panel measures its labels, so a panel whose
         // widest label is this one is exactly as wide as the trigger.
         AppTextStyle measured = fitted;
         measured.size = *measured.size * UiMetrics::scale();
-        const QFontMetrics metrics(_triggerLabel->font());
         const int labelWidth = measureLabels({_label}, measured, font()).width();
-        _triggerLabel->setMinimumWidth(labelWidth);
-        _trigger->setFixedSize(labelWidth + 10 + 7 + 22, std::max(metrics.height(), 14) + 22);
+        setFixedSize(labelWidth + 10 + 7 + 22, std::max(QFontMetrics(_labelFont).height(), 14) + 22);
     } else {
         AppButtonStyle style = menu.triggerStyle();
         if (!_filled) {
             style.background = QColor(Qt::transparent);
             style.overlay = QColor(Qt::transparent);
         }
-        _trigger->setButtonStyle(style);
-        row->setContentsMargins(15 + (_compact ? 10 : 0), 0, 15, 0);
-        row->setSpacing(0);
-        AppTextStyle text = itemTextStyle();
+        setButtonStyle(style);
+        AppTextStyle text = itemTextStyle(menu, theme);
         text.weight = _compact ? text.weight.value_or(400) : 600;
-        setLabelLook(_triggerLabel, text, textColor);
-        _triggerLabel->setAlignment((_compact ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        _triggerLabel->setMinimumWidth(0);
-        _fittedChevron->hide();
-        _chevron->show();
-        _chevron->setColor(chevronColor());
-        _trigger->setFixedSize(_width, 46);
-        const int room = std::max(0, _width - 30 - (_compact ? 10 : 0) - _chevron->width());
-        _triggerLabel->setText(QFontMetrics(_triggerLabel->font()).elidedText(_label, Qt::ElideRight, room));
+        _labelFont = text.font(font());
+        _labelColor = menu.light() ? QColor::fromRgba(0xFF222222u) : QColor(Qt::white);
+        _chevronColor = menu.chevronColor(canOpen());
+        setFixedSize(_width, 46);
     }
-    _triggerLabel->setToolTip(QString());
-    const QPointer<MenuSelectorBase> self(this);
     if (canOpen()) {
-        _trigger->setOnPressed([this] {
+        setOnPressed([this] {
             if (menuOpen())
                 closeMenu();
             else
                 openMenu();
         });
     } else {
-        _trigger->setOnPressed({});
+        setOnPressed({});
     }
-    setFixedSize(_trigger->size());
+    update();
+}
+
+void MenuSelectorBase::paintEvent(QPaintEvent *event)
+{
+    if (place().light != _syncedLight)
+        syncTrigger();
+    AppButton::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(_labelFont);
+    painter.setPen(_labelColor);
+    const QFontMetrics metrics(_labelFont);
+    if (_fitted) {
+        // Border 1 and padding 10, the label, a gap of 10, the 7 x 5 icon.
+        const int room = std::max(0, width() - 22 - 10 - 7);
+        const QRect label(11, 0, room, height());
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         metrics.elidedText(_label, Qt::ElideRight, room));
+        paintFittedChevron(painter, QRectF(width() - 11 - 7, (height() - 5) / 2.0, 7, 5), menuOpen());
+        return;
+    }
+    const int left = 15 + (_compact ? 10 : 0);
+    const int chevronLeft = width() - 15 - 10;
+    const QRect label(left, 0, std::max(0, chevronLeft - left), height());
+    const Qt::Alignment alignment = (_compact ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    painter.drawText(label, int(alignment) | Qt::TextSingleLine,
+                     metrics.elidedText(_label, Qt::ElideRight, label.width()));
+    PageMenuChevron::paint(painter, QRectF(chevronLeft, (height() - 8) / 2.0, 10, 8), _chevronColor, false);
+}
+
+QString MenuSelectorBase::shownLabel() const
+{
+    const QFontMetrics metrics(_labelFont);
+    const int room = _fitted ? std::max(0, width() - 39) : std::max(0, width() - 30 - (_compact ? 10 : 0) - 10);
+    return metrics.elidedText(_label, Qt::ElideRight, room);
 }
 
 void MenuSelectorBase::openMenu()
@@ -572,27 +629,27 @@ void MenuSelectorBase::openMenu()
     if (!canOpen() || menuOpen())
         return;
     if (!_popup) {
-        _popup = new AnchoredPopup(_trigger);
+        _popup = new AnchoredPopup(this);
         _popup->setOutsideTap(AnchoredPopup::OutsideTap::Consume);
         connect(_popup, &AnchoredPopup::closed, this, [this] {
             _rows.clear();
             _header = nullptr;
-            if (!_trigger->hasFocus() && _trigger->isVisible())
-                _trigger->setFocus(Qt::PopupFocusReason);
-            syncTrigger();
+            if (!hasFocus() && isVisible())
+                setFocus(Qt::PopupFocusReason);
+            update();
             emit menuClosed();
         });
     }
     // The focus returns to the trigger when the menu closes.
-    if (!_trigger->hasFocus())
-        _trigger->setFocus(Qt::PopupFocusReason);
+    if (!hasFocus())
+        setFocus(Qt::PopupFocusReason);
     auto *appearance = _popup->findChild<WorkspaceAppearance *>(QString(), Qt::FindDirectChildrenOnly);
     if (!appearance)
         appearance = new WorkspaceAppearance(_popup);
     appearance->setLight(WorkspaceAppearance::isLight(this));
     buildMenu();
     _popup->open();
-    syncTrigger();
+    update();
     // The selected row (shown first) or the first row takes the keyboard.
     const QList<int> order = rowOrder();
     int focus = 0;
@@ -700,7 +757,6 @@ void MenuSelectorBase::buildMenu()
             text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             line->addWidget(text, 0, Qt::AlignVCenter);
             auto *icon = new FittedChevron(box);
-            icon->setTurned(true);
             line->addWidget(icon, 0, Qt::AlignVCenter);
             line->addStretch(1);
         } else {
@@ -750,13 +806,11 @@ void MenuSelectorBase::refreshOpenMenu()
 {
     if (!menuOpen())
         return;
-    QWidget *focused = nullptr;
     buildMenu();
     _popup->reposition();
+    // The old rows are gone with the focus they had.
     if (!_rows.isEmpty() && _rows.first())
-        focused = _rows.first();
-    if (focused)
-        focused->setFocus(Qt::PopupFocusReason);
+        _rows.first()->setFocus(Qt::PopupFocusReason);
 }
 
 void MenuSelectorBase::closeSoon()
@@ -853,14 +907,14 @@ bool MenuSelectorBase::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return AppButton::eventFilter(watched, event);
 }
 
 void MenuSelectorBase::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    AppButton::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        syncTrigger();
+        requestSync();
 }
 
 } // namespace quorvine::foundation

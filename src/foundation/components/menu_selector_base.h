@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/components/app_button.h"
 #include "foundation/components/menu_selector_geometry.h"
 #include "foundation/components/page_menu_panel.h"
 #include "foundation/ui/anchored_popup.h"
@@ -20,7 +21,8 @@ class QScrollArea;
 namespace quorvine::foundation {
 
 class AnchoredPopup;
-class AppButton;
+class AppMenuStyle;
+struct Theme;
 class PageMenuChevron;
 
 //! One choice of a selector: its value and its label.
@@ -38,7 +40,7 @@ struct MenuSelectorItem
 //! a change of the items, `maxVisibleRows`, `selectedFirst` or the value, or
 //! the loss of `canOpen`, closes it on the next event-loop turn; any other
 //! change updates it in place.
-class MenuSelectorBase : public QWidget
+class MenuSelectorBase : public AppButton
 {
     Q_OBJECT
 
@@ -73,7 +75,10 @@ public:
     void closeMenu();
     bool menuOpen() const;
     AnchoredPopup *popup() const { return _popup; }
-    AppButton *trigger() const { return _trigger; }
+    //! The selector is its own trigger.
+    AppButton *trigger() const { return const_cast<MenuSelectorBase *>(this); }
+    //! The trigger's label as painted (elided to its room).
+    QString shownLabel() const;
     //! The rows of the open menu in display order (empty while closed).
     QList<QAbstractButton *> rows() const;
     //! The header row of the open panel menu, or null.
@@ -96,12 +101,22 @@ protected:
     void setEquality(Equality equality) { _equal = std::move(equality); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool equalValues(const QVariant &a, const QVariant &b) const;
     bool isSelected(int index) const;
     AppTextStyle panelTextStyle() const;
     AppTextStyle fittedTextStyle() const;
+    AppTextStyle itemTextStyle(const AppMenuStyle &menu, const Theme &theme) const;
+    struct Place
+    {
+        const Theme *theme;
+        bool light;
+    };
+    Place place() const;
+    void requestSync();
     void syncTrigger();
     void buildMenu();
     void refreshOpenMenu();
@@ -123,15 +138,16 @@ private:
     QString _menuKey;
     Equality _equal;
 
-    AppButton *_trigger;
-    QLabel *_triggerLabel;
-    PageMenuChevron *_chevron;
-    QWidget *_fittedChevron;
+    QFont _labelFont;
+    QColor _labelColor;
+    QColor _chevronColor;
     QPointer<AnchoredPopup> _popup;
     QPointer<QScrollArea> _scroll;
     QPointer<QWidget> _header;
     QList<QPointer<QAbstractButton>> _rows;
     bool _closeQueued = false;
+    bool _syncPending = false;
+    bool _syncedLight = true;
 };
 
 } // namespace quorvine::foundation

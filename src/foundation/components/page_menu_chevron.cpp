@@ -32,6 +32,14 @@ void PageMenuChevron::setTurned(bool turned)
 
 void PageMenuChevron::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(rect());
+    paint(painter, rect(), _color, _turned);
+}
+
+void PageMenuChevron::paint(QPainter &painter, const QRectF &box, const QColor &color, bool turned)
+{
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     path.moveTo(4.20171, 6.93333);
@@ -41,14 +49,15 @@ void PageMenuChevron::paintEvent(QPaintEvent *)
     path.lineTo(1.00171, 0);
     path.cubicTo(0.177664, 0, -0.292718, 0.940764, 0.201709, 1.6);
     path.closeSubpath();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(rect());
-    if (_turned) {
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 10, box.height() / 8);
+    if (turned) {
         painter.translate(10, 8);
         painter.rotate(180);
     }
-    painter.fillPath(path, _color);
+    painter.fillPath(path, color);
+    painter.restore();
 }
 
 } // namespace quorvine::foundation

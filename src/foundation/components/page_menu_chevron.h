@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace quorvine::foundation {
 
 //! The selector's painted chevron, 10 x 8, pointing down (or up when turned).
@@ -20,6 +22,9 @@ public:
     bool turned() const { return _turned; }
 
     QSize sizeHint() const override { return {10, 8}; }
+
+    //! Paints the chevron into `box` (10 x 8 at its natural size).
+    static void paint(QPainter &painter, const QRectF &box, const QColor &color, bool turned);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
