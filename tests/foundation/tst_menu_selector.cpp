@@ -3,6 +3,7 @@
 #include "foundation/components/menu_selector_geometry.h"
 #include "foundation/ui/anchored_popup.h"
 #include "foundation/ui/root_navigator.h"
+#include "foundation/ui/workspace_appearance.h"
 #include "support/keys.h"
 
 #include <QAbstractButton>
@@ -123,6 +124,9 @@ private slots:
     void placement_data();
     void placement();
     void longListScrollsWithinLimit();
+    void popupPlacement_data();
+    void popupPlacement();
+    void followsTheWorkspaceBrightness();
 };
 
 void MenuSelectorTest::geometry_data()
@@ -518,6 +522,58 @@ void MenuSelectorTest::longListScrollsWithinLimit()
     const MenuSelectorGeometry geometry = window.selector->menuGeometry();
     QCOMPARE(geometry.visibleRows, 10);
     QCOMPARE(popup->height(), 10 * geometry.rowHeight + 9 * 15 + geometry.padding.top() + 15);
+}
+
+void MenuSelectorTest::popupPlacement_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("placed");
+    const QSize panel(150, 200);
+    QTest::newRow("over: top-left on top-left") << QRect(100, 100, 118, 46) << panel << true << QPoint()
+                                                << QRect(100, 100, 150, 200);
+    QTest::newRow("over, moved onto the border") << QRect(100, 100, 118, 46) << panel << true << QPoint(-1, -1)
+                                                 << QRect(99, 99, 150, 200);
+    QTest::newRow("over, near the bottom: moved up") << QRect(100, 500, 118, 46) << panel << true << QPoint()
+                                                     << QRect(100, 392, 150, 200);
+    QTest::newRow("over, taller than the host: cut") << QRect(100, 500, 118, 46) << QSize(150, 700) << true
+                                                     << QPoint() << QRect(100, 8, 150, 584);
+    QTest::newRow("over, near the right edge") << QRect(750, 100, 40, 46) << panel << true << QPoint()
+                                               << QRect(642, 100, 150, 200);
+    QTest::newRow("below, 4 down") << QRect(100, 100, 200, 46) << QSize(200, 100) << false << QPoint(0, 4)
+                                   << QRect(100, 150, 200, 100);
+}
+
+void MenuSelectorTest::popupPlacement()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, size);
+    QFETCH(bool, over);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, placed);
+    AnchoredPopup::Placement placement;
+    placement.gap = 0;
+    placement.overAnchor = over;
+    placement.offset = offset;
+    QCOMPARE(AnchoredPopup::placeNextTo(anchor, size, QSize(800, 600), placement), placed);
+}
+
+void MenuSelectorTest::followsTheWorkspaceBrightness()
+{
+    SelectorWindow window;
+    auto *appearance = new WorkspaceAppearance(window.root.get(), true);
+    window.give(3, 1);
+    const auto background = [&] {
+        window.selector->grab(); // paints, which picks up the brightness
+        return window.selector->buttonStyle()->background->resolve({});
+    };
+    QCOMPARE(background(), QColor(Qt::white));
+    appearance->setLight(false);
+    QCOMPARE(background(), QColor::fromRgba(0x80000000u));
+    appearance->setLight(true);
+    QCOMPARE(background(), QColor(Qt::white));
 }
 
 QTEST_MAIN(MenuSelectorTest)

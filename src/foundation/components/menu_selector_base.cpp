@@ -240,7 +240,9 @@ QSize measureLabels(const QStringList &labels, const AppTextStyle &style, const 
         AppTextStyle weighted = style;
         weighted.weight = weight;
         const QFontMetricsF metrics(weighted.font(base));
-        height = std::max(height, metrics.height());
+        // A style with a line height lays its lines out that high.
+        const qreal line = style.height && style.size ? *style.height * *style.size : metrics.height();
+        height = std::max(height, line);
         for (const QString &label : labels)
             width = std::max(width, metrics.horizontalAdvance(label));
     }
@@ -561,7 +563,8 @@ void MenuSelectorBase::syncTrigger()
         AppTextStyle measured = fitted;
         measured.size = *measured.size * UiMetrics::scale();
         const int labelWidth = measureLabels({_label}, measured, font()).width();
-        setFixedSize(labelWidth + 10 + 7 + 22, std::max(QFontMetrics(_labelFont).height(), 14) + 22);
+        // Line height 1.0: the label's line is as high as its size.
+        setFixedSize(labelWidth + 10 + 7 + 22, static_cast<int>(std::ceil(*measured.size)) + 22);
     } else {
         AppButtonStyle style = menu.triggerStyle();
         if (!_filled) {
