@@ -127,6 +127,7 @@ private slots:
     void popupPlacement_data();
     void popupPlacement();
     void followsTheWorkspaceBrightness();
+    void longLabelIsElidedOnOneLine();
 };
 
 void MenuSelectorTest::geometry_data()
@@ -574,6 +575,21 @@ void MenuSelectorTest::followsTheWorkspaceBrightness()
     QCOMPARE(background(), QColor::fromRgba(0x80000000u));
     appearance->setLight(true);
     QCOMPARE(background(), QColor(Qt::white));
+}
+
+void MenuSelectorTest::longLabelIsElidedOnOneLine()
+{
+    SelectorWindow window;
+    window.selector->setCompact(true);
+    window.selector->setSelectorWidth(108);
+    window.give(3, 1);
+    const QString longLabel = QStringLiteral("一个非常非常长的状态名称");
+    window.selector->setLabel(longLabel);
+    QCOMPARE(window.selector->size(), QSize(108, 46));
+    QCOMPARE(window.selector->label(), longLabel);
+    QVERIFY(window.selector->shownLabel().endsWith(QChar(0x2026)));
+    window.selector->setLabel(QStringLiteral("草稿"));
+    QCOMPARE(window.selector->shownLabel(), QStringLiteral("草稿"));
 }
 
 QTEST_MAIN(MenuSelectorTest)

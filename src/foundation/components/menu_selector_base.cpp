@@ -601,13 +601,11 @@ void MenuSelectorBase::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(_labelFont);
     painter.setPen(_labelColor);
-    const QFontMetrics metrics(_labelFont);
     if (_fitted) {
         // Border 1 and padding 10, the label, a gap of 10, the 7 x 5 icon.
         const int room = std::max(0, width() - 22 - 10 - 7);
         const QRect label(11, 0, room, height());
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(_label, Qt::ElideRight, room));
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLabel());
         paintFittedChevron(painter, QRectF(width() - 11 - 7, (height() - 5) / 2.0, 7, 5), menuOpen());
         return;
     }
@@ -615,8 +613,7 @@ void MenuSelectorBase::paintEvent(QPaintEvent *event)
     const int chevronLeft = width() - 15 - 10;
     const QRect label(left, 0, std::max(0, chevronLeft - left), height());
     const Qt::Alignment alignment = (_compact ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    painter.drawText(label, int(alignment) | Qt::TextSingleLine,
-                     metrics.elidedText(_label, Qt::ElideRight, label.width()));
+    painter.drawText(label, int(alignment) | Qt::TextSingleLine, shownLabel());
     PageMenuChevron::paint(painter, QRectF(chevronLeft, (height() - 8) / 2.0, 10, 8), _chevronColor, false);
 }
 

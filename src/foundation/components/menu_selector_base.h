@@ -15,7 +15,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QLabel;
 class QScrollArea;
 
 namespace quorvine::foundation {
@@ -23,7 +22,6 @@ namespace quorvine::foundation {
 class AnchoredPopup;
 class AppMenuStyle;
 struct Theme;
-class PageMenuChevron;
 
 //! One choice of a selector: its value and its label.
 struct MenuSelectorItem
