@@ -183,8 +183,15 @@ void NetworkImageTest::avatarWithoutUrlShowsTheBuiltInPicture()
     ImageService images;
     UserAvatar avatar(nullptr, images.cache.get(), &images.scheduler);
     avatar.setAvatarSize(40);
+    avatar.setRadius(4);
+    avatar.setFallbackAsset(QStringLiteral("assets/images/kit/avatar-placeholder.svg"));
     avatar.setUrls(QString(), images.url("/ok-thumb"));
     QVERIFY(avatar.showsFallback());
+    QImage shot(40, 40, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    avatar.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The picture's own background colour, not the grey of a missing one.
+    QCOMPARE(shot.pixelColor(20, 2).rgb(), QColor(0xDC, 0xE3, 0xEA).rgb());
     QCoreApplication::processEvents();
     QCOMPARE(images.service.requests().size(), 0);
 }

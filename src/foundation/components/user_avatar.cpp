@@ -63,10 +63,21 @@ QImage UserAvatar::fallbackImage() const
 {
     if (_fallbackAsset.isEmpty())
         return {};
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    // Read once per asset and size: a list repaints many avatars.
+    if (_fallbackPath == _fallbackAsset && _fallbackPixels == pixels)
+        return _fallbackPicture;
+    _fallbackPath = _fallbackAsset;
+    _fallbackPixels = pixels;
+    _fallbackPicture = readAsset(pixels);
+    return _fallbackPicture;
+}
+
+QImage UserAvatar::readAsset(QSize pixels) const
+{
     QString path = _fallbackAsset;
     if (!path.startsWith(QLatin1Char(':')))
         path.prepend(QStringLiteral(":/"));
-    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer renderer(path);
         if (!renderer.isValid())
@@ -77,7 +88,8 @@ QImage UserAvatar::fallbackImage() const
         renderer.render(&painter);
         return image;
     }
-    return QImage(path);
+    const QImage image(path);
+    return image.isNull() ? image : image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
 }
 
 void UserAvatar::paintEvent(QPaintEvent *)

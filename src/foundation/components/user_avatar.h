@@ -41,12 +41,16 @@ protected:
 
 private:
     QImage fallbackImage() const;
+    QImage readAsset(QSize pixels) const;
 
     RetryingNetworkImage *_image;
     QString _url;
     QString _fallbackAsset;
     std::optional<qreal> _radius;
     int _size = 40;
+    mutable QString _fallbackPath;
+    mutable QSize _fallbackPixels;
+    mutable QImage _fallbackPicture;
 };
 
 } // namespace quorvine::foundation
