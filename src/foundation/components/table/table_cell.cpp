@@ -1,0 +1,89 @@
+#include "foundation/components/table/table_cell.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace quorvine::foundation {
+
+void retireWidget(QWidget *widget, QWidget *retired)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(retired);
+    widget->deleteLater();
+}
+
+TableCell::TableCell(QMargins padding, Qt::Alignment alignment, bool rightLine, QColor lineColor, QWidget *parent)
+    : QWidget(parent)
+    , _padding(padding)
+    , _alignment(alignment)
+    , _rightLine(rightLine)
+    , _lineColor(std::move(lineColor))
+{
+}
+
+void TableCell::setContent(QWidget *content, QWidget *retired)
+{
+    if (_content == content)
+        return;
+    retireWidget(_content, retired);
+    _content = content;
+    if (content) {
+        content->setParent(this);
+        placeContent();
+        content->show();
+    }
+}
+
+void TableCell::setAlignment(Qt::Alignment alignment)
+{
+    _alignment = alignment;
+    placeContent();
+}
+
+int TableCell::contentHeight(int width) const
+{
+    const int vertical = _padding.top() + _padding.bottom();
+    if (!_content)
+        return vertical;
+    const int inner = qMax(0, width - _padding.left() - _padding.right());
+    const int height = _content->hasHeightForWidth() ? _content->heightForWidth(inner) : _content->sizeHint().height();
+    return qMax(height, _content->minimumSizeHint().height()) + vertical;
+}
+
+void TableCell::resizeEvent(QResizeEvent *)
+{
+    placeContent();
+}
+
+void TableCell::placeContent()
+{
+    if (!_content)
+        return;
+    const QRect inner = rect().marginsRemoved(_padding);
+    QSize size = _content->sizeHint().expandedTo(_content->minimumSizeHint());
+    if (!(_alignment & Qt::AlignHorizontal_Mask))
+        size.setWidth(inner.width());
+    else if (_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+        size.setWidth(inner.width());
+    if (_content->hasHeightForWidth())
+        size.setHeight(_content->heightForWidth(qMin(size.width(), inner.width())));
+    size = size.boundedTo(inner.size()).expandedTo(QSize(0, 0));
+    Qt::Alignment alignment = _alignment;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    _content->setGeometry(QStyle::alignedRect(layoutDirection(), alignment, size, inner));
+}
+
+void TableCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), _lineColor);
+    if (_rightLine)
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), _lineColor);
+}
+
+} // namespace quorvine::foundation

@@ -1,0 +1,43 @@
+#include "foundation/components/table/table_text.h"
+
+#include "foundation/ui/theme.h"
+#include "foundation/ui/ui_metrics.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace quorvine::foundation {
+
+QFont tableTextFont(const Theme &theme)
+{
+    QFont font;
+    font.setFamilies(consoleFontFamilies(theme.fontFamily));
+    font.setPixelSize(qMax(1, qRound(12 * UiMetrics::scale())));
+    return font;
+}
+
+const QFontMetricsF &tableFontMetrics(const QFont &font)
+{
+    // Only the UI thread measures; a handful of fonts are ever used.
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key = font.key();
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return **found;
+    auto metrics = std::make_shared<QFontMetricsF>(font);
+    cache.insert(key, metrics);
+    return *metrics;
+}
+
+qreal tableTextWidth(const QFont &font, const QString &text)
+{
+    return tableFontMetrics(font).horizontalAdvance(text);
+}
+
+QString escapedToolTip(const QString &text)
+{
+    return QStringLiteral("<qt style=\"white-space:pre\">%1</qt>").arg(text.toHtmlEscaped());
+}
+
+} // namespace quorvine::foundation
