@@ -8,6 +8,7 @@
 #include "support/table_host.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -443,13 +444,17 @@ private slots:
             QVERIFY(line->text() != text);
             QVERIFY(line->text().endsWith(QChar(0x2026)));
             QVERIFY(line->toolTip().contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt;")));
-            QVERIFY(!(line->textInteractionFlags() & Qt::TextSelectableByMouse));
+            QVERIFY(!line->isSelectable());
             QVERIFY(QFontMetricsF(line->font()).horizontalAdvance(text) > line->width());
         } else {
             QCOMPARE(line->text(), text);
             QVERIFY(line->toolTip().isEmpty());
-            QVERIFY(line->textInteractionFlags() & Qt::TextSelectableByMouse);
+            QVERIFY(line->isSelectable());
         }
+        // The pointer coming over the line makes it selectable when it shows its whole text.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(line, &enter);
+        QCOMPARE(bool(line->textInteractionFlags() & Qt::TextSelectableByMouse), !elided);
         const Theme &theme = ThemeManager::instance().theme();
         QCOMPARE(value->secondary()->palette().color(QPalette::WindowText), theme.colors.onSurfaceVariant);
         QCOMPARE(line->palette().color(QPalette::WindowText), theme.colors.onSurface);

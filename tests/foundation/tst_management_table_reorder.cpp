@@ -343,6 +343,49 @@ private slots:
         verifyAtRest(table);
     }
 
+    void theEdgesScrollTheRowsWhileDragging()
+    {
+        Board board;
+        board.keys.clear();
+        for (int i = 0; i < 40; ++i)
+            board.keys << QStringLiteral("k%1").arg(i);
+        board.visibleRows = 5;
+        TableHost host(board.options());
+        ManagementTable *table = host.table;
+        FakeScheduler scheduler;
+        table->setScheduler(scheduler);
+        QScrollBar *bar = table->verticalScrollBar();
+        liftRow(table, 1);
+        QVERIFY(!table->isAutoScrolling());
+
+        const int bottom = table->viewport()->height() - 5;
+        moveTo(table, QPoint(30, bottom));
+        QVERIFY(table->isAutoScrolling());
+        scheduler.advance(std::chrono::milliseconds(16 * 5));
+        QVERIFY(bar->value() > 0);
+        const int scrolled = bar->value();
+        QCOMPARE(table->gapRow(), (bottom - headerHeight + scrolled) / rowHeight);
+
+        moveTo(table, rowPoint(table, 5));
+        QVERIFY(!table->isAutoScrolling());
+        scheduler.advance(std::chrono::milliseconds(16 * 5));
+        QCOMPARE(bar->value(), scrolled);
+
+        moveTo(table, QPoint(30, headerHeight + 3));
+        QVERIFY(table->isAutoScrolling());
+        scheduler.advance(std::chrono::milliseconds(16 * 2));
+        QVERIFY(bar->value() < scrolled);
+
+        QTest::keyClick(table, Qt::Key_Escape);
+        QVERIFY(!table->isAutoScrolling());
+        const int stopped = bar->value();
+        scheduler.advance(std::chrono::milliseconds(16 * 5));
+        QCOMPARE(bar->value(), stopped);
+        releaseAt(table, rowPoint(table, 2));
+        QVERIFY(board.moves.isEmpty());
+        verifyAtRest(table);
+    }
+
     void duplicateKeysNeverBreakADrag()
     {
         Board board;

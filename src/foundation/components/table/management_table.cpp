@@ -4,6 +4,7 @@
 #include "foundation/components/table/table_row.h"
 #include "foundation/components/table/table_sort_header.h"
 #include "foundation/components/table/table_text.h"
+#include "foundation/components/table/table_value.h"
 #include "foundation/logging.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/ui_metrics.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -114,10 +114,6 @@ ManagementTable::ManagementTable(ManagementTableOptions options, QWidget *parent
     _rowsClip = new QWidget(_body);
     _border = new TableBorder(this);
 
-    _autoScroll = new QTimer(this);
-    _autoScroll->setInterval(autoScrollIntervalMs);
-    connect(_autoScroll, &QTimer::timeout, this, &ManagementTable::autoScrollStep);
-
     WorkspaceAppearance::watch(this, [this] { build(); });
     connect(&UiMetrics::instance(), &UiMetrics::changed, this, [this] { build(); });
     syncReorderFilter();
@@ -126,7 +122,7 @@ ManagementTable::ManagementTable(ManagementTableOptions options, QWidget *parent
 
 ManagementTable::~ManagementTable()
 {
-    _autoScroll->stop();
+    _autoScroll.cancel();
     if (_filterInstalled)
         qApp->removeEventFilter(this);
     if (QWidget::mouseGrabber() == viewport())
@@ -183,21 +179,30 @@ void ManagementTable::build()
     buildHeader();
 
     // Every built row is filled again; rows past the end go back to the pool.
-    const QList<int> built = builtRows();
-    for (int index : built) {
-        TableRow *row = _rows.value(index);
+    // Rows make their cells again only when what the cells are made with changed.
+    const CellLayout cellLayout{_displayed.size(), _options.showIndex, _options.cellPadding, _options.columnPadding,
+                                _options.cellAlignment, _options.dragHandleColumn, _options.reorderingEnabled(),
+                                theme.colors.outline};
+    const bool freshCells = !(cellLayout == _cellLayout);
+    _cellLayout = cellLayout;
+    const auto clearCells = [this](TableRow *row) {
         for (TableCell *cell : row->cells())
             retireWidget(cell, _retired.get());
         row->cells().clear();
+    };
+    const QList<int> built = builtRows();
+    for (int index : built) {
+        TableRow *row = _rows.value(index);
+        if (freshCells)
+            clearCells(row);
         if (index >= _options.rowCount) {
             _rows.remove(index);
             recycle(row);
         }
     }
-    for (TableRow *row : std::as_const(_spareRows)) {
-        for (TableCell *cell : row->cells())
-            retireWidget(cell, _retired.get());
-        row->cells().clear();
+    if (freshCells) {
+        for (TableRow *row : std::as_const(_spareRows))
+            clearCells(row);
     }
     for (auto it = _rows.begin(); it != _rows.end(); ++it)
         fillRow(it.value(), it.key());
@@ -338,6 +343,7 @@ void ManagementTable::layoutAll()
                            std::max(0, viewport()->height() - rounded(_options.headerHeight)));
     updateRows();
     placeRows();
+    _border->raise(); // above the scroll bars that have just appeared
     --_layoutDepth;
     // A horizontal scroll bar takes height from the rows: ask for it.
     const bool scrolls = horizontalScrollBar()->maximum() > 0;
@@ -497,6 +503,8 @@ void ManagementTable::fillRow(TableRow *row, int index)
             content = makeIndexCell(index);
         else if (_options.cellBuilder)
             content = _options.cellBuilder(index, i - first);
+        if (auto *value = qobject_cast<TableValue *>(content); value && value->dark() != theme.isDark())
+            value->applyTheme(theme);
         row->cells()[i]->setContent(content, _retired.get());
     }
     std::optional<QColor> color;
@@ -790,7 +798,7 @@ void ManagementTable::startDrag()
     TableRow *row = _rows.value(press.row);
     if (!row || press.row >= _options.rowCount || !_options.reorderingEnabled())
         return;
-    _autoScroll->stop();
+    _autoScroll.cancel();
     _drag = Drag{_options.rowKey(press.row), press.row};
     _gap = press.row;
     _rowOffset = row->height();
@@ -836,16 +844,17 @@ void ManagementTable::updateDrag(const QPointF &global)
             direction = 1;
     }
     _autoScrollDirection = direction;
-    if (direction != 0 && !_autoScroll->isActive())
-        _autoScroll->start();
+    if (direction != 0 && !_autoScroll.active())
+        _autoScroll = _scheduler->periodic(std::chrono::milliseconds(autoScrollIntervalMs), this,
+                                           [this] { autoScrollStep(); });
     else if (direction == 0)
-        _autoScroll->stop();
+        _autoScroll.cancel();
 }
 
 void ManagementTable::autoScrollStep()
 {
     if (!_drag || _autoScrollDirection == 0) {
-        _autoScroll->stop();
+        _autoScroll.cancel();
         return;
     }
     QScrollBar *vertical = verticalScrollBar();
@@ -891,7 +900,7 @@ void ManagementTable::drop(const QPointF &global)
 
 void ManagementTable::endDrag()
 {
-    _autoScroll->stop();
+    _autoScroll.cancel();
     _autoScrollDirection = 0;
     _press.reset();
     if (!_drag)

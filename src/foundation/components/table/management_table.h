@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/async/scheduler.h"
 #include "foundation/components/table/management_table_options.h"
 
 #include <QAbstractScrollArea>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QLabel;
-class QTimer;
 
 namespace quorvine::foundation {
 
@@ -73,6 +73,10 @@ public:
     //! The shift a row is moving to while a drag opens a gap.
     qreal rowShift(int row) const;
 
+    //! Timers of the edge scrolling while dragging (the system's by default).
+    void setScheduler(Scheduler &scheduler) { _scheduler = &scheduler; }
+    bool isAutoScrolling() const { return _autoScroll.active(); }
+
     //! The text font the table measures with, for the theme in effect here.
     QFont textFont() const;
 
@@ -132,7 +136,23 @@ private:
     void endDrag();
     void autoScrollStep();
 
+    //! What the cells of a row are made with; rows keep their cells while it holds.
+    struct CellLayout
+    {
+        qsizetype columns = -1;
+        bool showIndex = false;
+        QMargins padding;
+        QHash<int, QMargins> columnPadding;
+        Qt::Alignment alignment;
+        std::optional<int> handle;
+        bool reordering = false;
+        QColor line;
+
+        bool operator==(const CellLayout &) const = default;
+    };
+
     ManagementTableOptions _options;
+    CellLayout _cellLayout;
     QList<TableColumn> _displayed;
     QList<qreal> _measured;
     QList<qreal> _widths;
@@ -160,7 +180,8 @@ private:
     qreal _grabOffset = 0;
     QPointF _lastPointer;
     QPointer<QLabel> _feedback;
-    QTimer *_autoScroll = nullptr;
+    Scheduler *_scheduler = &Scheduler::system();
+    ScheduledCall _autoScroll;
     int _autoScrollDirection = 0;
 };
 

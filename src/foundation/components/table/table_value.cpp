@@ -2,14 +2,17 @@
 
 #include "foundation/components/table/table_text.h"
 #include "foundation/ui/app_palette.h"
-#include "foundation/ui/workspace_appearance.h"
+#include "foundation/ui/theme_manager.h"
 
 #include <QEvent>
 #include <cmath>
 #include <QFontMetricsF>
-#include <QVBoxLayout>
 
 namespace quorvine::foundation {
+
+namespace {
+constexpr int lineGap = 4;
+}
 
 TableValueLine::TableValueLine(QString text, bool secondary, QWidget *parent)
     : QLabel(parent)
@@ -19,8 +22,6 @@ TableValueLine::TableValueLine(QString text, bool secondary, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    WorkspaceAppearance::watch(this, [this] { restyle(); });
-    restyle();
 }
 
 QSize TableValueLine::sizeHint() const
@@ -34,9 +35,8 @@ QSize TableValueLine::minimumSizeHint() const
     return {0, sizeHint().height()};
 }
 
-void TableValueLine::restyle()
+void TableValueLine::applyTheme(const Theme &theme)
 {
-    const Theme &theme = AppPalette::of(this);
     setFont(tableTextFont(theme));
     QPalette palette = this->palette();
     const QColor muted = theme.colors.onSurfaceVariant.isValid() ? theme.colors.onSurfaceVariant
@@ -62,34 +62,77 @@ void TableValueLine::changeEvent(QEvent *event)
 
 void TableValueLine::fit()
 {
-    const QFontMetricsF metrics = tableFontMetrics(font());
+    const QFontMetricsF &metrics = tableFontMetrics(font());
     const qreal room = contentsRect().width();
     const bool elided = metrics.horizontalAdvance(_fullText) > room + 0.5;
+    const QString shown = elided ? metrics.elidedText(_fullText, Qt::ElideRight, room) : _fullText;
+    if (elided != _elided || !toolTip().isEmpty() != elided)
+        setToolTip(elided ? escapedToolTip(_fullText) : QString());
     _elided = elided;
-    if (elided) {
+    if (elided)
         setTextInteractionFlags(Qt::NoTextInteraction);
-        setText(metrics.elidedText(_fullText, Qt::ElideRight, room));
-        setToolTip(escapedToolTip(_fullText));
-    } else {
-        setText(_fullText);
-        setToolTip(QString());
+    if (text() != shown)
+        setText(shown);
+}
+
+bool TableValueLine::event(QEvent *event)
+{
+    // Selecting needs a text control per label; it is made when the pointer
+    // first comes over a line that shows its whole text, not for every cell.
+    if (event->type() == QEvent::Enter && isSelectable()
+        && !(textInteractionFlags() & Qt::TextSelectableByMouse))
         setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+    return QLabel::event(event);
 }
 
 TableValue::TableValue(const QString &text, std::optional<QString> secondaryText, QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
     _primary = new TableValueLine(text, false, this);
-    layout->addWidget(_primary);
-    if (secondaryText) {
+    if (secondaryText)
         _secondary = new TableValueLine(*secondaryText, true, this);
-        layout->addWidget(_secondary);
-    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyTheme(AppPalette::shared(ThemeManager::instance().isDark()));
+}
+
+void TableValue::applyTheme(const Theme &theme)
+{
+    _dark = theme.isDark();
+    _primary->applyTheme(theme);
+    if (_secondary)
+        _secondary->applyTheme(theme);
+    placeLines();
+    updateGeometry();
+}
+
+QSize TableValue::sizeHint() const
+{
+    QSize size = _primary->sizeHint();
+    if (_secondary) {
+        const QSize second = _secondary->sizeHint();
+        size = QSize(std::max(size.width(), second.width()), size.height() + lineGap + second.height());
+    }
+    return size;
+}
+
+QSize TableValue::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void TableValue::resizeEvent(QResizeEvent *)
+{
+    placeLines();
+}
+
+// The lines stack from the top, each as wide as its text allows.
+void TableValue::placeLines()
+{
+    const int first = _primary->sizeHint().height();
+    _primary->setGeometry(0, 0, std::min(width(), _primary->sizeHint().width()), first);
+    if (_secondary)
+        _secondary->setGeometry(0, first + lineGap, std::min(width(), _secondary->sizeHint().width()),
+                                _secondary->sizeHint().height());
 }
 
 } // namespace quorvine::foundation
