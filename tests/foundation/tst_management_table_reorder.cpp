@@ -62,6 +62,17 @@ struct Board
     }
 };
 
+// Forty rows in a table sized for five, so the rows scroll.
+Board scrollingBoard()
+{
+    Board board;
+    board.keys.clear();
+    for (int i = 0; i < 40; ++i)
+        board.keys << QStringLiteral("k%1").arg(i);
+    board.visibleRows = 5;
+    return board;
+}
+
 // Pointer places in the table's own coordinates.
 QPoint rowPoint(const ManagementTable *table, int row, int x = 30)
 {
@@ -318,11 +329,7 @@ private slots:
 
     void theDragSurvivesScrollingItsRowAway()
     {
-        Board board;
-        board.keys.clear();
-        for (int i = 0; i < 40; ++i)
-            board.keys << QStringLiteral("k%1").arg(i);
-        board.visibleRows = 5;
+        Board board = scrollingBoard();
         TableHost host(board.options());
         ManagementTable *table = host.table;
         liftRow(table, 1);
@@ -345,11 +352,7 @@ private slots:
 
     void theEdgesScrollTheRowsWhileDragging()
     {
-        Board board;
-        board.keys.clear();
-        for (int i = 0; i < 40; ++i)
-            board.keys << QStringLiteral("k%1").arg(i);
-        board.visibleRows = 5;
+        Board board = scrollingBoard();
         TableHost host(board.options());
         ManagementTable *table = host.table;
         FakeScheduler scheduler;
