@@ -32,7 +32,23 @@ const QFontMetricsF &tableFontMetrics(const QFont &font)
 
 qreal tableTextWidth(const QFont &font, const QString &text)
 {
-    return tableFontMetrics(font).horizontalAdvance(text);
+    // Every build measures the same texts again and shaping is the expensive
+    // part; a width depends only on the font and the text, so a bounded
+    // number of them are kept (UI thread only).
+    static QString cachedFont;
+    static QHash<QString, qreal> widths;
+    constexpr qsizetype limit = 50'000;
+    const QString key = font.key();
+    if (key != cachedFont || widths.size() >= limit) {
+        widths.clear();
+        cachedFont = key;
+    }
+    auto found = widths.constFind(text);
+    if (found != widths.constEnd())
+        return *found;
+    const qreal width = tableFontMetrics(font).horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 QString escapedToolTip(const QString &text)

@@ -22,12 +22,20 @@ TableValueLine::TableValueLine(QString text, bool secondary, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    measure();
 }
 
 QSize TableValueLine::sizeHint() const
 {
-    const QFontMetricsF metrics = tableFontMetrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(_fullText))) + 1, int(std::ceil(metrics.height()))};
+    return _hint;
+}
+
+// Shaping the text is the expensive part of a cell: done once per font.
+void TableValueLine::measure()
+{
+    const QFontMetricsF &metrics = tableFontMetrics(font());
+    _fullWidth = tableTextWidth(font(), _fullText);
+    _hint = QSize(int(std::ceil(_fullWidth)) + 1, int(std::ceil(metrics.height())));
 }
 
 QSize TableValueLine::minimumSizeHint() const
@@ -56,16 +64,17 @@ void TableValueLine::resizeEvent(QResizeEvent *event)
 void TableValueLine::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        measure();
         fit();
+    }
 }
 
 void TableValueLine::fit()
 {
-    const QFontMetricsF &metrics = tableFontMetrics(font());
     const qreal room = contentsRect().width();
-    const bool elided = metrics.horizontalAdvance(_fullText) > room + 0.5;
-    const QString shown = elided ? metrics.elidedText(_fullText, Qt::ElideRight, room) : _fullText;
+    const bool elided = _fullWidth > room + 0.5;
+    const QString shown = elided ? tableFontMetrics(font()).elidedText(_fullText, Qt::ElideRight, room) : _fullText;
     if (elided != _elided || !toolTip().isEmpty() != elided)
         setToolTip(elided ? escapedToolTip(_fullText) : QString());
     _elided = elided;

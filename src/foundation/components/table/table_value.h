@@ -35,9 +35,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void measure();
     void fit();
 
     QString _fullText;
+    qreal _fullWidth = 0;
+    QSize _hint;
     bool _secondary;
     bool _elided = false;
 };
