@@ -351,6 +351,42 @@ private slots:
             QCOMPARE(host.table->builtRows().size(), rowCount);
     }
 
+    void autoRowHeightGrowsRowsWithTheirContent_data()
+    {
+        QTest::addColumn<int>("vertical");
+        QTest::addColumn<int>("place"); // 0 top, 1 middle, 2 bottom
+        QTest::newRow("top") << int(Qt::AlignTop) << 0;
+        QTest::newRow("middle") << int(Qt::AlignVCenter) << 1;
+        QTest::newRow("bottom") << int(Qt::AlignBottom) << 2;
+    }
+
+    void autoRowHeightGrowsRowsWithTheirContent()
+    {
+        QFETCH(int, vertical);
+        QFETCH(int, place);
+        const QList<int> contentHeights{30, 90, 120};
+        ManagementTableOptions options = textTable(3, 2);
+        options.autoRowHeight = true;
+        options.cellAlignment = Qt::AlignLeft | Qt::Alignment(vertical);
+        options.cellBuilder = [contentHeights](int row, int column) {
+            auto *box = new QWidget;
+            box->setFixedSize(40, column == 0 ? contentHeights[row] : 20);
+            return box;
+        };
+        TableHost host(options, QSize(800, 800));
+        ManagementTable *table = host.table;
+        const QList<int> heights{50, 90, 120};
+        int top = 0;
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(table->rowWidget(row)->height(), heights[row]);
+            QCOMPARE(table->rowWidget(row)->y(), top);
+            const int expected = place == 0 ? 0 : place == 1 ? (heights[row] - 20) / 2 : heights[row] - 20;
+            QCOMPARE(table->cellWidget(row, 1)->y(), expected);
+            top += heights[row];
+        }
+        QCOMPARE(table->height(), 42 + top);
+    }
+
     void horizontalScrollShowsOnceWiderThanTheRoom_data()
     {
         QTest::addColumn<qreal>("lastWidth");

@@ -1,6 +1,9 @@
 #include "foundation/components/table/table_cell.h"
 
+#include <QLayoutItem>
 #include <QPainter>
+
+#include <algorithm>
 #include <QStyle>
 
 namespace quorvine::foundation {
@@ -31,8 +34,8 @@ void TableCell::setContent(QWidget *content, QWidget *retired)
     _content = content;
     if (content) {
         content->setParent(this);
+        content->show(); // a hidden widget asks for no room
         placeContent();
-        content->show();
     }
 }
 
@@ -48,8 +51,10 @@ int TableCell::contentHeight(int width) const
     if (!_content)
         return vertical;
     const int inner = qMax(0, width - _padding.left() - _padding.right());
-    const int height = _content->hasHeightForWidth() ? _content->heightForWidth(inner) : _content->sizeHint().height();
-    return qMax(height, _content->minimumSizeHint().height()) + vertical;
+    // What a layout would give the content: its hint within its own limits.
+    const QWidgetItem item(_content);
+    const int height = item.hasHeightForWidth() ? item.heightForWidth(inner) : item.sizeHint().height();
+    return qMax(height, item.minimumSize().height()) + vertical;
 }
 
 void TableCell::resizeEvent(QResizeEvent *)
@@ -62,13 +67,12 @@ void TableCell::placeContent()
     if (!_content)
         return;
     const QRect inner = rect().marginsRemoved(_padding);
-    QSize size = _content->sizeHint().expandedTo(_content->minimumSizeHint());
-    if (!(_alignment & Qt::AlignHorizontal_Mask))
-        size.setWidth(inner.width());
-    else if (_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
-        size.setWidth(inner.width());
-    if (_content->hasHeightForWidth())
-        size.setHeight(_content->heightForWidth(qMin(size.width(), inner.width())));
+    const QWidgetItem item(_content);
+    QSize size = item.sizeHint();
+    if (!(_alignment & Qt::AlignHorizontal_Mask) || (item.expandingDirections() & Qt::Horizontal))
+        size.setWidth(std::min(inner.width(), item.maximumSize().width()));
+    if (item.hasHeightForWidth())
+        size.setHeight(item.heightForWidth(qMin(size.width(), inner.width())));
     size = size.boundedTo(inner.size()).expandedTo(QSize(0, 0));
     Qt::Alignment alignment = _alignment;
     if (!(alignment & Qt::AlignVertical_Mask))
