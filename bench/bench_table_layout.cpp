@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,12 +51,21 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// The UI thread's processor time: the machine running the benchmarks is
+// shared, and a ratio of wall-clock times measures its load as much as the code.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 template<typename F>
 double secondsOf(F &&work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 // The median of a few runs, so one slow run does not skew a ratio.

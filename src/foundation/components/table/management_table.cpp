@@ -100,7 +100,6 @@ ManagementTable::ManagementTable(QWidget *parent)
 ManagementTable::ManagementTable(ManagementTableOptions options, QWidget *parent)
     : QAbstractScrollArea(parent)
     , _options(std::move(options))
-    , _retired(std::make_unique<QWidget>())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -187,7 +186,7 @@ void ManagementTable::build()
     _cellLayout = cellLayout;
     const auto clearCells = [this](TableRow *row) {
         for (TableCell *cell : row->cells())
-            retireWidget(cell, _retired.get());
+            retireWidget(cell);
         row->cells().clear();
     };
     const QList<int> built = builtRows();
@@ -265,7 +264,7 @@ QWidget *ManagementTable::makeHeaderLabel(const QString &text, Qt::Alignment ali
 void ManagementTable::buildHeader()
 {
     for (TableCell *cell : std::as_const(_headerCells))
-        retireWidget(cell, _retired.get());
+        retireWidget(cell);
     _headerCells.clear();
 
     const Theme &theme = AppPalette::of(this);
@@ -293,7 +292,7 @@ void ManagementTable::buildHeader()
             }
         }
         auto *cell = new TableCell(padding, alignment, !last, theme.colors.outline, _header);
-        cell->setContent(content, _retired.get());
+        cell->setContent(content);
         cell->show();
         _headerCells.append(cell);
     }
@@ -459,7 +458,7 @@ void ManagementTable::recycle(TableRow *row)
     // Keep at most a screenful of spare rows.
     while (_spareRows.size() > std::max<qsizetype>(8, _rows.size())) {
         TableRow *extra = _spareRows.takeFirst();
-        retireWidget(extra, _retired.get());
+        retireWidget(extra);
     }
 }
 
@@ -479,7 +478,7 @@ void ManagementTable::fillRow(TableRow *row, int index)
     const bool reordering = _options.reorderingEnabled();
     if (row->cells().size() != _displayed.size()) {
         for (TableCell *cell : row->cells())
-            retireWidget(cell, _retired.get());
+            retireWidget(cell);
         row->cells().clear();
         for (int i = 0; i < _displayed.size(); ++i) {
             const bool index = i < first;
@@ -505,7 +504,7 @@ void ManagementTable::fillRow(TableRow *row, int index)
             content = _options.cellBuilder(index, i - first);
         if (auto *value = qobject_cast<TableValue *>(content); value && value->dark() != theme.isDark())
             value->applyTheme(theme);
-        row->cells()[i]->setContent(content, _retired.get());
+        row->cells()[i]->setContent(content);
     }
     std::optional<QColor> color;
     if (_options.rowColor)
@@ -908,7 +907,7 @@ void ManagementTable::endDrag()
     _drag.reset();
     _gap.reset();
     if (_feedback)
-        retireWidget(_feedback, _retired.get());
+        retireWidget(_feedback);
     if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
     placeRows();

@@ -164,8 +164,6 @@ private:
     QWidget *_header = nullptr;
     QWidget *_rowsClip = nullptr;
     QWidget *_border = nullptr;
-    //! Parentless home of replaced widgets until their deferred deletion.
-    std::unique_ptr<QWidget> _retired;
     QList<TableCell *> _headerCells;
     QHash<int, TableRow *> _rows;
     QList<TableRow *> _spareRows;

@@ -8,12 +8,11 @@
 
 namespace quorvine::foundation {
 
-void retireWidget(QWidget *widget, QWidget *retired)
+void retireWidget(QWidget *widget)
 {
     if (!widget)
         return;
     widget->hide();
-    widget->setParent(retired);
     widget->deleteLater();
 }
 
@@ -26,11 +25,11 @@ TableCell::TableCell(QMargins padding, Qt::Alignment alignment, bool rightLine, 
 {
 }
 
-void TableCell::setContent(QWidget *content, QWidget *retired)
+void TableCell::setContent(QWidget *content)
 {
     if (_content == content)
         return;
-    retireWidget(_content, retired);
+    retireWidget(_content);
     _content = content;
     if (content) {
         content->setParent(this);

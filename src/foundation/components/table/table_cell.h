@@ -17,8 +17,8 @@ public:
     TableCell(QMargins padding, Qt::Alignment alignment, bool rightLine, QColor lineColor, QWidget *parent = nullptr);
 
     QWidget *content() const { return _content; }
-    //! Puts `content` in the cell; the previous content goes to `retired`.
-    void setContent(QWidget *content, QWidget *retired);
+    //! Puts `content` in the cell; the previous content is retired.
+    void setContent(QWidget *content);
     void setAlignment(Qt::Alignment alignment);
     //! The height the content asks for at the cell's width, with the padding.
     int contentHeight(int width) const;
@@ -37,8 +37,9 @@ private:
     QColor _lineColor;
 };
 
-//! Moves `widget` out of the table and deletes it later: a cell's button
-//! whose click makes the screen rebuild the table must outlive its own click.
-void retireWidget(QWidget *widget, QWidget *retired);
+//! Hides `widget` and deletes it on the next turn of the event loop: a cell's
+//! button whose click makes the screen rebuild the table must outlive its own
+//! click. Until then it is a hidden child, so lookups look for visible widgets.
+void retireWidget(QWidget *widget);
 
 } // namespace quorvine::foundation

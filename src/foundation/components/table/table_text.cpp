@@ -35,19 +35,20 @@ qreal tableTextWidth(const QFont &font, const QString &text)
     // Every build measures the same texts again and shaping is the expensive
     // part; a width depends only on the font and the text, so a bounded
     // number of them are kept (UI thread only).
-    static QString cachedFont;
-    static QHash<QString, qreal> widths;
+    static QHash<QString, QHash<QString, qreal>> byFont;
+    static qsizetype kept = 0;
     constexpr qsizetype limit = 50'000;
-    const QString key = font.key();
-    if (key != cachedFont || widths.size() >= limit) {
-        widths.clear();
-        cachedFont = key;
+    if (kept >= limit) {
+        byFont.clear();
+        kept = 0;
     }
+    QHash<QString, qreal> &widths = byFont[font.key()];
     auto found = widths.constFind(text);
     if (found != widths.constEnd())
         return *found;
     const qreal width = tableFontMetrics(font).horizontalAdvance(text);
     widths.insert(text, width);
+    ++kept;
     return width;
 }
 
