@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -68,19 +69,23 @@ double secondsOf(F &&work)
     return threadSeconds() - start;
 }
 
-// The median of a few runs, so one slow run does not skew a ratio.
+// The median of a few runs of a build that reports its own time, so one slow
+// run does not skew a ratio.
 template<typename F>
-double medianSeconds(F &&work, int runs = 7)
+double medianSeconds(F &&build, int runs = 7)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
-        times.push_back(secondsOf(work));
+        times.push_back(build());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-void buildBaseline()
+// Builds, lays out and paints the stock table; answers the time taken, which
+// leaves out tearing it down again.
+double buildBaseline()
 {
+    const double start = threadSeconds();
     QStandardItemModel model(100, columnCount);
     for (int c = 0; c < columnCount; ++c)
         model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("列%1").arg(c)));
@@ -95,6 +100,7 @@ void buildBaseline()
     view.resizeColumnsToContents();
     settle();
     render(&view);
+    return threadSeconds() - start;
 }
 
 double baselineSeconds()
@@ -129,14 +135,24 @@ ManagementTableOptions tableOptions(int rows, bool shrinkWrap = false)
     return options;
 }
 
+// A list page: the table in a window, or for a shrink-wrapped table inside
+// the page's scroll area, the way pages hold tall content.
 struct Page
 {
     explicit Page(ManagementTableOptions options)
     {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
+        const bool tall = options.shrinkWrap;
         table = new ManagementTable(std::move(options));
-        layout->addWidget(table);
+        if (tall) {
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(table);
+            layout->addWidget(scroll);
+        } else {
+            layout->addWidget(table);
+        }
         window.resize(windowSize);
         window.show();
         settle();
@@ -146,11 +162,13 @@ struct Page
     ManagementTable *table = nullptr;
 };
 
-void buildTable(int rows, bool shrinkWrap)
+double buildTable(int rows, bool shrinkWrap)
 {
+    const double start = threadSeconds();
     Page page(tableOptions(rows, shrinkWrap));
     render(&page.window);
     settle();
+    return threadSeconds() - start;
 }
 
 void report(benchmark::State &state, double seconds, std::int64_t steps)
@@ -173,7 +191,7 @@ static void BM_TableBaselineBuild(benchmark::State &state)
 {
     double seconds = 0;
     for (auto _ : state)
-        seconds += secondsOf(buildBaseline);
+        seconds += buildBaseline();
     report(state, seconds, state.iterations());
 }
 BENCHMARK(BM_TableBaselineBuild)->Unit(benchmark::kMillisecond);
@@ -184,7 +202,7 @@ static void BM_TableBuild(benchmark::State &state)
     buildTable(100, false);
     double seconds = 0;
     for (auto _ : state)
-        seconds += secondsOf([] { buildTable(100, false); });
+        seconds += buildTable(100, false);
     report(state, seconds, state.iterations());
 }
 BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
@@ -262,11 +280,11 @@ static void BM_TableShrinkWrap(benchmark::State &state)
     const int rows = int(state.range(0));
     static const double hundredRows = [] {
         buildTable(100, true);
-        return medianSeconds([] { buildTable(100, true); }, 3);
+        return medianSeconds([] { return buildTable(100, true); }, 3);
     }();
     double seconds = 0;
     for (auto _ : state) {
-        seconds += secondsOf([rows] { buildTable(rows, true); });
+        seconds += buildTable(rows, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     report(state, seconds, state.iterations());
