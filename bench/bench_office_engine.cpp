@@ -27,15 +27,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The seconds of one call of `work`; its result is destroyed only after the
+// clock is read, so freeing it is not measured, for the baseline as for the
+// reader.
+template<typename Work>
+double secondsOf(Work &work)
+{
+    const auto start = Clock::now();
+    const auto result = work();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    benchmark::DoNotOptimize(&result);
+    return seconds;
+}
+
 template<typename Work>
 double fastestSeconds(Work work, int runs)
 {
     double fastest = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
+    for (int i = 0; i < runs; ++i)
+        fastest = std::min(fastest, secondsOf(work));
     return fastest;
 }
 
@@ -44,39 +54,43 @@ template<typename Work>
 void measureAgainst(benchmark::State &state, double baseline, double limit, Work work)
 {
     double fastest = std::numeric_limits<double>::max();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
+    for (auto _ : state)
+        fastest = std::min(fastest, secondsOf(work));
     state.counters["ratio"] = fastest / baseline;
     state.counters["limit"] = limit;
 }
 
-// Resets the kernel's high-water mark of resident memory, then reads it back
-// after `work`: the peak of that call alone, with what was resident before.
-template<typename Work>
-double peakResidentMegabytes(Work work)
+double statusMegabytes(const QByteArray &field)
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+// How far resident memory rises above what it was before `work`: the kernel's
+// high-water mark is reset first, then read back after the call.
+template<typename Work>
+double residentGrowthMegabytes(Work work)
+{
+    const double before = statusMegabytes("VmRSS:");
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
         reset.write("5");
     reset.close();
     work();
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
+    return statusMegabytes("VmHWM:") - before;
 }
 
-void reportPeak(benchmark::State &state, double inputMegabytes, double peak)
+// The peak counts the input, which is resident before the call, and the growth.
+void reportPeak(benchmark::State &state, double inputMegabytes, double growth)
 {
     state.counters["input_MB"] = inputMegabytes;
-    state.counters["peak_MB"] = peak;
+    state.counters["peak_MB"] = inputMegabytes + growth;
     state.counters["allowed_MB"] = 3 * inputMegabytes + 64;
 }
 
@@ -97,15 +111,12 @@ void BM_InvoiceFromCompoundFile(benchmark::State &state)
     builder.addStream(QStringLiteral("CONTENTS"), document);
     builder.addStream(QStringLiteral("Padding"), QByteArray(1000 * 1000, 'p'));
     const QByteArray container = builder.build();
-    const double copy = fastestSeconds([&] {
-        QByteArray copied(document.constData(), document.size());
-        benchmark::DoNotOptimize(copied.data());
-    }, 10);
+    const double copy = fastestSeconds([&] { return QByteArray(document.constData(), document.size()); }, 10);
     measureAgainst(state, copy, 5, [&] {
-        const auto file = embeddedInvoice(QStringLiteral("xl/embeddings/oleObject1.bin"), container);
-        if (file.bytes.size() != document.size())
-            state.SkipWithError("wrong extraction");
+        return embeddedInvoice(QStringLiteral("xl/embeddings/oleObject1.bin"), container);
     });
+    if (embeddedInvoice(QStringLiteral("xl/embeddings/oleObject1.bin"), container).bytes != document)
+        state.SkipWithError("wrong extraction");
     state.counters["container_MB"] = double(container.size()) / 1e6;
 }
 BENCHMARK(BM_InvoiceFromCompoundFile)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -145,15 +156,11 @@ QByteArray gb18030(const QString &text)
 void csvAgainstFromUtf8(benchmark::State &state, const QByteArray &file, double limit)
 {
     const QByteArray utf8 = importRows().toUtf8();
-    const double decode = fastestSeconds([&] {
-        const QString text = QString::fromUtf8(utf8);
-        benchmark::DoNotOptimize(text.constData());
-    }, 20);
-    measureAgainst(state, decode, limit, [&] {
-        const QList<SheetRow> rows = csvRows(decodeCsv(file), 10001);
-        if (rows.size() != 10001 || rows.last().cells.size() != 27)
-            state.SkipWithError("wrong rows");
-    });
+    const double decode = fastestSeconds([&] { return QString::fromUtf8(utf8); }, 20);
+    measureAgainst(state, decode, limit, [&] { return csvRows(decodeCsv(file), 10001); });
+    const QList<SheetRow> rows = csvRows(decodeCsv(file), 10001);
+    if (rows.size() != 10001 || rows.last().cells.size() != 27)
+        state.SkipWithError("wrong rows");
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
 
@@ -184,15 +191,16 @@ void BM_RepeatedDifatEntries(benchmark::State &state)
 
     auto extract = [](const QByteArray &bytes) {
         try {
-            benchmark::DoNotOptimize(embeddedInvoice(QStringLiteral("xl/embeddings/oleObject1.bin"), bytes));
+            return embeddedInvoice(QStringLiteral("xl/embeddings/oleObject1.bin"), bytes);
         } catch (const Failure &) {
+            return quorvine::foundation::PickedFile{};
         }
     };
-    const double baseline = fastestSeconds([&] { extract(valid); }, 200);
-    measureAgainst(state, baseline, 2, [&] { extract(hostile); });
+    const double baseline = fastestSeconds([&] { return extract(valid); }, 200);
+    measureAgainst(state, baseline, 2, [&] { return extract(hostile); });
     state.counters["hostile_KB"] = double(hostile.size()) / 1024;
     state.counters["valid_KB"] = double(valid.size()) / 1024;
-    reportPeak(state, double(hostile.size()) / (1024 * 1024), peakResidentMegabytes([&] { extract(hostile); }));
+    reportPeak(state, double(hostile.size()) / (1024 * 1024), residentGrowthMegabytes([&] { extract(hostile); }));
 }
 BENCHMARK(BM_RepeatedDifatEntries)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
@@ -216,14 +224,14 @@ void BM_BlankLineFlood(benchmark::State &state)
                 valid.append(field).append(column == 26 ? '\n' : ',');
         }
         valid.truncate(size);
-        baseline = fastestSeconds([&] { benchmark::DoNotOptimize(rowsOf(valid)); }, 3);
+        baseline = fastestSeconds([&] { return rowsOf(valid); }, 3);
     }
     const QByteArray flood(size, '\n');
-    measureAgainst(state, baseline, 2, [&] {
-        if (rowsOf(flood) != 0)
-            state.SkipWithError("blank lines read as rows");
-    });
-    reportPeak(state, double(size) / (1024 * 1024), peakResidentMegabytes([&] { benchmark::DoNotOptimize(rowsOf(flood)); }));
+    measureAgainst(state, baseline, 2, [&] { return rowsOf(flood); });
+    qsizetype rows = -1;
+    reportPeak(state, double(size) / (1024 * 1024), residentGrowthMegabytes([&] { rows = rowsOf(flood); }));
+    if (rows != 0)
+        state.SkipWithError("blank lines read as rows");
 }
 BENCHMARK(BM_BlankLineFlood)->Unit(benchmark::kMillisecond)->Iterations(3);
 

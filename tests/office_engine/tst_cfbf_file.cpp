@@ -113,11 +113,12 @@ private slots:
                 << bytes << QStringLiteral("cfbf: Duplicate FAT sector %1").arg(fatSector);
         }
         {
-            // 109 distinct FAT sectors named by a file of five sectors.
+            // 109 distinct FAT sectors named by a file of four sectors: the
+            // fifth is refused before it is read.
             QByteArray bytes = valid;
             for (int i = 0; i < 109; ++i)
                 patchU32(bytes, 76 + 4 * i, quint32(i));
-            QTest::newRow("more FAT sectors than the file") << bytes << "cfbf: Too many FAT sectors: 109";
+            QTest::newRow("more FAT sectors than the file") << bytes << "cfbf: Too many FAT sectors: 5";
         }
         {
             QByteArray bytes = valid;

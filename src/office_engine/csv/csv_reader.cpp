@@ -3,6 +3,7 @@
 #include "foundation/failure.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
 #include <memory>
@@ -33,7 +34,37 @@ bool isEncodingError(UErrorCode status)
     throw foundation::Failure(QStringLiteral("ICU %1 failed: %2").arg(QLatin1String(step), QLatin1String(u_errorName(status))));
 }
 
-// The text in `encoding`, or none when the bytes are not valid in it.
+// The text of strict UTF-8, or none for ill-formed input (a truncated tail,
+// an encoded surrogate, an overlong form). ICU's direct UTF-8 transform
+// rejects exactly what its converter with the stop callback rejects, at a
+// fraction of the converter's cost.
+std::optional<QString> decodeUtf8(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const auto length = int32_t(bytes.size());
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t units = 0;
+    u_strFromUTF8(nullptr, 0, &units, bytes.constData(), length, &status);
+    if (isEncodingError(status))
+        return std::nullopt;
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        failIcu("u_strFromUTF8", status);
+
+    QString text(units, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar *>(text.data()), units, nullptr, bytes.constData(), length, &status);
+    if (isEncodingError(status))
+        return std::nullopt;
+    if (U_FAILURE(status))
+        failIcu("u_strFromUTF8", status);
+    return text;
+}
+
+// The text in `encoding`, or none when the bytes are not valid in it. One
+// pass into room for one unit per byte, which bounds what GB18030 yields (one
+// to four bytes give one unit, four give at most two); a preflight would cost
+// a second full conversion.
 std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -47,20 +78,15 @@ std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &by
         return QString();
 
     const auto length = int32_t(bytes.size());
-    const int32_t units = ucnv_toUChars(converter.get(), nullptr, 0, bytes.constData(), length, &status);
+    QString text(length, Qt::Uninitialized);
+    const int32_t units = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()), length,
+                                        bytes.constData(), length, &status);
     if (isEncodingError(status))
         return std::nullopt;
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        failIcu("ucnv_toUChars", status);
-
-    QString text(units, Qt::Uninitialized);
-    status = U_ZERO_ERROR;
-    ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()), units, bytes.constData(), length, &status);
-    if (isEncodingError(status))
-        return std::nullopt;
-    // The exact length leaves no room for a terminator, which is no failure.
+    // A text that fills the room exactly has no terminator, which is no failure.
     if (U_FAILURE(status))
         failIcu("ucnv_toUChars", status);
+    text.truncate(units);
     return text;
 }
 
@@ -93,6 +119,27 @@ public:
         _field.append(characters, count);
     }
 
+    //! Ends a field that is exactly these characters, unquoted, with one copy.
+    void endPlainField(const QChar *characters, qsizetype count)
+    {
+        if (!_field.isEmpty() || count == 0) {
+            appendToField(characters, count);
+            endField();
+            return;
+        }
+        if (count > longestField)
+            failOversized();
+        if (_cells.size() >= widestRecord)
+            failOversized();
+        QString text(characters, count);
+        if (isBlank(text)) {
+            _cells.append(std::nullopt);
+        } else {
+            _cells.append(SheetCell{false, std::move(text)});
+            _anyCell = true;
+        }
+    }
+
     void endField()
     {
         if (_cells.size() >= widestRecord)
@@ -113,8 +160,10 @@ public:
         if (_anyCell) {
             if (_rows.size() >= _maximumRows)
                 throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
+            _width = _cells.size();
             _rows.append(SheetRow{std::move(_cells), startLine});
             _cells = {};
+            _cells.reserve(_width);
         } else {
             // clear() keeps the capacity, so a flood of blank lines allocates nothing.
             _cells.clear();
@@ -131,6 +180,7 @@ private:
     QString _field;
     QList<std::optional<SheetCell>> _cells;
     bool _anyCell = false;
+    qsizetype _width = 0; // of the last row, to size the next one
     QList<SheetRow> _rows;
 };
 
@@ -140,10 +190,10 @@ QString decodeCsv(const QByteArray &bytes)
 {
     if (bytes.size() >= largestInput)
         throw FormatFailure(QStringLiteral("文件过大，请拆分后再导入"));
-    for (const char *encoding : {"UTF-8", "GB18030"}) {
-        if (std::optional<QString> text = decodeStrictly(encoding, bytes))
-            return *std::move(text);
-    }
+    if (std::optional<QString> text = decodeUtf8(bytes))
+        return *std::move(text);
+    if (std::optional<QString> text = decodeStrictly("GB18030", bytes))
+        return *std::move(text);
     throw FormatFailure(QStringLiteral("CSV 编码无效，请使用 UTF-8、GBK 或 GB18030"));
 }
 
@@ -184,6 +234,12 @@ QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
         const QChar *run = position;
         while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
             ++run;
+        if (run != end && *run == u',') {
+            // The common case: a whole unquoted field, copied once.
+            splitter.endPlainField(position, run - position);
+            position = run + 1;
+            continue;
+        }
         splitter.appendToField(position, run - position);
         position = run;
         if (position == end)

@@ -2,6 +2,8 @@
 
 #include "foundation/failure.h"
 
+#include <QtEndian>
+
 namespace quorvine::office_engine {
 
 using foundation::RangeFailure;
@@ -18,18 +20,22 @@ quint8 ByteCursor::u8()
     return quint8(_bytes[qsizetype(_position++)]);
 }
 
+// The position never passes the length, so when any byte of a read is
+// missing, the first missing index is the length itself.
 quint16 ByteCursor::u16le()
 {
-    const quint16 value = quint16(_byteAt(_position) | quint16(_byteAt(_position + 1)) << 8);
+    if (length() - _position < 2)
+        _failIndex(length());
+    const auto value = qFromLittleEndian<quint16>(_bytes.data() + _position);
     _position += 2;
     return value;
 }
 
 quint32 ByteCursor::u32le()
 {
-    quint32 value = 0;
-    for (quint64 i = 0; i < 4; ++i)
-        value |= quint32(_byteAt(_position + i)) << (8 * i);
+    if (length() - _position < 4)
+        _failIndex(length());
+    const auto value = qFromLittleEndian<quint32>(_bytes.data() + _position);
     _position += 4;
     return value;
 }
@@ -71,11 +77,9 @@ void ByteCursor::seek(quint64 position)
     _position = position;
 }
 
-quint8 ByteCursor::_byteAt(quint64 index) const
+void ByteCursor::_failIndex(quint64 index) const
 {
-    if (index >= length())
-        throw RangeFailure(QStringLiteral("Index out of range: index %1, length %2").arg(index).arg(length()));
-    return quint8(_bytes[qsizetype(index)]);
+    throw RangeFailure(QStringLiteral("Index out of range: index %1, length %2").arg(index).arg(length()));
 }
 
 } // namespace quorvine::office_engine

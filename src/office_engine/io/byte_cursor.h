@@ -26,7 +26,7 @@ public:
     void seek(quint64 position);
 
 private:
-    quint8 _byteAt(quint64 index) const;
+    [[noreturn]] void _failIndex(quint64 index) const;
 
     QByteArrayView _bytes;
     quint64 _position = 0;

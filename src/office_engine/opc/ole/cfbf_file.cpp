@@ -36,44 +36,48 @@ QByteArrayView readSector(const ByteSource &source, const CfbfHeader &header, qu
 void appendValues(std::vector<quint32> &values, QByteArrayView sector, quint64 count)
 {
     Q_ASSERT(count * 4 <= quint64(sector.size()));
-    for (quint64 i = 0; i < count; ++i)
-        values.push_back(qFromLittleEndian<quint32>(sector.data() + 4 * i));
+    const size_t start = values.size();
+    values.resize(start + count);
+    qFromLittleEndian<quint32>(sector.data(), qsizetype(count), values.data() + start);
 }
 
 std::vector<quint32> readFat(const ByteSource &source, const CfbfHeader &header)
 {
     const quint64 valuesPerSector = header.sectorSize() / 4;
-    std::vector<quint32> fatSectors(header.difat.begin(), header.difat.end());
 
+    std::vector<QByteArrayView> difatSectors;
     std::unordered_set<quint32> seenDifat;
     for (quint32 sector = header.firstDifatSector; !endsChain(sector);) {
         if (!seenDifat.insert(sector).second)
             throw CfbfException(QStringLiteral("DIFAT cycle detected"));
         const QByteArrayView difatSector = readSector(source, header, sector);
-        appendValues(fatSectors, difatSector, valuesPerSector - 1);
+        difatSectors.push_back(difatSector);
         sector = qFromLittleEndian<quint32>(difatSector.data() + 4 * (valuesPerSector - 1));
     }
-
-    // Each FAT sector must be a distinct sector of the source, so the FAT can
-    // never be larger than the file it describes.
+    // The FAT sectors are the header's list followed by those of the DIFAT
+    // sectors, in order. Each must be a distinct sector of the source, so the
+    // FAT can never be larger than the file it describes.
     const quint64 sectorsInSource = source.size() / header.sectorSize() - (source.size() >= header.sectorSize() ? 1 : 0);
-    const auto listed = quint64(std::count_if(fatSectors.begin(), fatSectors.end(),
-                                              [](quint32 sector) { return !endsChain(sector); }));
-    if (listed > sectorsInSource)
-        throw CfbfException(QStringLiteral("Too many FAT sectors: %1").arg(listed));
-
     std::vector<bool> loaded(sectorsInSource, false);
     std::vector<quint32> fat;
-    fat.reserve(listed * valuesPerSector);
-    for (const quint32 sector : fatSectors) {
+    quint64 listed = 0;
+    auto load = [&](quint32 sector) {
         if (endsChain(sector))
-            continue;
+            return;
+        if (++listed > sectorsInSource)
+            throw CfbfException(QStringLiteral("Too many FAT sectors: %1").arg(listed));
         if (sector < sectorsInSource) {
             if (loaded[sector])
                 throw CfbfException(QStringLiteral("Duplicate FAT sector %1").arg(sector));
             loaded[sector] = true;
         }
         appendValues(fat, readSector(source, header, sector), valuesPerSector);
+    };
+    for (const quint32 sector : header.difat)
+        load(sector);
+    for (const QByteArrayView difatSector : difatSectors) {
+        for (quint64 i = 0; i + 1 < valuesPerSector; ++i)
+            load(qFromLittleEndian<quint32>(difatSector.data() + 4 * i));
     }
     return fat;
 }
