@@ -90,7 +90,7 @@ std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &by
     return text;
 }
 
-bool isBlank(const QString &text)
+bool isBlank(QStringView text)
 {
     for (const QChar character : text) {
         if (!character.isSpace())
@@ -119,7 +119,7 @@ public:
         _field.append(characters, count);
     }
 
-    //! Ends a field that is exactly these characters, unquoted, with one copy.
+    //! Ends a field that is exactly these characters, unquoted.
     void endPlainField(const QChar *characters, qsizetype count)
     {
         if (!_field.isEmpty() || count == 0) {
@@ -129,29 +129,13 @@ public:
         }
         if (count > longestField)
             failOversized();
-        if (_cells.size() >= widestRecord)
-            failOversized();
-        QString text(characters, count);
-        if (isBlank(text)) {
-            _cells.append(std::nullopt);
-        } else {
-            _cells.append(SheetCell{false, std::move(text)});
-            _anyCell = true;
-        }
+        _appendCell(QStringView(characters, count));
     }
 
     void endField()
     {
-        if (_cells.size() >= widestRecord)
-            failOversized();
-        if (isBlank(_field)) {
-            _cells.append(std::nullopt);
-        } else {
-            // An exact copy, so the buffer keeps its capacity for the next field.
-            _cells.append(SheetCell{false, QString(_field.constData(), _field.size())});
-            _anyCell = true;
-        }
-        _field.resize(0);
+        _appendCell(_field);
+        _field.resize(0); // keeps the capacity for the next field
     }
 
     void endRecord(qint64 startLine)
@@ -176,7 +160,33 @@ public:
     QList<SheetRow> takeRows() { return std::move(_rows); }
 
 private:
+    void _appendCell(QStringView text)
+    {
+        const qsizetype column = _cells.size();
+        if (column >= widestRecord)
+            failOversized();
+        if (isBlank(text)) {
+            _cells.append(std::nullopt);
+            return;
+        }
+        // Import sheets repeat a column's value from row to row (types,
+        // channels, statuses, currency): the cell then shares the previous
+        // row's text instead of allocating its own.
+        if (column < _previous.size() && _previous[column] == text) {
+            _cells.append(SheetCell{false, _previous[column]});
+        } else {
+            QString copy = text.toString();
+            if (column < _previous.size())
+                _previous[column] = copy;
+            else if (column == _previous.size())
+                _previous.append(copy);
+            _cells.append(SheetCell{false, std::move(copy)});
+        }
+        _anyCell = true;
+    }
+
     qsizetype _maximumRows;
+    QList<QString> _previous; // the last text seen in each column
     QString _field;
     QList<std::optional<SheetCell>> _cells;
     bool _anyCell = false;
