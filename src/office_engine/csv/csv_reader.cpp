@@ -36,8 +36,8 @@ bool isEncodingError(UErrorCode status)
 
 // The text of strict UTF-8, or none for ill-formed input (a truncated tail,
 // an encoded surrogate, an overlong form). ICU's direct UTF-8 transform
-// rejects exactly what its converter with the stop callback rejects, at a
-// fraction of the converter's cost.
+// refuses the same ill-formed sequences as its converter with the stop
+// callback, at less than half the converter's cost.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -62,9 +62,9 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 }
 
 // The text in `encoding`, or none when the bytes are not valid in it. One
-// pass into room for one unit per byte, which bounds what GB18030 yields (one
-// to four bytes give one unit, four give at most two); a preflight would cost
-// a second full conversion.
+// pass into room for one unit per byte, which GB18030 never exceeds (every
+// unit takes at least one byte, a surrogate pair four); a preflight would
+// cost a second full conversion.
 std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
