@@ -241,6 +241,18 @@ QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
             }
             continue;
         }
+        if (!splitter.recordStarted()) {
+            // Blank lines close records of one empty cell, which are dropped:
+            // only the numbering moves, so floods of them stay cheap.
+            while (position != end && (*position == u'\n' || *position == u'\r')) {
+                if (*position == u'\r' && position + 1 != end && position[1] == u'\n')
+                    ++position;
+                ++position;
+                recordLine = ++line;
+            }
+            if (position == end)
+                break;
+        }
         const QChar *run = position;
         while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
             ++run;
@@ -255,16 +267,8 @@ QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
         if (position == end)
             break;
         const QChar character = *position++;
-        if ((character == u'\n' || character == u'\r') && !splitter.recordStarted()) {
-            // A blank line closes a record of one empty cell, which is
-            // dropped: only the numbering moves. Floods of them stay cheap.
-            if (character == u'\r' && position != end && *position == u'\n')
-                ++position;
-            recordLine = ++line;
-        } else if (character == u'"') {
+        if (character == u'"') {
             quoted = true;
-        } else if (character == u',') {
-            splitter.endField();
         } else {
             if (character == u'\r' && position != end && *position == u'\n')
                 ++position;
