@@ -3,6 +3,7 @@
 #include "foundation/api_failure.h"
 #include "support/task_runner.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <algorithm>
@@ -39,6 +40,26 @@ QStringList partsOf(const RecordedRequest &request)
                      + QString::fromUtf8(part.body));
     }
     return parts;
+}
+
+QStringList capturedMessages;
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedMessages.append(message);
+}
+
+QLoggingCategory::CategoryFilter otherFilter = nullptr;
+
+//! Every level of the console's own categories, whatever the test environment asks.
+void everyConsoleLevel(QLoggingCategory *category)
+{
+    if (qstrncmp(category->categoryName(), "quorvine.", 9) == 0) {
+        for (const QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, true);
+    } else if (otherFilter) {
+        otherFilter(category);
+    }
 }
 
 struct Outcome
@@ -409,6 +430,41 @@ private slots:
         QVERIFY(!failure.offline());
         QVERIFY(!failure.status());
         QVERIFY(fixture.service.requests().isEmpty());
+        QCOMPARE(fixture.client.activeTransferCount(), 0);
+    }
+
+    void keepsCredentialFilesOutOfTheLog_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("saved") << FakeService::envelope();
+        QTest::newRow("refused") << FakeService::failure(400, 40001, QStringLiteral("证书无效"));
+    }
+
+    void keepsCredentialFilesOutOfTheLog()
+    {
+        QFETCH(FakeReply, reply);
+        FinanceServiceFixture fixture;
+        fixture.service.on("PUT", QStringLiteral("/api/finance/alipay-accounts/channel/12"), reply);
+        FinanceApiService service(fixture.client);
+        const QByteArray key("-----BEGIN PRIVATE KEY-----MIIEvQIBADAN-----END PRIVATE KEY-----");
+        otherFilter = QLoggingCategory::installFilter(everyConsoleLevel);
+        capturedMessages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+
+        try {
+            runTask(service.saveSyncAccount(QStringLiteral("ALIPAY"), id("12"), Json{{"app_id", "2021000000000001"}},
+                                            {{QStringLiteral("app_private_key"), {PickedFile{"key.pem", key}}}}));
+        } catch (const ApiFailure &) {
+        }
+
+        qInstallMessageHandler(previous);
+        QLoggingCategory::installFilter(otherFilter);
+        QVERIFY(fixture.service.takeRequests().value(0).body.contains(key));
+        QVERIFY(!capturedMessages.isEmpty()); // the request itself was logged
+        for (const QString &message : std::as_const(capturedMessages)) {
+            QVERIFY2(!message.contains(QLatin1String("PRIVATE KEY")) && !message.contains(QLatin1String("MIIE")),
+                     qPrintable(message));
+        }
         QCOMPARE(fixture.client.activeTransferCount(), 0);
     }
 

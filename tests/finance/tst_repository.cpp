@@ -559,6 +559,29 @@ private slots:
         QCOMPARE(fixture.downloads->asked.size(), downloads);
     }
 
+    void callsOutliveTheRepository()
+    {
+        FinanceServiceFixture fixture;
+        fixture.service.on("GET", QStringLiteral("/api/assets/88/access"),
+                           FakeService::envelope(Json{{"url", "https://files.example.com/p"}}).delayed(30));
+        fixture.service.on("GET", QStringLiteral("/api/finance/flows/101"),
+                           FakeService::envelope(flowJson("101")).delayed(30));
+        auto downloads = std::make_shared<Downloads>();
+        auto repository = std::make_unique<RemoteFinanceRepository>(fixture.client, [downloads](QString url, QString stem) {
+            downloads->asked.append(url + QStringLiteral(" | ") + stem);
+            return downloaded(std::move(stem), std::nullopt);
+        });
+        RemoteFinanceRepository::DetailCache cache;
+
+        auto proof = repository->proofOriginal(std::nullopt, id("88"));
+        auto flow = repository->detail(id("101"), cache);
+        repository.reset();
+
+        QCOMPARE(runTask(std::move(proof)).name, QStringLiteral("凭证-88.pdf"));
+        QCOMPARE(runTask(std::move(flow)).id, id("101"));
+        QCOMPARE(downloads->asked, QStringList{QStringLiteral("https://files.example.com/p | 凭证-88")});
+    }
+
     void refusesRepliesOfTheWrongShape_data()
     {
         QTest::addColumn<Call>("call");
