@@ -1,0 +1,59 @@
+#include "finance/data/finance_targets.h"
+
+#include "foundation/failure.h"
+
+namespace quorvine::finance {
+
+using namespace foundation;
+
+QList<qint64> splitMonthCents(qint64 totalFen, int days)
+{
+    if (days <= 0)
+        throw ArgumentFailure(QStringLiteral("月份天数必须大于 0"));
+    const qint64 count = days;
+    const qint64 base = totalFen / count;
+    // The remainder from 0 to days - 1, also for a negative total.
+    const qint64 remainder = ((totalFen % count) + count) % count;
+    qint64 each = 2 * remainder >= count ? base + 1 : base;
+    // 128 bits: the product may pass the 64-bit range for totals near it.
+    if (static_cast<__int128>(each) * (count - 1) > totalFen)
+        each = base;
+
+    QList<qint64> amounts(days - 1, each);
+    amounts.append(static_cast<qint64>(static_cast<__int128>(totalFen) - static_cast<__int128>(each) * (count - 1)));
+    return amounts;
+}
+
+FinanceTargetSeries bucketFinanceTargets(const FinanceTrend &trend, const QMap<QString, FinanceDailyTarget> &targets)
+{
+    const qsizetype points = trend.points.size();
+    FinanceTargetSeries series;
+    for (auto &list : series)
+        list = QList<std::optional<qint64>>(points);
+    if (points == 0)
+        return series;
+
+    for (const FinanceDailyTarget &target : targets) {
+        const QString &date = target.targetDate;
+        if (date < trend.startDate || date > trend.endDate)
+            continue;
+        qsizetype bucket = 0;
+        for (qsizetype i = 0; i < points; ++i) {
+            if (trend.points.at(i).bucketDate <= date)
+                bucket = i;
+        }
+        for (int index = 0; index < 3; ++index) {
+            const std::optional<FinanceMoney> value = target.value(index);
+            if (!value)
+                continue;
+            std::optional<qint64> &entry = series[std::size_t(index)][bucket];
+            qint64 sum = 0;
+            if (__builtin_add_overflow(entry.value_or(0), value->fen(), &sum))
+                throw FormatFailure(QStringLiteral("接口金额必须为安全范围内的整数分"));
+            entry = sum;
+        }
+    }
+    return series;
+}
+
+} // namespace quorvine::finance
