@@ -2,6 +2,7 @@
 #include "app/files/qt_file_dialogs.h"
 #include "app/files/qt_translations.h"
 #include "foundation/api_failure.h"
+#include "support/loop_ticks.h"
 #include "support/task_runner.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -205,6 +205,21 @@ private slots:
         QCOMPARE(failure.message(), QString("无法读取所选文件"));
     }
 
+    // A file may grow between the size check and the read: the read stops
+    // one byte past the limit and fails. Files of /proc report no size and
+    // still have content, which is that case without a race.
+    void growthPastTheCheckedSizeFails()
+    {
+        const QList<PickedFile> small = readPickedFiles({"/proc/self/status"}, PickLimits{1 << 20, 0, "too large"});
+        QVERIFY(small.at(0).bytes.size() > 100);
+        try {
+            readPickedFiles({"/proc/self/status"}, PickLimits{100, 0, "too large"});
+            QFAIL("a file past its limit was read");
+        } catch (const ApiFailure &failure) {
+            QCOMPARE(failure.message(), QString("too large"));
+        }
+    }
+
     // Reading happens in a worker: the interface keeps running meanwhile.
     void readingLeavesTheEventLoopRunning()
     {
@@ -218,18 +233,8 @@ private slots:
         }
         FakeFileDialogs dialogs;
         dialogs.openAnswer = {path};
-        auto outcome = std::make_shared<detail::TaskOutcome<QList<PickedFile>>>();
-        int ticks = 0;
-        QTimer timer;
-        timer.setInterval(0);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            if (!outcome->done)
-                ++ticks;
-        });
-        timer.start();
-        detail::collect(pickFinanceImportFiles(&dialogs), outcome);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 60000);
-        QVERIFY(!outcome->failure);
+        const auto [outcome, ticks] = runCountingTicks(pickFinanceImportFiles(&dialogs));
+        QVERIFY(outcome->done && !outcome->failure);
         QVERIFY2(ticks > 0, "the event loop did not run while the file was read");
         QCOMPARE(outcome->value->at(0).bytes.size(), 64 * MiB);
     }

@@ -6,6 +6,7 @@
 #include "foundation/components/file_preview_arrow.h"
 #include "foundation/components/file_preview_layout.h"
 #include "foundation/components/file_preview_page_view.h"
+#include "foundation/components/preview_zoom_view.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/navigator_route.h"
 #include "foundation/ui/root_navigator.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -332,6 +334,27 @@ private slots:
             QTRY_VERIFY(window.part("failure"));
             QCOMPARE(window.part<QLabel>("failure")->text(), QString("凭证加载失败"));
         }
+    }
+
+    void wheelZoomsUpToEightTimes()
+    {
+        Window window;
+        window.open({item(window.script, 0)}, 0);
+        window.script->answerLast(1, pngBytes(400, 300));
+        QTRY_VERIFY(window.part("image"));
+        auto *image = window.part<PreviewZoomView>("image");
+        const QRectF fitted = image->imageRect();
+        const QPoint centre = image->rect().center();
+        for (int i = 0; i < 30; ++i) {
+            QWheelEvent wheel(centre, image->mapToGlobal(centre), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(image, &wheel);
+        }
+        QCOMPARE(image->zoom(), 8.0);
+        QCOMPARE(image->imageRect().width(), fitted.width() * 8);
+        QTest::mouseDClick(image, Qt::LeftButton, {}, centre);
+        QCOMPARE(image->zoom(), 1.0);
+        QCOMPARE(image->imageRect(), fitted);
     }
 
     // Decoding stops at what the largest zoom of the slot can show.

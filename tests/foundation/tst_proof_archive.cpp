@@ -1,11 +1,11 @@
 #include "foundation/api_failure.h"
 #include "foundation/async/async_completion.h"
 #include "foundation/files/proof_archive.h"
+#include "support/loop_ticks.h"
 #include "support/task_runner.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-#include <QTimer>
 
 #include <zip.h>
 
@@ -244,19 +244,8 @@ private slots:
         QList<ProofArchiveItem> items;
         for (int i = 0; i < 4; ++i)
             items.append(readyItem(QStringLiteral("%1.png").arg(i), randomBytes(16 * 1024 * 1024, i)));
-        auto outcome = std::make_shared<detail::TaskOutcome<std::optional<PickedFile>>>();
-        int ticks = 0;
-        QTimer timer;
-        timer.setInterval(0);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            if (!outcome->done)
-                ++ticks;
-        });
-        timer.start();
-        detail::collect(previewArchive(std::move(items), [] { return true; }), outcome);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 60000);
-        timer.stop();
-        QVERIFY(!outcome->failure);
+        const auto [outcome, ticks] = runCountingTicks(previewArchive(std::move(items), [] { return true; }));
+        QVERIFY(outcome->done && !outcome->failure);
         QVERIFY2(ticks > 0, "the event loop did not run while the archive was packed");
         QCOMPARE(readArchive((*outcome->value)->bytes).size(), 4);
     }
