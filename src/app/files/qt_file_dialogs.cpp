@@ -54,6 +54,8 @@ QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(QString suggestedNam
     dialog->setNameFilter(group.nameFilter());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     dialog->setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+    if (!group.extensions.isEmpty())
+        dialog->setDefaultSuffix(group.extensions.first());
     dialog->selectFile(suggestedName);
     const QStringList paths = co_await run(dialog);
     if (paths.isEmpty())

@@ -194,8 +194,10 @@ void FilePreview::showAttachment(qsizetype index, int page, int pages)
 
 void FilePreview::rebuildPage()
 {
-    if (_pageView)
+    if (_pageView) {
+        _pageView->hide();
         _pageView->deleteLater();
+    }
     const FilePreviewItem &item = _items.at(_gallery.at(_index));
     _pageView = new FilePreviewPageView(item.name, _downloader, this);
     connect(_pageView, &FilePreviewPageView::reloadRequested, this, [this] { startLoad(true); });
