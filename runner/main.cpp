@@ -1,5 +1,6 @@
 #include "app/compiled_configuration.h"
 #include "app/console_entry.h"
+#include "app/files/qt_translations.h"
 #include "qt_keychain_backend.h"
 #include "runner_host.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     application.setApplicationName(QStringLiteral("Quorvine"));
     application.setOrganizationName(QStringLiteral("Tallowen"));
     application.setOrganizationDomain(QStringLiteral("tallowen.cn"));
+    quorvine::app::installQtTranslations(application);
 
     const quorvine::app::ClientConfiguration configuration = quorvine::app::compiledConfiguration();
     application.setApplicationVersion(configuration.version);
