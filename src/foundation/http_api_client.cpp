@@ -4,6 +4,7 @@
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
 #include "foundation/logging.h"
+#include "foundation/network/stateless_request.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
@@ -13,7 +14,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
@@ -393,20 +393,10 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
                      QUrl::StrictMode);
     }
 
-    QNetworkRequest request(url);
+    QNetworkRequest request = statelessRequest(url, QNetworkRequest::SameOriginRedirectPolicy,
+                                               outgoing.receiveTimeout, _options.trustedCertificates);
     if (token)
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(static_cast<int>(outgoing.receiveTimeout.count()));
-    if (!_options.trustedCertificates.isEmpty()) {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(_options.trustedCertificates);
-        request.setSslConfiguration(configuration);
-    }
 
     const QByteArray verb = method.toLatin1();
     QNetworkReply *reply = nullptr;
@@ -564,21 +554,12 @@ void HttpApiClient::setOnForbidden(ForbiddenHandler handler)
 
 QNetworkRequest HttpApiClient::eventStreamRequest() const
 {
-    QNetworkRequest request(QUrl(_baseUrl + QStringLiteral("/api/events")));
+    QNetworkRequest request = statelessRequest(QUrl(_baseUrl + QStringLiteral("/api/events")),
+                                               QNetworkRequest::ManualRedirectPolicy, std::chrono::milliseconds(0),
+                                               _options.trustedCertificates);
     request.setRawHeader("Accept", "text/event-stream, application/json");
     if (_shared->token)
         request.setRawHeader("Authorization", "Bearer " + _shared->token->toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(0);
-    if (!_options.trustedCertificates.isEmpty()) {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(_options.trustedCertificates);
-        request.setSslConfiguration(configuration);
-    }
     return request;
 }
 

@@ -150,6 +150,36 @@ private slots:
         QCOMPARE(window.shownError(window.text), QString());
     }
 
+    void dropdownMenuKeysStopAtTheEndsAndTabCloses_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("focusedRow"); // -1: the menu closed
+        QTest::newRow("up at the first row") << QList<int>{Qt::Key_Up} << 0;
+        QTest::newRow("down past the last row") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("end, then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << 1;
+        QTest::newRow("end, then home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+        QTest::newRow("tab") << QList<int>{Qt::Key_Down, Qt::Key_Tab} << -1;
+        QTest::newRow("backtab") << QList<int>{Qt::Key_Backtab} << -1;
+    }
+
+    void dropdownMenuKeysStopAtTheEndsAndTabCloses()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, focusedRow);
+        QList<std::optional<QString>> changes;
+        FormWindow window({}, kinds([&changes](std::optional<QString> value) { changes.append(value); }));
+        QTest::mouseClick(window.dropdown->decorator(), Qt::LeftButton);
+        const QList<QWidget *> rows = window.dropdown->menuRows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(QApplication::focusWidget(), rows.at(0));
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(changes.isEmpty());
+        QCOMPARE(window.dropdown->menuOpen(), focusedRow >= 0);
+        if (focusedRow >= 0)
+            QCOMPARE(QApplication::focusWidget(), rows.at(focusedRow));
+    }
+
     void dropdownOpensAnAnchoredMenuAndKeepsKeyboardSelection()
     {
         QList<std::optional<QString>> changes;

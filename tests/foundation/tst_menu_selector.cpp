@@ -119,6 +119,8 @@ private slots:
     void menuKeyAndRowOrder();
     void focusOpensOnRowAndReturnsToTrigger();
     void keyboardMovesAndChooses();
+    void keyboardStopsAtTheEndsAndTabCloses_data();
+    void keyboardStopsAtTheEndsAndTabCloses();
     void setterChangesWhileOpen_data();
     void setterChangesWhileOpen();
     void placement_data();
@@ -415,6 +417,39 @@ void MenuSelectorTest::keyboardMovesAndChooses()
     QCOMPARE(window.chosenValues, QList<int>{3});
     QVERIFY(!window.selector->menuOpen());
     QCOMPARE(QApplication::focusWidget(), window.selector->trigger());
+}
+
+void MenuSelectorTest::keyboardStopsAtTheEndsAndTabCloses_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("focusedRow"); // -1: the menu closed
+    QTest::newRow("up at the first row") << QList<int>{Qt::Key_Up} << 0;
+    QTest::newRow("down past the last row") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3;
+    QTest::newRow("end") << QList<int>{Qt::Key_End} << 3;
+    QTest::newRow("end, then home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    QTest::newRow("end, then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << 2;
+    QTest::newRow("a letter does nothing") << QList<int>{Qt::Key_Down, Qt::Key_A} << 1;
+    QTest::newRow("tab") << QList<int>{Qt::Key_Down, Qt::Key_Tab} << -1;
+    QTest::newRow("backtab") << QList<int>{Qt::Key_Backtab} << -1;
+}
+
+void MenuSelectorTest::keyboardStopsAtTheEndsAndTabCloses()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, focusedRow);
+    SelectorWindow window;
+    window.give(4, 1);
+    window.selector->trigger()->setFocus();
+    window.press(window.selector->trigger());
+    const QList<QAbstractButton *> rows = window.selector->rows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(QApplication::focusWidget(), rows.at(0));
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(window.chosenValues.isEmpty());
+    QCOMPARE(window.selector->menuOpen(), focusedRow >= 0);
+    if (focusedRow >= 0)
+        QCOMPARE(QApplication::focusWidget(), rows.at(focusedRow));
 }
 
 void MenuSelectorTest::setterChangesWhileOpen_data()

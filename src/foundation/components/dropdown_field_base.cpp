@@ -3,6 +3,7 @@
 #include "foundation/components/app_menu_style.h"
 #include "foundation/components/app_menu_surface.h"
 #include "foundation/components/glyph_icon.h"
+#include "foundation/components/menu_row.h"
 #include "foundation/logging.h"
 #include "foundation/ui/anchored_popup.h"
 #include "foundation/ui/app_palette.h"
@@ -74,19 +75,15 @@ private:
 };
 
 // One row of the menu, drawn from its menu-item style.
-class MenuRow final : public QAbstractButton
+class DropdownRow final : public MenuRow
 {
 public:
-    MenuRow(const DropdownEntryView &entry, AppButtonStyle style, QWidget *parent)
-        : QAbstractButton(parent)
-        , _style(std::move(style))
+    DropdownRow(const DropdownEntryView &entry, AppButtonStyle style, QWidget *parent)
+        : MenuRow(entry.label, std::move(style), parent)
     {
         setObjectName(QStringLiteral("dropdown-item"));
-        setText(entry.label);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(_style.padding.value_or(QMargins(11, 5, 11, 5)));
+        row->setContentsMargins(rowStyle().padding.value_or(QMargins(11, 5, 11, 5)));
         row->setSpacing(8);
         if (entry.leading) {
             if (QWidget *leading = entry.leading()) {
@@ -103,35 +100,21 @@ public:
         }
         if (!_customLabel)
             row->addStretch(1);
-        _textFont = _style.textStyle ? _style.textStyle->font(font()) : font();
     }
-
-    InteractionStates states() const
-    {
-        InteractionStates states;
-        states.disabled = !isEnabled();
-        states.hovered = underMouse();
-        states.focused = hasFocus();
-        states.pressed = isDown();
-        return states;
-    }
-    QColor background() const { return _style.background ? _style.background->resolve(states()) : Qt::transparent; }
-    QColor foreground() const { return _style.foreground ? _style.foreground->resolve(states()) : Qt::black; }
-    int weight() const { return _style.textStyle && _style.textStyle->weight ? *_style.textStyle->weight : 400; }
 
     QSize sizeHint() const override
     {
-        const QMargins padding = _style.padding.value_or(QMargins(11, 5, 11, 5));
+        const QMargins padding = rowStyle().padding.value_or(QMargins(11, 5, 11, 5));
         QSize size = layout()->sizeHint();
         if (!_customLabel) {
-            const QFontMetrics metrics(_textFont);
+            const QFontMetrics metrics(textFont());
             size.rwidth() += metrics.horizontalAdvance(text());
             size.setHeight(std::max(size.height(), metrics.height() + padding.top() + padding.bottom()));
         }
-        if (_style.minimumSize)
-            size = size.expandedTo(*_style.minimumSize);
-        if (_style.maximumSize)
-            size = size.boundedTo(*_style.maximumSize);
+        if (rowStyle().minimumSize)
+            size = size.expandedTo(*rowStyle().minimumSize);
+        if (rowStyle().maximumSize)
+            size = size.boundedTo(*rowStyle().maximumSize);
         return size;
     }
 
@@ -144,29 +127,21 @@ protected:
             painter.fillRect(rect(), fill);
         if (_customLabel)
             return;
-        const QMargins padding = _style.padding.value_or(QMargins(11, 5, 11, 5));
+        const QMargins padding = rowStyle().padding.value_or(QMargins(11, 5, 11, 5));
         int left = padding.left();
         if (layout()->count() > 1) {
             if (QLayoutItem *first = layout()->itemAt(0); first && first->widget())
                 left = first->widget()->geometry().right() + 1 + 8;
         }
-        painter.setFont(_textFont);
+        painter.setFont(textFont());
         painter.setPen(foreground());
         const QRect box = rect().adjusted(left, padding.top(), -padding.right(), -padding.bottom());
-        const Qt::Alignment alignment = _style.alignment.value_or(Qt::AlignLeft | Qt::AlignVCenter);
+        const Qt::Alignment alignment = rowStyle().alignment.value_or(Qt::AlignLeft | Qt::AlignVCenter);
         painter.drawText(box, int(alignment) | Qt::TextSingleLine,
-                         QFontMetrics(_textFont).elidedText(text(), Qt::ElideRight, box.width()));
-    }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QAbstractButton::event(event);
+                         QFontMetrics(textFont()).elidedText(text(), Qt::ElideRight, box.width()));
     }
 
 private:
-    AppButtonStyle _style;
-    QFont _textFont;
     bool _customLabel = false;
 };
 
@@ -355,7 +330,7 @@ void DropdownFieldBase::openMenu()
     auto *list = new MenuList(surface);
     _rows.clear();
     for (int i = 0; i < _entries.size(); ++i) {
-        auto *row = new MenuRow(_entries.at(i), entryStyle(i, i == _selected), list);
+        auto *row = new DropdownRow(_entries.at(i), entryStyle(i, i == _selected), list);
         row->setProperty("entryIndex", i);
         row->installEventFilter(this);
         connect(row, &QAbstractButton::clicked, this, [this, i] { choose(i); });
@@ -434,38 +409,24 @@ bool DropdownFieldBase::eventFilter(QObject *watched, QEvent *event)
         const QVariant entry = watched->property("entryIndex");
         if (entry.isValid()) {
             const int index = entry.toInt();
-            const int last = static_cast<int>(_rows.size()) - 1;
-            int target = -1;
-            switch (key->key()) {
-            case Qt::Key_Down:
-                target = std::min(index + 1, last);
-                break;
-            case Qt::Key_Up:
-                target = std::max(index - 1, 0);
-                break;
-            case Qt::Key_Home:
-                target = 0;
-                break;
-            case Qt::Key_End:
-                target = last;
-                break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Space:
+            const MenuRowKey action = menuRowKey(key->key(), index, static_cast<int>(_rows.size()));
+            switch (action.action) {
+            case MenuRowKey::Action::Choose:
                 choose(index);
                 return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
+            case MenuRowKey::Action::Close:
                 closeMenu();
                 return true;
-            default:
+            case MenuRowKey::Action::Focus:
+                if (QWidget *target = _rows.at(action.row)) {
+                    target->setFocus(Qt::TabFocusReason);
+                    if (auto *list = qobject_cast<QScrollArea *>(target->parentWidget()->parentWidget()->parentWidget()))
+                        list->ensureWidgetVisible(target);
+                    return true;
+                }
                 break;
-            }
-            if (target >= 0 && target < _rows.size() && _rows.at(target)) {
-                _rows.at(target)->setFocus(Qt::TabFocusReason);
-                if (auto *list = qobject_cast<QScrollArea *>(_rows.at(target)->parentWidget()->parentWidget()->parentWidget()))
-                    list->ensureWidgetVisible(_rows.at(target));
-                return true;
+            case MenuRowKey::Action::None:
+                break;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_menu_style.h"
+#include "foundation/components/menu_row.h"
 #include "foundation/components/page_menu_chevron.h"
 #include "foundation/logging.h"
 #include "foundation/ui/anchored_popup.h"
@@ -85,33 +86,16 @@ protected:
     }
 };
 
-// One row of the menu, painted from its button style.
-class SelectorRow final : public QAbstractButton
+// One row of the menu, painted from its button style; the hovered row takes
+// the keyboard.
+class SelectorRow final : public MenuRow
 {
 public:
     SelectorRow(const QString &label, AppButtonStyle style, QWidget *parent)
-        : QAbstractButton(parent)
-        , _style(std::move(style))
+        : MenuRow(label, std::move(style), parent)
     {
         setObjectName(QStringLiteral("menu-selector-item"));
-        setText(label);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-        _font = _style.textStyle ? _style.textStyle->font(font()) : font();
     }
-
-    InteractionStates states() const
-    {
-        InteractionStates states;
-        states.disabled = !isEnabled();
-        states.hovered = underMouse();
-        states.focused = hasFocus();
-        states.pressed = isDown();
-        return states;
-    }
-    QColor foreground() const { return _style.foreground ? _style.foreground->resolve(states()) : Qt::black; }
-    QColor background() const { return _style.background ? _style.background->resolve(states()) : Qt::transparent; }
-    const QFont &textFont() const { return _font; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -120,24 +104,21 @@ protected:
         const QColor fill = background();
         if (fill.alpha() > 0)
             painter.fillRect(rect(), fill);
-        const QMargins padding = _style.padding.value_or(QMargins());
+        const QMargins padding = rowStyle().padding.value_or(QMargins());
         const QRect box = rect().marginsRemoved(padding);
-        painter.setFont(_font);
+        painter.setFont(textFont());
         painter.setPen(foreground());
-        const Qt::Alignment alignment = _style.alignment.value_or(Qt::AlignLeft | Qt::AlignVCenter);
+        const Qt::Alignment alignment = rowStyle().alignment.value_or(Qt::AlignLeft | Qt::AlignVCenter);
         painter.drawText(box, int(alignment) | Qt::TextSingleLine,
-                         QFontMetrics(_font).elidedText(text(), Qt::ElideRight, box.width()));
+                         QFontMetrics(textFont()).elidedText(text(), Qt::ElideRight, box.width()));
     }
     bool event(QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::HoverEnter:
-            // The hovered row takes the keyboard.
             if (isEnabled())
                 setFocus(Qt::MouseFocusReason);
-            update();
             break;
-        case QEvent::HoverLeave:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             update();
@@ -145,12 +126,8 @@ protected:
         default:
             break;
         }
-        return QAbstractButton::event(event);
+        return MenuRow::event(event);
     }
-
-private:
-    AppButtonStyle _style;
-    QFont _font;
 };
 
 // The header of the panel look: the current choice over the rows. A press
@@ -860,49 +837,28 @@ void MenuSelectorBase::choose(int index)
     }
 }
 
-void MenuSelectorBase::moveFocus(int from, int step)
-{
-    const QList<QAbstractButton *> list = rows();
-    if (list.isEmpty())
-        return;
-    const int last = static_cast<int>(list.size()) - 1;
-    const int target = std::clamp(from + step, 0, last);
-    list.at(target)->setFocus(Qt::TabFocusReason);
-    if (_scroll)
-        _scroll->ensureWidgetVisible(list.at(target), 0, 0);
-}
-
 bool MenuSelectorBase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *row = qobject_cast<QAbstractButton *>(watched);
-        const qsizetype position = row ? rows().indexOf(row) : -1;
+        const QList<QAbstractButton *> list = rows();
+        const qsizetype position = row ? list.indexOf(row) : -1;
         if (position >= 0) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const int at = static_cast<int>(position);
-            switch (key->key()) {
-            case Qt::Key_Down:
-                moveFocus(at, 1);
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const MenuRowKey action = menuRowKey(key, static_cast<int>(position), static_cast<int>(list.size()));
+            switch (action.action) {
+            case MenuRowKey::Action::Focus:
+                list.at(action.row)->setFocus(Qt::TabFocusReason);
+                if (_scroll)
+                    _scroll->ensureWidgetVisible(list.at(action.row), 0, 0);
                 return true;
-            case Qt::Key_Up:
-                moveFocus(at, -1);
-                return true;
-            case Qt::Key_Home:
-                moveFocus(0, 0);
-                return true;
-            case Qt::Key_End:
-                moveFocus(static_cast<int>(_rows.size()) - 1, 0);
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Space:
+            case MenuRowKey::Action::Choose:
                 choose(row->property("menuSelectorIndex").toInt());
                 return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
+            case MenuRowKey::Action::Close:
                 closeMenu();
                 return true;
-            default:
+            case MenuRowKey::Action::None:
                 break;
             }
         }

@@ -120,7 +120,6 @@ private:
     void refreshOpenMenu();
     void closeSoon();
     void choose(int index);
-    void moveFocus(int from, int step);
 
     QString _label;
     int _width = 0;

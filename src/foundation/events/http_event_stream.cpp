@@ -3,6 +3,7 @@
 #include "foundation/api_failure.h"
 #include "foundation/events/events_logging.h"
 #include "foundation/http_api_client.h"
+#include "foundation/network/stateless_request.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -62,13 +63,7 @@ QNetworkAccessManager *plainManager(QObject *parent)
 
 QNetworkRequest streamRequest(const QUrl &url, const QString &token)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(0);
+    QNetworkRequest request = statelessRequest(url, QNetworkRequest::ManualRedirectPolicy, std::chrono::milliseconds(0), {});
     request.setRawHeader("Accept", "text/event-stream, application/json");
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     return request;

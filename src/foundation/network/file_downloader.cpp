@@ -2,12 +2,12 @@
 
 #include "foundation/async/scheduler.h"
 #include "foundation/network/safe_download_url.h"
+#include "foundation/network/stateless_request.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 
 #include <optional>
 
@@ -126,18 +126,8 @@ QCoro::Task<QByteArray> FileDownloader::download(QUrl url)
 
 QNetworkReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<Hop> &hop)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(0);
-    if (!_options.trustedCertificates.isEmpty()) {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(_options.trustedCertificates);
-        request.setSslConfiguration(configuration);
-    }
+    const QNetworkRequest request = statelessRequest(url, QNetworkRequest::ManualRedirectPolicy,
+                                                     std::chrono::milliseconds(0), _options.trustedCertificates);
     QNetworkReply *reply = _manager->get(request);
     _running.removeAll(nullptr);
     _running.append(reply);

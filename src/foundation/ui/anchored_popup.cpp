@@ -152,15 +152,39 @@ AnchoredPopup::AnchoredPopup(QWidget *anchor)
         anchor->installEventFilter(this);
         // Once moved into the host the popup no longer dies with the anchor
         // as a child would.
-        connect(anchor, &QObject::destroyed, this, [this] {
-            dismiss();
-            deleteLater();
-        });
+        connect(anchor, &QObject::destroyed, this, [this](QObject *gone) { anchorDestroyed(gone); });
     }
 }
 
 // The registry holds guarded pointers: a deleted popup simply drops out of it.
 AnchoredPopup::~AnchoredPopup() = default;
+
+namespace {
+
+// Whether `widget` is `other` or lies inside it.
+bool isWithin(const QObject *widget, const QObject *other)
+{
+    for (const QObject *at = widget; at; at = at->parent()) {
+        if (at == other)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void AnchoredPopup::anchorDestroyed(QObject *anchor)
+{
+    // The anchor is being destroyed: it has already left the focus chain, yet
+    // its guarded pointers still point at it. Neither it, nor what lies inside
+    // it, nor a container it is going down with may take the focus back; the
+    // focus goes back only to a widget that has nothing to do with it.
+    _anchor = nullptr;
+    if (_focusBefore && (isWithin(_focusBefore, anchor) || isWithin(anchor, _focusBefore)))
+        _focusBefore = nullptr;
+    dismiss();
+    deleteLater();
+}
 
 void AnchoredPopup::setContent(QWidget *content)
 {

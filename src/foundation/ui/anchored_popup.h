@@ -34,7 +34,8 @@ public:
         QPoint offset;
     };
 
-    //! The popup is deleted with its anchor.
+    //! The popup is deleted with its anchor; an open one is closed then, so
+    //! an owner need not close it in its own destructor.
     explicit AnchoredPopup(QWidget *anchor);
     ~AnchoredPopup() override;
 
@@ -72,6 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void anchorDestroyed(QObject *anchor);
     QWidget *resolveHost() const;
     void watchHost(QWidget *host);
 
