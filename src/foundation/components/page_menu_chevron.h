@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace quorvine::foundation {
+
+//! The selector's painted chevron, 10 x 8, pointing down (or up when turned).
+class PageMenuChevron : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PageMenuChevron(QColor color = Qt::black, QWidget *parent = nullptr);
+
+    QColor color() const { return _color; }
+    //! Repaints only when the colour differs.
+    void setColor(const QColor &color);
+    void setTurned(bool turned);
+    bool turned() const { return _turned; }
+
+    QSize sizeHint() const override { return {10, 8}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor _color;
+    bool _turned = false;
+};
+
+} // namespace quorvine::foundation
