@@ -228,6 +228,15 @@ void AnchoredPopup::reposition()
 QRect AnchoredPopup::placeNextTo(const QRect &anchor, QSize size, QSize hostSize, const Placement &placement)
 {
     const int margin = placement.margin;
+    if (placement.overAnchor) {
+        const int width = std::clamp(placement.matchAnchorWidth ? anchor.width() : size.width(), 0,
+                                     std::max(0, hostSize.width() - 2 * margin));
+        const QPoint wanted = anchor.topLeft() + placement.offset;
+        const int y = std::clamp(wanted.y(), margin, std::max(margin, hostSize.height() - margin - size.height()));
+        const int height = std::min(size.height(), std::max(0, hostSize.height() - margin - y));
+        const int x = std::clamp(wanted.x(), margin, std::max(margin, hostSize.width() - width - margin));
+        return QRect(x, y, width, height);
+    }
     const int width = std::clamp(placement.matchAnchorWidth ? anchor.width() : size.width(), 0,
                                  std::max(0, hostSize.width() - 2 * margin));
     const int belowTop = anchor.y() + anchor.height() + placement.gap;
@@ -242,7 +251,7 @@ QRect AnchoredPopup::placeNextTo(const QRect &anchor, QSize size, QSize hostSize
     const int height = std::min(wanted, above ? spaceAbove : spaceBelow);
     const int y = above ? anchor.y() - placement.gap - height : belowTop;
     const int x = std::clamp(anchor.x(), margin, std::max(margin, hostSize.width() - width - margin));
-    return QRect(x, y, width, height);
+    return QRect(x, y, width, height).translated(placement.offset);
 }
 
 AnchoredPopup *AnchoredPopup::topmostIn(const QWidget *host)

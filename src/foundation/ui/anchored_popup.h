@@ -27,6 +27,11 @@ public:
         int margin = 8;  //!< kept free at the host's edges
         bool matchAnchorWidth = false;
         bool preferAbove = false;
+        //! Top-left on the anchor's top-left instead of beside it (a panel
+        //! that covers its own trigger); `gap` and `preferAbove` do not apply.
+        bool overAnchor = false;
+        //! Moves the popup from the place computed above.
+        QPoint offset;
     };
 
     //! The popup is deleted with its anchor.

@@ -1,0 +1,181 @@
+#include "foundation/network/file_downloader.h"
+
+#include "foundation/async/scheduler.h"
+#include "foundation/network/safe_download_url.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+
+#include <optional>
+
+namespace quorvine::foundation {
+
+// What one request of a download learns while it runs. The reply's signals
+// fill it in; the awaiting coroutine reads it once the reply has finished.
+struct FileDownloader::Hop
+{
+    QByteArray body;
+    std::optional<DownloadFailure::Reason> failure;
+    ScheduledCall timer;
+};
+
+namespace {
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+FileDownloader::FileDownloader(FileDownloaderOptions options, QObject *parent)
+    : QObject(parent)
+    , _options(std::move(options))
+    , _manager(new QNetworkAccessManager(this))
+{
+    _manager->setCookieJar(nullptr);
+    _manager->setCache(nullptr);
+    _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    _manager->setAutoDeleteReplies(false);
+}
+
+FileDownloader::~FileDownloader()
+{
+    // The awaiting coroutines resume with a cancelled reply while this object
+    // still exists; the manager deletes the replies afterwards.
+    abortAll();
+}
+
+Scheduler &FileDownloader::scheduler() const
+{
+    return _options.scheduler ? *_options.scheduler : Scheduler::system();
+}
+
+int FileDownloader::runningCount() const
+{
+    int count = 0;
+    for (const QPointer<QNetworkReply> &reply : _running) {
+        if (reply && reply->isRunning())
+            ++count;
+    }
+    return count;
+}
+
+void FileDownloader::abortAll()
+{
+    const QList<QPointer<QNetworkReply>> running = _running;
+    for (const QPointer<QNetworkReply> &reply : running) {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+}
+
+QCoro::Task<QByteArray> FileDownloader::download(QString address)
+{
+    const std::optional<QUrl> url = safeDownloadUrl(address);
+    if (!url)
+        throw DownloadFailure(DownloadFailure::Reason::UnsafeAddress);
+    QByteArray body = co_await download(*url);
+    co_return body;
+}
+
+QCoro::Task<QByteArray> FileDownloader::download(QUrl url)
+{
+    const QPointer<FileDownloader> self(this);
+    std::optional<QUrl> current = safeDownloadUrl(url);
+    if (!current)
+        throw DownloadFailure(DownloadFailure::Reason::UnsafeAddress);
+    const int maxRedirects = std::max(0, _options.maxRedirects);
+    const qint64 maxBytes = _options.maxBytes;
+    for (int redirects = 0;; ++redirects) {
+        auto hop = std::make_shared<Hop>();
+        QNetworkReply *reply = startHop(*current, hop);
+        co_await reply;
+        hop->timer.cancel();
+        if (!self)
+            throw DownloadFailure(DownloadFailure::Reason::Cancelled);
+        _running.removeAll(reply);
+        reply->deleteLater();
+        if (hop->failure)
+            throw DownloadFailure(*hop->failure);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (isRedirect(status)) {
+            if (redirects >= maxRedirects)
+                throw DownloadFailure(DownloadFailure::Reason::TooManyRedirects);
+            const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+            current = safeDownloadUrl(current->resolved(location));
+            if (location.isEmpty() || !current)
+                throw DownloadFailure(DownloadFailure::Reason::UnsafeAddress);
+            continue;
+        }
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            throw DownloadFailure(DownloadFailure::Reason::Cancelled);
+        if (status != 0 && (status < 200 || status >= 300))
+            throw DownloadFailure(DownloadFailure::Reason::Status, status);
+        if (reply->error() != QNetworkReply::NoError)
+            throw DownloadFailure(DownloadFailure::Reason::Network);
+        hop->body += reply->readAll();
+        if (hop->body.size() > maxBytes)
+            throw DownloadFailure(DownloadFailure::Reason::TooLarge);
+        co_return std::move(hop->body);
+    }
+}
+
+QNetworkReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<Hop> &hop)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(0);
+    if (!_options.trustedCertificates.isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(_options.trustedCertificates);
+        request.setSslConfiguration(configuration);
+    }
+    QNetworkReply *reply = _manager->get(request);
+    _running.removeAll(nullptr);
+    _running.append(reply);
+
+    const qint64 maxBytes = _options.maxBytes;
+    const auto inactivity = _options.inactivityTimeout;
+    Scheduler *timers = &scheduler();
+    const auto fail = [hop, reply](DownloadFailure::Reason reason) {
+        if (!hop->failure)
+            hop->failure = reason;
+        hop->timer.cancel();
+        if (reply->isRunning())
+            reply->abort();
+    };
+    const auto restartInactivity = [hop, reply, timers, inactivity, fail] {
+        hop->timer.cancel();
+        hop->timer = timers->singleShot(inactivity, reply, [fail] { fail(DownloadFailure::Reason::TimedOut); });
+    };
+    hop->timer = timers->singleShot(_options.headerTimeout, reply, [fail] { fail(DownloadFailure::Reason::TimedOut); });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, fail, restartInactivity] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes) {
+            fail(DownloadFailure::Reason::TooLarge);
+            return;
+        }
+        restartInactivity();
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [hop, reply, maxBytes, fail, restartInactivity] {
+        if (hop->failure)
+            return;
+        hop->body += reply->read(std::max<qint64>(0, maxBytes + 1 - hop->body.size()));
+        if (hop->body.size() > maxBytes) {
+            fail(DownloadFailure::Reason::TooLarge);
+            return;
+        }
+        restartInactivity();
+    });
+    return reply;
+}
+
+} // namespace quorvine::foundation
