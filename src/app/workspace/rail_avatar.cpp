@@ -1,13 +1,11 @@
 #include "app/workspace/rail_avatar.h"
 
-#include "app/console_logging.h"
 #include "app/workspace/account_avatar_asset.h"
 #include "app/workspace/avatar_edit_icon.h"
 #include "app/workspace/rail_mask.h"
+#include "app/workspace/workspace_action.h"
 #include "foundation/components/user_avatar.h"
 #include "foundation/ui/creation_tracking.h"
-
-#include <exception>
 
 namespace quorvine::app {
 
@@ -28,15 +26,7 @@ RailAvatar::RailAvatar(QWidget *parent, foundation::ImageCache *cache, foundatio
     _mask->setGeometry(rect());
     _mask->hide();
     setAvatar(std::nullopt, std::nullopt);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!_action)
-            return;
-        try {
-            _action();
-        } catch (const std::exception &failure) {
-            qCWarning(lcConsole) << "opening the settings failed:" << failure.what();
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { runWorkspaceAction(_action, "opening the settings"); });
 }
 
 void RailAvatar::setAvatar(const std::optional<QString> &url, const std::optional<QString> &gender)

@@ -1,18 +1,17 @@
 #include "app/workspace/rail_tenant_logo.h"
 
-#include "app/console_logging.h"
 #include "app/workspace/avatar_edit_icon.h"
 #include "app/workspace/rail_mask.h"
+#include "app/workspace/workspace_action.h"
 #include "foundation/components/app_spinner.h"
 #include "foundation/components/retrying_network_image.h"
 #include "foundation/ui/creation_tracking.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-
-#include <exception>
 
 namespace quorvine::app {
 
@@ -211,11 +210,19 @@ void RailTenantLogo::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    try {
-        _onUpload();
-    } catch (const std::exception &failure) {
-        qCWarning(lcConsole) << "logo upload failed to start:" << failure.what();
+    runWorkspaceAction(_onUpload, "starting the logo upload");
+}
+
+void RailTenantLogo::keyPressEvent(QKeyEvent *event)
+{
+    const bool activate = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                          || event->key() == Qt::Key_Enter;
+    if (!activate || !interactive() || event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    runWorkspaceAction(_onUpload, "starting the logo upload");
 }
 
 } // namespace quorvine::app

@@ -1,13 +1,11 @@
 #include "app/workspace/sidebar_refresh_button.h"
 
-#include "app/console_logging.h"
+#include "app/workspace/workspace_action.h"
 #include "app/workspace/workspace_fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <exception>
 
 namespace quorvine::app {
 
@@ -27,15 +25,7 @@ SidebarRefreshButton::SidebarRefreshButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!_action)
-            return;
-        try {
-            _action();
-        } catch (const std::exception &failure) {
-            qCWarning(lcConsole) << "refresh failed:" << failure.what();
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { runWorkspaceAction(_action, "refreshing the page"); });
 }
 
 void SidebarRefreshButton::setOnPressed(std::function<void()> action)

@@ -39,8 +39,7 @@ QFont workspaceFont(const QString &family, int pixelSize, int weight, qreal lett
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(installedWeight(families, weight)));
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
 }
 

@@ -1,13 +1,11 @@
 #include "app/workspace/workspace_navigation.h"
 
+#include "app/workspace/workspace_action.h"
 #include "app/workspace/workspace_navigation_entry.h"
 #include "foundation/components/app_count_badge.h"
-#include "app/console_logging.h"
 #include "foundation/ui/creation_tracking.h"
 
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace quorvine::app {
 
@@ -75,16 +73,12 @@ void WorkspaceNavigation::rebuild()
         auto *entry = foundation::track(new WorkspaceNavigationEntry(menu, this));
         const QString code = menu.code;
         connect(entry, &QAbstractButton::clicked, this, [this, code] {
-            if (!_onSelect)
-                return;
-            try {
-                _onSelect(code);
-            } catch (const std::exception &failure) {
-                qCWarning(lcConsole) << "menu selection failed:" << failure.what();
-            }
+            if (_onSelect)
+                runWorkspaceAction([this, code] { _onSelect(code); }, "selecting a group");
         });
         _layout->addWidget(entry);
         _layout->addSpacing(entryGap);
+        entry->show();
         // A sibling over the entry's right end: the entry's half-opacity
         // painting never reaches it.
         auto *badge = foundation::track(new foundation::AppCountBadge(this));

@@ -4,13 +4,10 @@
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/theme.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QSvgRenderer>
 
 namespace quorvine::app {
@@ -24,16 +21,6 @@ constexpr qreal cornerRadius = 5;
 
 const QColor ink = QColor::fromRgba(0xFF222222);
 const QColor darkSurface = QColor::fromRgba(0xFF444444);
-
-QSvgRenderer *rendererFor(const QString &path)
-{
-    // Owned by the application, so they end with it rather than at static destruction.
-    static QHash<QString, QPointer<QSvgRenderer>> renderers;
-    QPointer<QSvgRenderer> &renderer = renderers[path];
-    if (!renderer)
-        renderer = new QSvgRenderer(path, QCoreApplication::instance());
-    return renderer.data();
-}
 
 } // namespace
 
@@ -178,8 +165,9 @@ void WorkspaceNavigationEntry::paintEvent(QPaintEvent *)
     const QRectF iconBox(sideMargin, (height() - glyphSide) / 2.0, glyphSide, glyphSide);
     const QString asset = iconAsset();
     if (!asset.isEmpty()) {
-        if (QSvgRenderer *renderer = rendererFor(asset); renderer->isValid())
-            renderer->render(&painter, iconBox);
+        QSvgRenderer renderer(asset);
+        if (renderer.isValid())
+            renderer.render(&painter, iconBox);
     } else {
         foundation::MaterialIcons::paint(painter, iconBox, _menu.icon.value_or(foundation::glyphs::widgets),
                                          foreground, glyphSide);

@@ -1,15 +1,13 @@
 #include "app/workspace/workspace_profile.h"
 
-#include "app/console_logging.h"
 #include "app/workspace/sidebar_text_line.h"
+#include "app/workspace/workspace_action.h"
 #include "app/workspace/workspace_fonts.h"
 #include "foundation/ui/creation_tracking.h"
 #include "foundation/ui/flow_layout.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace quorvine::app {
 
@@ -98,11 +96,7 @@ bool WorkspaceProfile::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && _nickname->rect().contains(mouse->position().toPoint())
             && _onOpenSettings) {
-            try {
-                _onOpenSettings();
-            } catch (const std::exception &failure) {
-                qCWarning(lcConsole) << "opening the settings failed:" << failure.what();
-            }
+            runWorkspaceAction(_onOpenSettings, "opening the settings");
             return true;
         }
     }
@@ -132,6 +126,7 @@ void WorkspaceProfile::rebuildAssignments()
             text->setText(department);
             text->setColor(_color);
             flow->addWidget(text);
+            text->show();
         }
         if (!position.isEmpty()) {
             auto *text = new SidebarTextLine(positionFont(), row);
@@ -139,9 +134,12 @@ void WorkspaceProfile::rebuildAssignments()
             text->setText(position);
             text->setColor(_color);
             flow->addWidget(text);
+            text->show();
         }
         _layout->addWidget(gap);
         _layout->addWidget(row);
+        gap->show();
+        row->show();
         _assignmentWidgets << gap << row;
         ++index;
     }

@@ -22,9 +22,10 @@ WorkspaceRoles::WorkspaceRoles(QWidget *parent)
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    _content->setAutoFillBackground(false);
     _flow->setCrossAlignment(foundation::FlowLayout::CrossAlignment::Center);
     setWidget(_content);
+    // After setWidget, which turns the fill on: the panel shows the sidebar through.
+    _content->setAutoFillBackground(false);
     foundation::WorkspaceAppearance::watch(this, [this] { recolor(); });
 }
 
@@ -38,6 +39,8 @@ void WorkspaceRoles::setRoles(const QList<authorization::SidebarRole> &roles)
     for (const authorization::SidebarRole &role : roles) {
         auto *label = foundation::track(new WorkspaceRoleLabel(role, _content));
         _flow->addWidget(label);
+        // Shown now, not later from the layout, so the height fits at once.
+        label->show();
         _labels.append(label);
     }
     recolor();

@@ -11,6 +11,7 @@
 #include "app/workspace/workspace_rail.h"
 #include "app/workspace/workspace_roles.h"
 #include "app/workspace/workspace_sidebar.h"
+#include "app/workspace/workspace_action.h"
 #include "app/workspace/workspace_widget_source.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_button.h"
@@ -74,17 +75,6 @@ private:
     bool _light = true;
     QPointer<QWidget> _sidebar;
 };
-
-void runAction(const std::function<void()> &action, const char *what)
-{
-    if (!action)
-        return;
-    try {
-        action();
-    } catch (const std::exception &failure) {
-        qCWarning(lcConsole) << what << "failed:" << failure.what();
-    }
-}
 
 } // namespace
 
@@ -247,7 +237,7 @@ void WorkspaceShell::setContent(QWidget *content)
 void WorkspaceShell::onPickerPressed()
 {
     // Every press also asks for an update check; the check runs on its own.
-    runAction(_onCheckForUpdates, "the update check");
+    runWorkspaceAction(_onCheckForUpdates, "the update check");
     _picking = !_picking;
     _picker->setActive(_picking);
     _rail->setPicking(_picking);
