@@ -50,4 +50,12 @@ public:
     using Failure::Failure;
 };
 
+//! A read outside a buffer or an index outside a list: a damaged input rather
+//! than one of the wrong shape, so it is deliberately no FormatFailure.
+class RangeFailure : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
 } // namespace quorvine::foundation

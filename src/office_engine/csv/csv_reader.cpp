@@ -1,0 +1,271 @@
+#include "office_engine/csv/csv_reader.h"
+
+#include "foundation/failure.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utypes.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvine::office_engine {
+
+using foundation::FormatFailure;
+
+namespace {
+
+constexpr qint64 largestInput = qint64(2) * 1024 * 1024 * 1024; // ICU counts in int32_t
+constexpr qsizetype longestField = 32767;
+constexpr qsizetype widestRecord = 16384;
+
+struct ConverterCloser
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+
+bool isEncodingError(UErrorCode status)
+{
+    return status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND || status == U_TRUNCATED_CHAR_FOUND;
+}
+
+[[noreturn]] void failIcu(const char *step, UErrorCode status)
+{
+    throw foundation::Failure(QStringLiteral("ICU %1 failed: %2").arg(QLatin1String(step), QLatin1String(u_errorName(status))));
+}
+
+// The text of strict UTF-8, or none for ill-formed input (a truncated tail,
+// an encoded surrogate, an overlong form). ICU's direct UTF-8 transform
+// rejects exactly what its converter with the stop callback rejects, at a
+// fraction of the converter's cost.
+std::optional<QString> decodeUtf8(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const auto length = int32_t(bytes.size());
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t units = 0;
+    u_strFromUTF8(nullptr, 0, &units, bytes.constData(), length, &status);
+    if (isEncodingError(status))
+        return std::nullopt;
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        failIcu("u_strFromUTF8", status);
+
+    QString text(units, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar *>(text.data()), units, nullptr, bytes.constData(), length, &status);
+    if (isEncodingError(status))
+        return std::nullopt;
+    if (U_FAILURE(status))
+        failIcu("u_strFromUTF8", status);
+    return text;
+}
+
+// The text in `encoding`, or none when the bytes are not valid in it. One
+// pass into room for one unit per byte, which bounds what GB18030 yields (one
+// to four bytes give one unit, four give at most two); a preflight would cost
+// a second full conversion.
+std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(encoding, &status));
+    if (U_FAILURE(status))
+        failIcu("ucnv_open", status);
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        failIcu("ucnv_setToUCallBack", status);
+    if (bytes.isEmpty())
+        return QString();
+
+    const auto length = int32_t(bytes.size());
+    QString text(length, Qt::Uninitialized);
+    const int32_t units = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()), length,
+                                        bytes.constData(), length, &status);
+    if (isEncodingError(status))
+        return std::nullopt;
+    // A text that fills the room exactly has no terminator, which is no failure.
+    if (U_FAILURE(status))
+        failIcu("ucnv_toUChars", status);
+    text.truncate(units);
+    return text;
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar character : text) {
+        if (!character.isSpace())
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void failOversized()
+{
+    throw FormatFailure(QStringLiteral("CSV 单元格过长或列数过多，请检查引号是否成对"));
+}
+
+class RecordSplitter
+{
+public:
+    explicit RecordSplitter(qsizetype maximumRows)
+        : _maximumRows(maximumRows)
+    {
+    }
+
+    void appendToField(const QChar *characters, qsizetype count)
+    {
+        if (count > longestField - _field.size())
+            failOversized();
+        _field.append(characters, count);
+    }
+
+    //! Ends a field that is exactly these characters, unquoted, with one copy.
+    void endPlainField(const QChar *characters, qsizetype count)
+    {
+        if (!_field.isEmpty() || count == 0) {
+            appendToField(characters, count);
+            endField();
+            return;
+        }
+        if (count > longestField)
+            failOversized();
+        if (_cells.size() >= widestRecord)
+            failOversized();
+        QString text(characters, count);
+        if (isBlank(text)) {
+            _cells.append(std::nullopt);
+        } else {
+            _cells.append(SheetCell{false, std::move(text)});
+            _anyCell = true;
+        }
+    }
+
+    void endField()
+    {
+        if (_cells.size() >= widestRecord)
+            failOversized();
+        if (isBlank(_field)) {
+            _cells.append(std::nullopt);
+        } else {
+            // An exact copy, so the buffer keeps its capacity for the next field.
+            _cells.append(SheetCell{false, QString(_field.constData(), _field.size())});
+            _anyCell = true;
+        }
+        _field.resize(0);
+    }
+
+    void endRecord(qint64 startLine)
+    {
+        endField();
+        if (_anyCell) {
+            if (_rows.size() >= _maximumRows)
+                throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
+            _width = _cells.size();
+            _rows.append(SheetRow{std::move(_cells), startLine});
+            _cells = {};
+            _cells.reserve(_width);
+        } else {
+            // clear() keeps the capacity, so a flood of blank lines allocates nothing.
+            _cells.clear();
+        }
+        _anyCell = false;
+    }
+
+    bool recordStarted() const { return !_field.isEmpty() || !_cells.isEmpty(); }
+
+    QList<SheetRow> takeRows() { return std::move(_rows); }
+
+private:
+    qsizetype _maximumRows;
+    QString _field;
+    QList<std::optional<SheetCell>> _cells;
+    bool _anyCell = false;
+    qsizetype _width = 0; // of the last row, to size the next one
+    QList<SheetRow> _rows;
+};
+
+} // namespace
+
+QString decodeCsv(const QByteArray &bytes)
+{
+    if (bytes.size() >= largestInput)
+        throw FormatFailure(QStringLiteral("文件过大，请拆分后再导入"));
+    if (std::optional<QString> text = decodeUtf8(bytes))
+        return *std::move(text);
+    if (std::optional<QString> text = decodeStrictly("GB18030", bytes))
+        return *std::move(text);
+    throw FormatFailure(QStringLiteral("CSV 编码无效，请使用 UTF-8、GBK 或 GB18030"));
+}
+
+QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
+{
+    const QChar *position = text.constData();
+    const QChar *const end = position + text.size();
+    if (position != end && *position == QChar(0xFEFF))
+        ++position;
+
+    RecordSplitter splitter(maximumRows);
+    qint64 line = 1;
+    qint64 recordLine = 1;
+    bool quoted = false;
+    while (position != end) {
+        if (quoted) {
+            // Everything up to the next quote is the field's text, line
+            // breaks included; only a line feed counts as a new line.
+            const QChar *run = position;
+            while (run != end && *run != u'"') {
+                if (*run == u'\n')
+                    ++line;
+                ++run;
+            }
+            splitter.appendToField(position, run - position);
+            position = run;
+            if (position == end)
+                break;
+            if (position + 1 != end && position[1] == u'"') {
+                splitter.appendToField(position, 1);
+                position += 2;
+            } else {
+                quoted = false;
+                ++position;
+            }
+            continue;
+        }
+        const QChar *run = position;
+        while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
+            ++run;
+        if (run != end && *run == u',') {
+            // The common case: a whole unquoted field, copied once.
+            splitter.endPlainField(position, run - position);
+            position = run + 1;
+            continue;
+        }
+        splitter.appendToField(position, run - position);
+        position = run;
+        if (position == end)
+            break;
+        const QChar character = *position++;
+        if ((character == u'\n' || character == u'\r') && !splitter.recordStarted()) {
+            // A blank line closes a record of one empty cell, which is
+            // dropped: only the numbering moves. Floods of them stay cheap.
+            if (character == u'\r' && position != end && *position == u'\n')
+                ++position;
+            recordLine = ++line;
+        } else if (character == u'"') {
+            quoted = true;
+        } else if (character == u',') {
+            splitter.endField();
+        } else {
+            if (character == u'\r' && position != end && *position == u'\n')
+                ++position;
+            splitter.endRecord(recordLine);
+            ++line;
+            recordLine = line;
+        }
+    }
+    if (splitter.recordStarted())
+        splitter.endRecord(recordLine);
+    return splitter.takeRows();
+}
+
+} // namespace quorvine::office_engine
