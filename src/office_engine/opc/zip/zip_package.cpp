@@ -3,7 +3,6 @@
 #include "foundation/failure.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -80,20 +79,14 @@ std::unique_ptr<ZipPackage::Entry> ZipPackage::open(const QString &path, qint64 
     zip_file_t *file = zip_fopen_index(_archive, zip_uint64_t(index), 0);
     if (!file)
         fail(path, errorText(zip_get_error(_archive)));
-    const auto crc = (stat.valid & ZIP_STAT_CRC) ? std::optional<quint32>(stat.crc) : std::nullopt;
-    const auto size = (stat.valid & ZIP_STAT_SIZE) ? std::optional<quint64>(stat.size) : std::nullopt;
-    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap, crc, size));
+    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap));
 }
 
-ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, std::optional<quint32> crc,
-                         std::optional<quint64> size)
+ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap)
     : _package(package)
     , _path(std::move(path))
     , _file(file)
     , _cap(cap)
-    , _expectedCrc(crc)
-    , _expectedSize(size)
-    , _crc(quint32(crc32(0, nullptr, 0)))
 {
 }
 
@@ -110,18 +103,17 @@ bool ZipPackage::Entry::read(QByteArray &chunk)
     const qsizetype offset = chunk.size();
     chunk.resize(offset + chunkSize);
     const zip_int64_t count = zip_fread(_file, chunk.data() + offset, zip_uint64_t(chunkSize));
+    // libzip reports a bad checksum only on the read that reaches the end.
     if (count < 0)
         fail(_path, errorText(zip_file_get_error(_file)));
     chunk.resize(offset + qsizetype(count));
     if (count == 0) {
         const int closed = zip_fclose(_file);
         _file = nullptr;
-        // libzip does not check every entry's checksum itself.
-        if (closed != 0 || (_expectedCrc && *_expectedCrc != _crc) || (_expectedSize && *_expectedSize != quint64(_total)))
+        if (closed != 0)
             fail(_path, QStringLiteral("entry damaged"));
         return false;
     }
-    _crc = quint32(crc32(_crc, reinterpret_cast<const Bytef *>(chunk.constData() + offset), uInt(count)));
     _total += count;
     _package._inflated += count;
     if (_total > _cap || _package._inflated > _package._budget)

@@ -51,17 +51,13 @@ public:
 
     private:
         friend class ZipPackage;
-        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, std::optional<quint32> crc,
-              std::optional<quint64> size);
+        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap);
 
         ZipPackage &_package;
         QString _path;
         zip_file *_file;
         qint64 _cap;
         qint64 _total = 0;
-        std::optional<quint32> _expectedCrc;
-        std::optional<quint64> _expectedSize;
-        quint32 _crc;
     };
 
     //! The entry of that name, or null when there is none.
