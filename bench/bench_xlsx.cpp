@@ -16,6 +16,8 @@
 
 #include <zip.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -64,10 +66,13 @@ double statusMegabytes(const QByteArray &field)
     return -1;
 }
 
-// Resident growth during `work`, from a reset high-water mark.
+// Resident growth during `work`, from a reset high-water mark; `work` keeps
+// its result until it returns, so the result counts.
 template<typename Work>
 double residentGrowthMegabytes(Work work)
 {
+    // Heap freed by the setup would otherwise hide the growth.
+    malloc_trim(0);
     const double before = statusMegabytes("VmRSS:");
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
@@ -209,13 +214,16 @@ void BM_XlsxEmbeddedProofs(benchmark::State &state)
         zip_discard(archive);
         zip_error_fini(&error);
     }, 3);
-    double growth = 0;
+    // Timed with the heap warm, as in a session that has read files before;
+    // resident memory is measured apart, from a trimmed heap.
     measureAgainst(state, baseline, 1.5, [&] {
-        growth = std::max(growth, residentGrowthMegabytes([&] {
-            const XlsxContent content = readXlsx(bytes, proofHeader, 10001);
-            if (content.attachments.size() != files)
-                state.SkipWithError("not every proof was read");
-        }));
+        const XlsxContent content = readXlsx(bytes, proofHeader, 10001);
+        if (content.attachments.size() != files)
+            state.SkipWithError("not every proof was read");
+    });
+    const double growth = residentGrowthMegabytes([&] {
+        const XlsxContent content = readXlsx(bytes, proofHeader, 10001);
+        benchmark::DoNotOptimize(content.attachments.size());
     });
     const double input = double(bytes.size()) / (1024 * 1024);
     const double pictures = double(files) * double(fileSize) / (1024 * 1024);

@@ -126,12 +126,32 @@ std::optional<QByteArray> ZipPackage::bytes(const QString &path, qint64 cap)
     const std::unique_ptr<Entry> entry = open(path, cap);
     if (!entry)
         return std::nullopt;
-    QByteArray whole;
-    do {
-        // Doubling keeps the copies linear in the entry's size.
-        if (whole.capacity() - whole.size() < chunkSize)
-            whole.reserve(std::max(2 * whole.capacity(), whole.size() + chunkSize));
-    } while (entry->read(whole));
+    // Chunks are inflated into buffers kept from entry to entry, then copied
+    // once into an array of the exact size: no array grows on a size the
+    // entry states, and the kept bytes are never over-allocated.
+    qsizetype used = 0;
+    for (;;) {
+        if (used == qsizetype(_chunks.size()))
+            _chunks.emplace_back();
+        QByteArray &chunk = _chunks[size_t(used)];
+        chunk.resize(0);
+        if (!entry->read(chunk))
+            break;
+        ++used;
+    }
+    if (used == 0)
+        return QByteArray();
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < used; ++i)
+        total += _chunks[size_t(i)].size();
+    // The first chunk becomes the entry's array, grown once to the size read.
+    QByteArray whole = std::move(_chunks.front());
+    whole.reserve(total);
+    for (qsizetype i = 1; i < used; ++i)
+        whole.append(_chunks[size_t(i)]);
+    whole.squeeze();
+    // Keeps the pool no larger than the last entry needed.
+    _chunks.resize(size_t(std::min<qsizetype>(used + 1, qsizetype(_chunks.size()))));
     return whole;
 }
 

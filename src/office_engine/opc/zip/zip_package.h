@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 struct zip;
@@ -73,6 +74,7 @@ private:
     [[noreturn]] static void fail(const QString &path, const QString &cause);
 
     zip *_archive = nullptr;
+    std::vector<QByteArray> _chunks; // inflation buffers reused by bytes()
     qint64 _budget = 0;
     qint64 _inflated = 0;
 };
