@@ -46,6 +46,14 @@ inline finance::FinanceImportSheet tableOf(const QStringList &headers, const QLi
     return sheetOf(texts);
 }
 
+//! The cells with some of them replaced or added.
+inline QMap<QString, QString> with(QMap<QString, QString> cells, const QMap<QString, QString> &changes)
+{
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        cells.insert(change.key(), change.value());
+    return cells;
+}
+
 inline QStringList templateHeaders()
 {
     QStringList headers;

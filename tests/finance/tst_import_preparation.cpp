@@ -27,13 +27,6 @@ using Files = QList<PickedFile>;
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
-        cells.insert(change.key(), change.value());
-    return cells;
-}
-
 //! A CSV file of the header and rows (no cell holds a comma or a quote).
 PickedFile csvFile(const QString &name, const QStringList &headers, const QList<Cells> &rows)
 {

@@ -47,13 +47,6 @@ QString summary(const FinanceImportPlan &plan)
     return parts.join(QStringLiteral(" | "));
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
-        cells.insert(change.key(), change.value());
-    return cells;
-}
-
 QString bodyText(const FinanceImportPlan &plan, const char *key)
 {
     if (plan.entries.isEmpty())

@@ -70,6 +70,14 @@ void checkSizes(const QList<PickedFile> &files)
     }
 }
 
+//! The text under `key`, or the empty text for anything else.
+QString textAt(const Json &body, const char *key)
+{
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? QString::fromStdString(found->get_ref<const std::string &>())
+                                                     : QString();
+}
+
 using ImportKey = QStringList;
 
 ImportKey importKey(const FinanceImportPlan &plan, const FinanceImportEntry &entry)
@@ -77,13 +85,8 @@ ImportKey importKey(const FinanceImportPlan &plan, const FinanceImportEntry &ent
     if (plan.fromTemplate)
         return {entry.dedupeKey.value_or(QString())};
     const Json &body = entry.body;
-    const auto textAt = [&](const char *key) {
-        const auto found = body.find(key);
-        return found != body.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                         : QString();
-    };
-    return {textAt("finance_type"), textAt("payment_channel"), importMerchant(body), textAt("channel_trans_no"),
-            textAt("channel_refund_no")};
+    return {textAt(body, "finance_type"), textAt(body, "payment_channel"), importMerchant(body),
+            textAt(body, "channel_trans_no"), textAt(body, "channel_refund_no")};
 }
 
 // The zip writer, closed on every path.
@@ -265,8 +268,7 @@ FinanceImportPlan replacementPlan(const FinanceImportPlan &plan)
     QHash<ImportKey, qsizetype> first;
     for (qsizetype index = 0; index < plan.entries.size(); ++index) {
         const FinanceImportEntry &entry = plan.entries.at(index);
-        const auto tradeNo = entry.body.find("channel_trans_no");
-        if (tradeNo == entry.body.end() || !tradeNo->is_string() || tradeNo->get_ref<const std::string &>().empty())
+        if (textAt(entry.body, "channel_trans_no").isEmpty())
             continue;
         const ImportKey key = importKey(plan, entry);
         const auto earlier = first.constFind(key);
@@ -285,15 +287,10 @@ FinanceImportPlan replacementPlan(const FinanceImportPlan &plan)
 
 QString importMerchant(const Json &body)
 {
-    const auto textAt = [&](const char *key) {
-        const auto found = body.find(key);
-        return found != body.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                         : QString();
-    };
-    const bool income = textAt("finance_type") == QLatin1String("INCOME");
-    const bool bank = textAt("payment_channel") == QLatin1String("BANK");
+    const bool income = textAt(body, "finance_type") == QLatin1String("INCOME");
+    const bool bank = textAt(body, "payment_channel") == QLatin1String("BANK");
     const std::string key = std::string(income ? "payee_" : "payer_") + (bank ? "account" : "id");
-    return textAt(key.c_str());
+    return textAt(body, key.c_str());
 }
 
 FinanceImportPayload encodePayload(const FinanceImportPlan &plan)
