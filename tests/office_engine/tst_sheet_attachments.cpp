@@ -269,6 +269,24 @@ private slots:
         QCOMPARE(read(twin.build()).attachments.first().files.size(), 2);
     }
 
+    void filesCountTowardTheWorkbookBudget()
+    {
+        // A small archive may inflate to at most 20 times its size and
+        // 64 MiB: the third of three 30 MiB files is refused.
+        PackageBuilder builder = fixture({}, drawingElement);
+        QList<PackageBuilder::Link> links;
+        QByteArray anchors;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray name = "big" + QByteArray::number(i) + ".pdf";
+            builder.part(QStringLiteral("xl/media/") + QString::fromLatin1(name), "%PDF-1.4\n" + QByteArray(30 << 20, ' ') + "%%EOF");
+            links.append({"rId" + QByteArray::number(i), "image", "../media/" + name});
+            anchors += anchor(1, 1 + i, "r:embed=\"rId" + QByteArray::number(i) + "\"", 10 + i);
+        }
+        builder.part(QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), PackageBuilder::relationships(links));
+        builder.part(QStringLiteral("xl/drawings/drawing1.xml"), drawing(anchors));
+        QCOMPARE(outcome(builder.build()), QStringLiteral("format: 第 4 行：文件不是有效的 .xlsx 表格"));
+    }
+
     void brokenFileNamesItsRow()
     {
         PackageBuilder builder = fixture({}, drawingElement);

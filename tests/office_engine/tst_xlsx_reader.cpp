@@ -167,7 +167,9 @@ private slots:
         builder.part(QStringLiteral("xl/_rels/workbook.xml.rels"),
                      PackageBuilder::relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"},
                                                     {"rId2", "worksheet", "/xl/worksheets/./hidden.xml"}}));
-        builder.part(QStringLiteral("xl/worksheets/hidden.xml"), PackageBuilder::sheet("<row>" + inlineCell("A1", "hidden") + "</row>"));
+        // Trailing white space after the root is no fault.
+        builder.part(QStringLiteral("xl/worksheets/hidden.xml"),
+                     PackageBuilder::sheet("<row>" + inlineCell("A1", "hidden") + "</row>") + "\r\n  <!-- end -->\n");
         const XlsxContent content = readXlsx(builder.build(), [](const QString &) { return false; }, 10);
         QCOMPARE(describe(content.rows), QStringLiteral("1:A=hidden"));
         QVERIFY(content.date1904);

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <limits>
+
 namespace quorvine::office_engine {
 
 using foundation::FormatFailure;
@@ -175,9 +177,12 @@ void SheetAttachments::sheetEvent(const XmlStream &stream)
             const std::optional<QString> id = _attribute(reader, u"id");
             if (!id)
                 stream.fail(name.toString() + QStringLiteral(" without id"));
-            QList<QString> &ids = name == u"drawing" ? _drawingIds : _legacyDrawingIds;
-            if (!ids.contains(*id))
-                ids.append(*id);
+            const bool legacy = name == u"legacyDrawing";
+            const QString key = (legacy ? u'l' : u'd') + *id;
+            if (!_knownDrawingIds.contains(key)) {
+                _knownDrawingIds.insert(key);
+                (legacy ? _legacyDrawingIds : _drawingIds).append(*id);
+            }
         }
     }
     if (!_capture->building() && !(reader.isStartElement() && reader.name() == u"oleObject"))
@@ -235,15 +240,17 @@ void SheetAttachments::_add(std::optional<AnchorCell> cell, const Resolver &reso
     } catch (const foundation::Failure &failure) {
         throw FormatFailure(prefix + QStringLiteral("票据文件或索引损坏，请重新嵌入"), failure.message());
     }
-    const SheetAttachment attachment{int(cell->column), std::move(file)};
+    // A cell holds one file once, however often it is placed there.
+    const std::pair<std::pair<qint64, qint64>, const PickedFile *> key{{row, cell->column}, file.get()};
+    if (_attached.contains(key))
+        return;
+    _attached.insert(key);
     auto found = _resultIndex.constFind(row);
     if (found == _resultIndex.cend()) {
         found = _resultIndex.insert(row, qsizetype(_result.size()));
         _result.push_back({row, {}});
     }
-    QList<SheetAttachment> &files = _result[size_t(*found)].files;
-    if (!files.contains(attachment))
-        files.append(attachment);
+    _result[size_t(*found)].files.append({int(cell->column), std::move(file)});
 }
 
 std::shared_ptr<const PickedFile> SheetAttachments::fileAt(const QString &path)

@@ -103,8 +103,10 @@ private:
     QHash<QString, std::shared_ptr<const foundation::PickedFile>> _files;
     std::vector<RowAttachments> _result;
     QHash<qint64, qsizetype> _resultIndex;
+    QSet<std::pair<std::pair<qint64, qint64>, const foundation::PickedFile *>> _attached; // ((row, column), file)
     QList<QString> _drawingIds;
     QList<QString> _legacyDrawingIds;
+    QSet<QString> _knownDrawingIds; // "d" or "l" before the id
     std::vector<std::unique_ptr<XmlElement>> _oleObjects;
     std::unique_ptr<XmlTreeBuilder> _capture;
     std::optional<QString> _cellImagesPartPath;

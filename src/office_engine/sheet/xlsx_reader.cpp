@@ -38,6 +38,20 @@ void appendBounded(QString &buffer, QStringView text, const XmlStream &stream)
 }
 
 
+enum class CellType { number, shared, boolean, text };
+
+// The stored types compare exactly; any type not named here is a number.
+CellType cellType(QStringView type)
+{
+    if (type == u"s")
+        return CellType::shared;
+    if (type == u"b")
+        return CellType::boolean;
+    if (type == u"inlineStr" || type == u"str" || type == u"e" || type == u"d")
+        return CellType::text;
+    return CellType::number;
+}
+
 // The 0-based column of a cell reference's leading capitals, none without
 // any; fails past XFD.
 std::optional<qint64> referenceColumn(QStringView reference, const XmlStream &stream)
@@ -167,7 +181,7 @@ XlsxContent readXlsx(const QByteArray &bytes, const std::function<bool(const QSt
     qint64 rowNumber = 0;
     SheetCells cells;
     qint64 column = 0;
-    std::optional<QString> type;
+    CellType type = CellType::number;
     std::optional<QString> valueMetadata;
     QString formula;
     QString value;
@@ -192,14 +206,28 @@ XlsxContent readXlsx(const QByteArray &bytes, const std::function<bool(const QSt
                 cells = {};
                 column = 0;
             } else if (name == u"c") {
-                if (const std::optional<QString> r = _attribute(reader, u"r")) {
-                    if (const std::optional<qint64> referenced = referenceColumn(*r, stream))
+                // One pass over the attributes: this runs for every cell.
+                std::optional<QStringView> reference;
+                std::optional<QStringView> typeName;
+                valueMetadata.reset();
+                const QXmlStreamAttributes attributes = reader.attributes();
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    const QStringView attributeName = attribute.name();
+                    if (attributeName == u"r" && !reference)
+                        reference = attribute.value();
+                    else if (attributeName == u"t" && !typeName)
+                        typeName = attribute.value();
+                    else if (attributeName == u"vm" && !valueMetadata)
+                        valueMetadata = attribute.value().toString();
+                }
+                if (reference) {
+                    if (const std::optional<qint64> referenced = referenceColumn(*reference, stream))
                         column = *referenced;
                 }
-                type = _attribute(reader, u"t");
-                valueMetadata = _attribute(reader, u"vm");
-                formula.clear();
-                value.clear();
+                type = typeName ? cellType(*typeName) : CellType::number;
+                // Keeps the buffers' capacity for the next cell.
+                formula.resize(0);
+                value.resize(0);
                 insideCell = true;
             } else if (name == u"f") {
                 insideFormula = insideCell;
@@ -228,17 +256,16 @@ XlsxContent readXlsx(const QByteArray &bytes, const std::function<bool(const QSt
                                      && attachments.cell(rowNumber, column, valueMetadata, formula);
                 if (!picture) {
                     SheetCell cell;
-                    if (type == QStringLiteral("s")) {
+                    if (type == CellType::shared) {
                         const std::optional<qint64> index = strictInteger(value);
                         if (!index)
                             throw FormatFailure(invalidWorkbookMessage(), sheetPath + QStringLiteral(": shared string index ") + value);
                         if (*index < 0 || *index >= sharedStrings.size())
                             throw RangeFailure(QStringLiteral("共享字符串索引 %1 超出范围").arg(*index));
                         cell.text = sharedStrings[qsizetype(*index)];
-                    } else if (type == QStringLiteral("b")) {
+                    } else if (type == CellType::boolean) {
                         cell.text = value == QStringLiteral("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                    } else if (type == QStringLiteral("inlineStr") || type == QStringLiteral("str") || type == QStringLiteral("e")
-                               || type == QStringLiteral("d")) {
+                    } else if (type == CellType::text) {
                         cell.text = value;
                     } else {
                         cell.numeric = true;

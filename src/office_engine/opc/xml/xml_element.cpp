@@ -120,8 +120,9 @@ bool XmlTreeBuilder::take(const XmlStream &stream)
 
 std::unique_ptr<XmlElement> XmlTreeBuilder::takeRoot()
 {
+    // The node count stays: every tree taken from one builder counts
+    // toward one allowance, as the embedded objects of a sheet do.
     _open.clear();
-    _nodes = 0;
     return std::move(_root);
 }
 

@@ -52,8 +52,8 @@ private:
 };
 
 //! Builds element trees from reader events, at most 256 levels deep and
-//! 2,000,000 nodes in all (the FormatFailure "文件不是有效的 .xlsx 表格" past
-//! either).
+//! 2,000,000 nodes over all the trees it builds (the FormatFailure
+//! "文件不是有效的 .xlsx 表格" past either).
 class XmlTreeBuilder
 {
 public:
@@ -63,7 +63,7 @@ public:
     //! Takes the reader's current event: starts, ends and text. Returns true
     //! when this event closed the outermost element.
     bool take(const XmlStream &stream);
-    //! The outermost element once closed; the builder is empty again.
+    //! The outermost element once closed; the builder can start the next.
     std::unique_ptr<XmlElement> takeRoot();
     bool building() const { return !_open.empty(); }
 

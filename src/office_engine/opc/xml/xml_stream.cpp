@@ -105,7 +105,8 @@ bool XmlStream::next()
             return true;
         case QXmlStreamReader::StartDocument: {
             const QStringView encoding = _reader.documentEncoding();
-            if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+            if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0
+                && encoding.compare(u"UTF8", Qt::CaseInsensitive) != 0)
                 fail(QStringLiteral("encoding ") + encoding.toString());
             return true;
         }

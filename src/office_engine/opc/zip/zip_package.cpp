@@ -3,7 +3,6 @@
 #include "foundation/failure.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -80,20 +79,14 @@ std::unique_ptr<ZipPackage::Entry> ZipPackage::open(const QString &path, qint64 
     zip_file_t *file = zip_fopen_index(_archive, zip_uint64_t(index), 0);
     if (!file)
         fail(path, errorText(zip_get_error(_archive)));
-    const auto crc = (stat.valid & ZIP_STAT_CRC) ? std::optional<quint32>(stat.crc) : std::nullopt;
-    const auto size = (stat.valid & ZIP_STAT_SIZE) ? std::optional<quint64>(stat.size) : std::nullopt;
-    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap, crc, size));
+    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap));
 }
 
-ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, std::optional<quint32> crc,
-                         std::optional<quint64> size)
+ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap)
     : _package(package)
     , _path(std::move(path))
     , _file(file)
     , _cap(cap)
-    , _expectedCrc(crc)
-    , _expectedSize(size)
-    , _crc(quint32(crc32(0, nullptr, 0)))
 {
 }
 
@@ -110,18 +103,17 @@ bool ZipPackage::Entry::read(QByteArray &chunk)
     const qsizetype offset = chunk.size();
     chunk.resize(offset + chunkSize);
     const zip_int64_t count = zip_fread(_file, chunk.data() + offset, zip_uint64_t(chunkSize));
+    // libzip reports a bad checksum only on the read that reaches the end.
     if (count < 0)
         fail(_path, errorText(zip_file_get_error(_file)));
     chunk.resize(offset + qsizetype(count));
     if (count == 0) {
         const int closed = zip_fclose(_file);
         _file = nullptr;
-        // libzip does not check every entry's checksum itself.
-        if (closed != 0 || (_expectedCrc && *_expectedCrc != _crc) || (_expectedSize && *_expectedSize != quint64(_total)))
+        if (closed != 0)
             fail(_path, QStringLiteral("entry damaged"));
         return false;
     }
-    _crc = quint32(crc32(_crc, reinterpret_cast<const Bytef *>(chunk.constData() + offset), uInt(count)));
     _total += count;
     _package._inflated += count;
     if (_total > _cap || _package._inflated > _package._budget)
@@ -134,12 +126,32 @@ std::optional<QByteArray> ZipPackage::bytes(const QString &path, qint64 cap)
     const std::unique_ptr<Entry> entry = open(path, cap);
     if (!entry)
         return std::nullopt;
-    QByteArray whole;
-    do {
-        // Doubling keeps the copies linear in the entry's size.
-        if (whole.capacity() - whole.size() < chunkSize)
-            whole.reserve(std::max(2 * whole.capacity(), whole.size() + chunkSize));
-    } while (entry->read(whole));
+    // Chunks are inflated into buffers kept from entry to entry, then copied
+    // once into an array of the exact size: no array grows on a size the
+    // entry states, and the kept bytes are never over-allocated.
+    qsizetype used = 0;
+    for (;;) {
+        if (used == qsizetype(_chunks.size()))
+            _chunks.emplace_back();
+        QByteArray &chunk = _chunks[size_t(used)];
+        chunk.resize(0);
+        if (!entry->read(chunk))
+            break;
+        ++used;
+    }
+    if (used == 0)
+        return QByteArray();
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < used; ++i)
+        total += _chunks[size_t(i)].size();
+    // The first chunk becomes the entry's array, grown once to the size read.
+    QByteArray whole = std::move(_chunks.front());
+    whole.reserve(total);
+    for (qsizetype i = 1; i < used; ++i)
+        whole.append(_chunks[size_t(i)]);
+    whole.squeeze();
+    // Keeps the pool no larger than the last entry needed.
+    _chunks.resize(size_t(std::min<qsizetype>(used + 1, qsizetype(_chunks.size()))));
     return whole;
 }
 

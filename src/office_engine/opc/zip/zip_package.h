@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 struct zip;
@@ -51,17 +52,13 @@ public:
 
     private:
         friend class ZipPackage;
-        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, std::optional<quint32> crc,
-              std::optional<quint64> size);
+        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap);
 
         ZipPackage &_package;
         QString _path;
         zip_file *_file;
         qint64 _cap;
         qint64 _total = 0;
-        std::optional<quint32> _expectedCrc;
-        std::optional<quint64> _expectedSize;
-        quint32 _crc;
     };
 
     //! The entry of that name, or null when there is none.
@@ -77,6 +74,7 @@ private:
     [[noreturn]] static void fail(const QString &path, const QString &cause);
 
     zip *_archive = nullptr;
+    std::vector<QByteArray> _chunks; // inflation buffers reused by bytes()
     qint64 _budget = 0;
     qint64 _inflated = 0;
 };
