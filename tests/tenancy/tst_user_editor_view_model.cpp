@@ -70,10 +70,7 @@ struct EditorWorld : UsersWorld
     std::unique_ptr<UserEditorViewModel> open(std::optional<Json> user, bool canAssignRoles = true,
                                               bool canEdit = true)
     {
-        std::optional<UserEntry> target;
-        if (user)
-            target = userEntry(*user);
-        return std::make_unique<UserEditorViewModel>(model.get(), target, canAssignRoles, canEdit);
+        return std::make_unique<UserEditorViewModel>(model.get(), userEntry(user), canAssignRoles, canEdit);
     }
 };
 

@@ -31,14 +31,6 @@ QStringList described(const QList<RecordedRequest> &requests)
     return lines;
 }
 
-QStringList idsOf(const QList<UserEntry> &users)
-{
-    QStringList ids;
-    for (const UserEntry &user : users)
-        ids.append(user.id.value());
-    return ids;
-}
-
 const QString reload = firstPage + QStringLiteral(" -");
 
 //! The world of one save: every write answered, a created account for POST.
@@ -104,9 +96,7 @@ private slots:
         QFETCH(OptionalIds, changed);
         QFETCH(QStringList, requests);
         SaveWorld world;
-        std::optional<UserEntry> target;
-        if (user)
-            target = userEntry(*user);
+        const std::optional<UserEntry> target = userEntry(user);
 
         const std::optional<CreatedAccount> created =
             runTask(world.model->saveUser(fields(QStringLiteral(" 13800138000 "), QStringLiteral(" 李 四"),
@@ -168,9 +158,7 @@ private slots:
         QFETCH(std::optional<QList<AssignmentDraft>>, assignments);
         QFETCH(QString, body);
         SaveWorld world;
-        std::optional<UserEntry> target;
-        if (user)
-            target = userEntry(*user);
+        const std::optional<UserEntry> target = userEntry(user);
 
         runTask(world.model->saveUser(values, assignments, target, IdSet{id("5")}, true, std::nullopt));
 
@@ -208,9 +196,7 @@ private slots:
         QFETCH(EditorValues, values);
         QFETCH(QStringList, failures);
         SaveWorld world;
-        std::optional<UserEntry> target;
-        if (user)
-            target = userEntry(*user);
+        const std::optional<UserEntry> target = userEntry(user);
 
         const auto failure = runTaskExpectingFailure<FieldFailures>(
             world.model->saveUser(values, std::nullopt, target, IdSet{id("5")}, true, std::nullopt));
@@ -268,9 +254,7 @@ private slots:
         QFETCH(bool, profileEditable);
         QFETCH(QString, message);
         SaveWorld world(codes, administrator);
-        std::optional<UserEntry> target;
-        if (user)
-            target = userEntry(*user);
+        const std::optional<UserEntry> target = userEntry(user);
         const IdSet roles = withRoles ? IdSet{id("5")} : IdSet();
         const OptionalIds changed = user && withRoles ? OptionalIds(roles) : OptionalIds();
 
@@ -305,7 +289,7 @@ private slots:
         }
         QTRY_VERIFY(saved->done);
         QVERIFY(!saved->failure);
-        QCOMPARE(idsOf(world.model->data()->items()), QStringList({"7"}));
+        QCOMPARE(userIds(world.model->data()->items()), QStringList({"7"}));
     }
 
     void withoutUserReadOnlyTheAccessIsRefreshed()

@@ -38,14 +38,6 @@ QStringList idsOf(const QList<DirectoryEntry> &entries)
     return ids;
 }
 
-QStringList idsOf(const QList<UserEntry> &users)
-{
-    QStringList ids;
-    for (const UserEntry &user : users)
-        ids.append(user.id.value());
-    return ids;
-}
-
 QStringList idsOf(const QList<RoleOption> &options)
 {
     QStringList ids;
@@ -156,7 +148,7 @@ private slots:
         release(page, usersPage({"11", "12"}));
         QTRY_VERIFY(initialized->done);
         QVERIFY(!initialized->failure);
-        QCOMPARE(idsOf(world.model->data()->items()), QStringList({"11", "12"}));
+        QCOMPARE(userIds(world.model->data()->items()), QStringList({"11", "12"}));
         QStringList targets = world.takeTargets();
         targets.sort();
         QCOMPARE(targets, QStringList({"GET /api/departments?include_inactive=true",
@@ -576,7 +568,7 @@ private slots:
         QVERIFY(save);
 
         // The new order shows at once and nothing else may be dragged meanwhile.
-        QCOMPARE(idsOf(world.model->data()->items()), QStringList({"12", "13", "11"}));
+        QCOMPARE(userIds(world.model->data()->items()), QStringList({"12", "13", "11"}));
         QCOMPARE(world.model->data()->total(), 23);
         QVERIFY(world.model->reorderPending());
         QVERIFY(!world.model->canReorder());
@@ -589,7 +581,7 @@ private slots:
         QTRY_VERIFY(moved->done);
         QCOMPARE(*moved->value, true);
         QVERIFY(!world.model->reorderPending());
-        QCOMPARE(idsOf(world.model->data()->items()), QStringList({"11", "12", "13"}));
+        QCOMPARE(userIds(world.model->data()->items()), QStringList({"11", "12", "13"}));
         const QStringList targets = world.takeTargets();
         QCOMPARE(targets.size(), 2);
         QVERIFY(targets.last().startsWith(QStringLiteral("GET /api/users?page=2&")));

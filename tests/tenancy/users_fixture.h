@@ -58,6 +58,22 @@ inline tenancy::UserEntry userEntry(const foundation::Json &value)
     return tenancy::UserEntry::fromJson(value);
 }
 
+//! The user read from `value`, or none.
+inline std::optional<tenancy::UserEntry> userEntry(const std::optional<foundation::Json> &value)
+{
+    if (!value)
+        return std::nullopt;
+    return tenancy::UserEntry::fromJson(*value);
+}
+
+inline QStringList userIds(const QList<tenancy::UserEntry> &users)
+{
+    QStringList ids;
+    for (const tenancy::UserEntry &user : users)
+        ids.append(user.id.value());
+    return ids;
+}
+
 //! A department or position; `parent` is a position's department.
 inline foundation::Json directoryJson(const char *entryId, const char *name, const char *status = "ENABLED",
                                       const char *parent = nullptr)
