@@ -63,7 +63,7 @@ public:
     //! page has more than one row.
     bool canReorder() const;
     //! Whether the operator may read the list at all.
-    bool canReadUsers() const { return _rules.canRead(); }
+    using PagedViewModel<UserEntry>::canRead;
 
     // -- state ---------------------------------------------------------------
     //! The loaded page; while a dragged order is being saved, that order with
