@@ -14,9 +14,11 @@
 #include "session_fixture.h"
 #include "shell_fixture.h"
 #include "support/keys.h"
+#include "workspace_services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace quorvine;
@@ -134,21 +136,10 @@ public:
 
     void open()
     {
-        app::WorkspacePageServices given;
-        given.session = fixture.session;
-        given.theme = &shell.theme;
-        given.system = &shell.system;
-        given.mailUrl = QStringLiteral("https://mail.example/login");
-        given.organisation = &services;
-        given.financeData = &services;
-        given.financeFlows = &services;
-        given.financeAccounts = &services;
-        given.projectUsers = &services;
-        given.marketing = &services;
-        given.modelConfiguration = &services;
+        app::WorkspacePageServices given =
+            testing::workspaceServicesOver(fixture.session, shell, services, &fixture.scheduler);
         given.pickTenantLogo = pickLogo;
         given.hiddenModules = {categoriesCode, QStringLiteral("FINANCE_MANAGEMENT-CHANNEL_ACCOUNT")};
-        given.scheduler = &fixture.scheduler;
         page = new app::WorkspacePage(std::move(given));
         navigator->setHome(page);
         window.show();
@@ -398,6 +389,43 @@ private slots:
         QVERIFY(rig.navigator->homeIsCurrent());
     }
 
+    void aPageOpenedFromADialogCoversItAndGivesItBack()
+    {
+        WorkspaceRig rig;
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        auto *dialog = new QWidget;
+        auto *field = new QLineEdit(dialog);
+        field->setObjectName(QStringLiteral("dialog-field"));
+        dialog->resize(300, 200);
+        foundation::RouteSettings settings;
+        settings.kind = foundation::RouteKind::Dialog;
+        foundation::NavigatorRoute *dialogRoute = rig.navigator->open(dialog, settings);
+        field->setFocus();
+
+        auto task = rig.page->openModule(categoriesCode);
+        foundation::NavigatorRoute *pageRoute = rig.navigator->topRoute();
+        QVERIFY(pageRoute != dialogRoute);
+        QVERIFY(rig.navigator->isCurrent(pageRoute));
+        QVERIFY(!rig.navigator->isCurrent(dialogRoute));
+        auto *back = byKey<QAbstractButton>(pageRoute, QStringLiteral("pushed-page-back"));
+        QVERIFY(back->isVisibleTo(&rig.window));
+        QVERIFY(pageRoute->geometry().contains(dialogRoute->geometry()));
+        QTest::mouseClick(back, Qt::LeftButton);
+        testing::runTask(std::move(task));
+        QVERIFY(rig.navigator->isCurrent(dialogRoute));
+    }
+
+    void sessionMessagesAreErrorToastsWhileSignedIn()
+    {
+        WorkspaceRig rig;
+        rig.open();
+        rig.fixture.service.on("GET", session_testing::contextPath, FakeService::failure(500, 500, "服务异常"));
+        testing::runTask(rig.fixture.session->refreshAccess(true));
+        QVERIFY(rig.fixture.session->authenticated());
+        QTRY_VERIFY(rig.toasts.contains(QStringLiteral("error:服务异常")));
+    }
+
     void logoUpload_data()
     {
         QTest::addColumn<FakeReply>("reply");
@@ -454,18 +482,8 @@ private slots:
         WorkspaceRig rig(readPermissions(), true);
         rig.open();
         // The picker is read from the services handed in; change it through a new page.
-        app::WorkspacePageServices given;
-        given.session = rig.fixture.session;
-        given.theme = &rig.shell.theme;
-        given.system = &rig.shell.system;
-        given.organisation = &rig.services;
-        given.financeData = &rig.services;
-        given.financeFlows = &rig.services;
-        given.financeAccounts = &rig.services;
-        given.projectUsers = &rig.services;
-        given.marketing = &rig.services;
-        given.modelConfiguration = &rig.services;
-        given.scheduler = &rig.fixture.scheduler;
+        app::WorkspacePageServices given =
+            testing::workspaceServicesOver(rig.fixture.session, rig.shell, rig.services, &rig.fixture.scheduler);
         given.pickTenantLogo = pickerRefusal;
         rig.page = new app::WorkspacePage(given);
         rig.navigator->setHome(rig.page);
