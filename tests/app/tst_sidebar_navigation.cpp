@@ -216,6 +216,22 @@ private slots:
         QCOMPARE(inPlace.pixelColor(middle).name(), alone.pixelColor(middle).name());
     }
 
+    void groupsMayChangeFromInsideASelection()
+    {
+        NavigationRig rig;
+        rig.navigation->setOnSelect([&rig](const QString &) {
+            rig.navigation->setMenus(
+                foundation::workspaceMenusFor({{QStringLiteral("SYS"), QStringLiteral("系统管理:用户")}}));
+        });
+        QTest::mouseClick(rig.entry(finance), Qt::LeftButton);
+        QCOMPARE(rig.navigation->entries().size(), 1);
+        QVERIFY(!rig.entry(finance));
+        QVERIFY(rig.entry(systemGroup));
+        // The replaced entries go once the click is over.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rig.window->findChildren<WorkspaceNavigationEntry *>().size(), 1);
+    }
+
     void entriesSurviveSelectionAndBadgeChanges()
     {
         NavigationRig rig;

@@ -108,6 +108,53 @@ private slots:
         }
     }
 
+    void railButtonsDrawTheImagesOfTheLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QStringList>("images");
+        QTest::newRow("light") << false
+                               << QStringList{QStringLiteral("mail-light.png"),
+                                              QStringLiteral("theme-toggle-button-dark.png"),
+                                              QStringLiteral("icon_AI_off.png"),
+                                              QStringLiteral("logout-button-light.png")};
+        QTest::newRow("dark") << true
+                              << QStringList{QStringLiteral("email-button.png"),
+                                             QStringLiteral("theme-toggle-button.png"),
+                                             QStringLiteral("icon_AI_off.png"), QStringLiteral("logout-button.png")};
+    }
+
+    void railButtonsDrawTheImagesOfTheLook()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QStringList, images);
+        ShellRig rig;
+        rig.system.setDark(dark);
+        const QStringList keys{QStringLiteral("rail-mail"), QStringLiteral("rail-theme"), QStringLiteral("rail-ai"),
+                               QStringLiteral("rail-logout")};
+        for (int i = 0; i < keys.size(); ++i) {
+            auto *button = byKey<foundation::AppButton>(rig.window.get(), keys.at(i));
+            QCOMPARE(button->image(), QStringLiteral("assets/images/") + images.at(i));
+            // The picture fills the whole button: its centre and its corners
+            // are drawn as the asset has them.
+            const QImage asset = QImage(QStringLiteral(":/assets/images/") + images.at(i))
+                                     .scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(!asset.isNull());
+            const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), QSize(40, 40));
+            int differing = 0;
+            for (int y = 0; y < 40; y += 4) {
+                for (int x = 0; x < 40; x += 4) {
+                    const QColor a = asset.pixelColor(x, y);
+                    const QColor b = drawn.pixelColor(x, y);
+                    if (a.alpha() == 255 && qAbs(qGray(a.rgb()) - qGray(b.rgb())) > 40)
+                        ++differing;
+                }
+            }
+            QVERIFY2(differing <= 3, qPrintable(keys.at(i)));
+        }
+    }
+
     void themeButtonStoresTheOppositeOfWhatIsShown_data()
     {
         QTest::addColumn<QVariant>("stored");

@@ -59,10 +59,14 @@ void WorkspaceNavigation::setBadges(const QHash<QString, int> &badges)
 
 void WorkspaceNavigation::rebuild()
 {
-    for (WorkspaceNavigationEntry *entry : std::as_const(_entries))
-        delete entry;
     for (foundation::AppCountBadge *badge : std::as_const(_badgeWidgets))
         delete badge;
+    // The groups may change from inside an entry's own click: it goes later.
+    for (WorkspaceNavigationEntry *entry : std::as_const(_entries)) {
+        entry->hide();
+        entry->setParent(nullptr);
+        entry->deleteLater();
+    }
     _entries.clear();
     _badgeWidgets.clear();
     while (QLayoutItem *item = _layout->takeAt(0))
