@@ -193,6 +193,8 @@ private slots:
         auto *pages = byKey<app::MenuTabPages>(rig.page, QStringLiteral("workspace-tab-pages"));
         QCOMPARE(pages->visited(), QSet<int>{0});
         QCOMPARE(rig.services.entries("create:"), (QStringList{"create:icons", "create:finance"}));
+        QCOMPARE(rig.services.flows->iconCatalog, rig.page->iconCatalog());
+        QCOMPARE(rig.services.flows->draftScope, QStringLiteral("9.7"));
     }
 
     void tabPagesAreBuiltWhenFirstShownThenKept()
@@ -238,6 +240,25 @@ private slots:
         QVERIFY(visibleByKey(rig.page, QStringLiteral("view-SYSTEM_USER_MANAGEMENT")));
         QCOMPARE(rig.services.management->moduleCode, QStringLiteral("SYSTEM_USER_MANAGEMENT"));
         QCOMPARE(rig.page->state().backHistory().size(), 1);
+    }
+
+    void choosingAPathSegmentMovesOnlyTheGroupsPage()
+    {
+        WorkspaceRig rig;
+        rig.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        rig.page->selectMenu(systemGroup);
+        auto *level = visibleByKey<foundation::MenuSelectorBase>(rig.page, QStringLiteral("workspace-level2"));
+        QTest::mouseClick(level, Qt::LeftButton, {}, level->rect().center());
+        QTRY_COMPARE(level->rows().size(), 2);
+        QCOMPARE(level->rows().at(1)->text(), QStringLiteral("角色权限"));
+        QTest::mouseClick(level->rows().at(1), Qt::LeftButton, {}, level->rows().at(1)->rect().center());
+        QTRY_VERIFY(visibleByKey(rig.page, QStringLiteral("view-SYSTEM_ROLE_PERMISSION")));
+        QCOMPARE(rig.page->state().lastPages().value(systemGroup), rolesCode);
+        QCOMPARE(rig.page->state().backHistory().size(), 1);
+        QCOMPARE(visibleByKey<foundation::MenuSelectorBase>(rig.page, QStringLiteral("workspace-level2"))->label(),
+                 QStringLiteral("角色权限"));
+        QCOMPARE(rig.services.entries("dispose:SYSTEM_USER_MANAGEMENT").size(), 1);
     }
 
     void modulesWithoutAScreenShowTheDevelopmentPanel()
