@@ -88,6 +88,10 @@ Json contextWith(const QStringList &permissions, bool administrator = false)
         granted.push_back(permission.toStdString());
     context["permissions"] = granted;
     context["administrator"] = administrator;
+    // Addresses the frame refuses to download, so no picture is fetched while
+    // the tests run.
+    context["tenant_logo_url"] = "http://127.0.0.1:9/logo-1.png";
+    context["avatar_url"] = "http://127.0.0.1:9/avatar-1.png";
     return context;
 }
 
@@ -452,14 +456,14 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("logo");
-        QTest::newRow("new address") << FakeService::envelope(Json::object({{"logo_url", "https://cdn.example.test/new.png"}}))
-                                     << "success:公司图标已更新" << "https://cdn.example.test/new.png";
+        QTest::newRow("new address") << FakeService::envelope(Json::object({{"logo_url", "http://127.0.0.1:9/new.png"}}))
+                                     << "success:公司图标已更新" << "http://127.0.0.1:9/new.png";
         QTest::newRow("too large") << FakeService::failure(413, 413, "文件过大") << "error:文件过大"
-                                   << "https://cdn.example.test/logo-1.png";
+                                   << "http://127.0.0.1:9/logo-1.png";
         QTest::newRow("service failure") << FakeService::failure(500, 500, "服务异常") << "error:服务异常"
-                                         << "https://cdn.example.test/logo-1.png";
+                                         << "http://127.0.0.1:9/logo-1.png";
         QTest::newRow("data not an object") << FakeService::envelope(Json::array({1})) << "error:请联系管理员"
-                                            << "https://cdn.example.test/logo-1.png";
+                                            << "http://127.0.0.1:9/logo-1.png";
     }
 
     void logoUpload()
@@ -495,7 +499,7 @@ private slots:
         QCOMPARE(rig.toasts, QStringList{"success:公司图标已更新"});
         QTRY_COMPARE(rig.sent(session_testing::contextPath), before + 1);
         QCOMPARE(rig.fixture.session->snapshot()->tenantLogoUrl(),
-                 std::optional<QString>(QStringLiteral("https://cdn.example.test/logo-1.png")));
+                 std::optional<QString>(QStringLiteral("http://127.0.0.1:9/logo-1.png")));
     }
 
     void logoPickerOutcomes()
@@ -528,7 +532,7 @@ private slots:
         rig.fixture.service.on("POST", logoPath, FakeReply::never());
         auto first = rig.page->uploadTenantLogo();
         QVERIFY(rig.page->uploadingLogo());
-        QVERIFY(rig.fixture.service.waitForRequests(1));
+        QTRY_COMPARE(rig.sent(logoPath), 1);
         testing::runTask(rig.page->uploadTenantLogo());
         QTest::qWait(50);
         QCOMPARE(rig.sent(logoPath), 1);
