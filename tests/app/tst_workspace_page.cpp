@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvine;
@@ -116,12 +117,16 @@ QCoro::Task<std::optional<foundation::PickedFile>> pickerRefusal()
 class WorkspaceRig
 {
 public:
-    explicit WorkspaceRig(const QStringList &permissions = readPermissions(), bool administrator = false)
-        : services(fixture.client)
+    explicit WorkspaceRig(const QStringList &permissions = readPermissions(), bool administrator = false,
+                          bool events = false)
+        : fixture(session_testing::SessionFixture::Options{events})
+        , services(fixture.client)
     {
         fixture.service.on("GET", session_testing::contextPath,
                            FakeService::envelope(contextWith(permissions, administrator)));
         fixture.service.on("GET", session_testing::modulesPath, FakeService::envelope(modulesJson()));
+        if (events)
+            fixture.service.openStream(session_testing::eventsPath);
         fixture.storeSession();
         testing::runTask(fixture.session->restore());
         window.resize(1280, 800);
@@ -390,6 +395,31 @@ private slots:
         QVERIFY(!rig.page->withdrawBadge());
         QVERIFY(!rig.page->withdrawEvents());
         QVERIFY(badgeDisposedFirst);
+    }
+
+    void withdrawalEventsOfTheSessionReachTheBadge()
+    {
+        WorkspaceRig rig(readPermissions() + QStringList{"INCREMENT_MARKETING_ORVIK.WRITE"}, false, true);
+        rig.fixture.service.on("GET", withdrawPath, FakeService::envelope(Json::object({{"pending", 1}})));
+        rig.open();
+        testing::FakeStream *stream = rig.fixture.service.waitForStream();
+        QVERIFY(stream);
+        rig.fixture.scheduler.advance(0ms);
+        QTRY_COMPARE(rig.sent(withdrawPath), 1);
+        QSignalSpy delivered(rig.fixture.session, &app::SessionViewModel::eventReceived);
+        stream->writeEvent(QStringLiteral("marketing.withdraw.changed"), Json::object({{"kolUserId", "5"}}));
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(rig.sent(withdrawPath), 1);
+        rig.fixture.scheduler.advance(100ms);
+        QTRY_COMPARE(rig.sent(withdrawPath), 2);
+
+        // The marketing page gets the badge's refresh and the same events.
+        rig.page->selectMenu(growthGroup);
+        QVERIFY(rig.services.kolMarketing);
+        QCOMPARE(rig.services.kolMarketing->withdrawEvents, rig.page->withdrawEvents());
+        QVERIFY(rig.services.kolMarketing->onWithdrawChanged);
+        testing::runTask(rig.services.kolMarketing->onWithdrawChanged());
+        QCOMPARE(rig.sent(withdrawPath), 3);
     }
 
     void pushedPagesOpenReadableModulesOnly()
