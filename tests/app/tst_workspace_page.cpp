@@ -17,6 +17,7 @@
 #include "workspace_services.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -456,7 +457,10 @@ private slots:
         foundation::RouteSettings settings;
         settings.kind = foundation::RouteKind::Dialog;
         foundation::NavigatorRoute *dialogRoute = rig.navigator->open(dialog, settings);
+        rig.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
         field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
 
         auto task = rig.page->openModule(categoriesCode);
         foundation::NavigatorRoute *pageRoute = rig.navigator->topRoute();
@@ -466,9 +470,11 @@ private slots:
         auto *back = byKey<QAbstractButton>(pageRoute, QStringLiteral("pushed-page-back"));
         QVERIFY(back->isVisibleTo(&rig.window));
         QVERIFY(pageRoute->geometry().contains(dialogRoute->geometry()));
+        QTRY_VERIFY(pageRoute->isAncestorOf(QApplication::focusWidget()));
         QTest::mouseClick(back, Qt::LeftButton);
         testing::runTask(std::move(task));
         QVERIFY(rig.navigator->isCurrent(dialogRoute));
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog);
     }
 
     void sessionMessagesAreErrorToastsWhileSignedIn()
