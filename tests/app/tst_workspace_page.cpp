@@ -53,9 +53,9 @@ const QString missingPath = QStringLiteral("/api/data-analysis/orvik/users/ai-co
 const QString withdrawPath = QStringLiteral("/api/growth-marketing/orvik/withdraw-tasks/summary");
 const QString logoPath = QStringLiteral("/api/tenant/logo");
 
-Json modulesJson()
+Json modulesJson(const QList<std::pair<QString, QString>> &extra = {})
 {
-    const QList<std::pair<QString, QString>> modules{
+    QList<std::pair<QString, QString>> modules{
         {flowCode, QStringLiteral("财务管理:经营收支:业务流水")},
         {loanCode, QStringLiteral("财务管理:经营收支:投资借款")},
         {dividendCode, QStringLiteral("财务管理:经营收支:收入分红")},
@@ -66,6 +66,7 @@ Json modulesJson()
         {projectUsersCode, QStringLiteral("增长营销:项目用户")},
         {unknownCode, QStringLiteral("其他:未知模块")},
     };
+    modules.append(extra);
     Json list = Json::array();
     int id = 300;
     for (const auto &[code, name] : modules)
@@ -119,13 +120,13 @@ class WorkspaceRig
 {
 public:
     explicit WorkspaceRig(const QStringList &permissions = readPermissions(), bool administrator = false,
-                          bool events = false)
+                          bool events = false, const Json &modules = modulesJson())
         : fixture(session_testing::SessionFixture::Options{events})
         , services(fixture.client)
     {
         fixture.service.on("GET", session_testing::contextPath,
                            FakeService::envelope(contextWith(permissions, administrator)));
-        fixture.service.on("GET", session_testing::modulesPath, FakeService::envelope(modulesJson()));
+        fixture.service.on("GET", session_testing::modulesPath, FakeService::envelope(modules));
         if (events)
             fixture.service.openStream(session_testing::eventsPath);
         fixture.storeSession();
@@ -280,6 +281,29 @@ private slots:
         QVERIFY(panel);
         QCOMPARE(byKey<QLabel>(panel, QStringLiteral("development-notice"))->text(), QStringLiteral("正在开发中"));
         QVERIFY(visibleByKey<foundation::MenuSelectorBase>(rig.page, QStringLiteral("workspace-level2")));
+    }
+
+    void aModuleListedTwiceGetsOneHost()
+    {
+        WorkspaceRig rig(readPermissions(), false, false,
+                         modulesJson({{flowCode, QStringLiteral("财务管理:经营收支:业务流水")},
+                                      {flowCode, QStringLiteral("其他:业务流水")}}));
+        rig.open();
+        auto *tabs = visibleByKey<foundation::MenuTab>(rig.page, QStringLiteral("workspace-tabs"));
+        QCOMPARE(tabs->tabs().size(), 3);
+        const QStringList siblings{flowCode, loanCode, dividendCode};
+        for (int i : {1, 2, 0}) {
+            auto *shown = visibleByKey<foundation::MenuTab>(rig.page, QStringLiteral("workspace-tabs"));
+            QTest::mouseClick(shown->tabs().at(i), Qt::LeftButton);
+            QTRY_COMPARE(rig.page->state().lastPages().value(financeGroup), siblings.at(i));
+        }
+        QCOMPARE(rig.services.entries("create:finance").size(), 1);
+        int flows = 0;
+        for (const auto &group : rig.page->menus()) {
+            for (const auto &module : group.children)
+                flows += module.code == flowCode ? 1 : 0;
+        }
+        QCOMPARE(flows, 1);
     }
 
     void onlyHiddenModulesLeaveTheSettings()
