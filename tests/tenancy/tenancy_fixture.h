@@ -43,6 +43,13 @@ inline authorization::AccessSnapshot tenancyAccess(const QStringList &codes, boo
     return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
 }
 
+//! The text under `key` of a request's JSON body.
+inline QString bodyText(const RecordedRequest &request, const char *key)
+{
+    const foundation::Json body = request.json();
+    return QString::fromStdString(body.at(key).get<std::string>());
+}
+
 //! A toast as the operator saw it.
 struct SeenToast
 {

@@ -26,13 +26,6 @@ using namespace quorvine::testing;
 
 namespace {
 
-//! The text under `key` of a request's JSON body.
-QString bodyText(const RecordedRequest &request, const char *key)
-{
-    const Json body = request.json();
-    return QString::fromStdString(body.at(key).get<std::string>());
-}
-
 const QString userPath = QStringLiteral("/api/users/11");
 
 //! The save of a user's name and kind through the repository. A 422 reply

@@ -18,13 +18,6 @@ using namespace quorvine::testing;
 
 namespace {
 
-//! The text under `key` of a request's JSON body.
-QString bodyText(const RecordedRequest &request, const char *key)
-{
-    const Json body = request.json();
-    return QString::fromStdString(body.at(key).get<std::string>());
-}
-
 const QString userRead = QStringLiteral("SYSTEM_USER_MANAGEMENT.READ");
 const QString statusPath = QStringLiteral("/api/users/11/status");
 

@@ -24,10 +24,7 @@ Modules modulesOf(const QStringList &entries)
 
 QSet<QString> everyNode(const ModuleMenuTree &tree)
 {
-    QSet<QString> nodes;
-    for (auto it = tree.labels().cbegin(); it != tree.labels().cend(); ++it)
-        nodes.insert(it.key());
-    return nodes;
+    return QSet<QString>(tree.nodes().cbegin(), tree.nodes().cend());
 }
 
 //! The rows as "code/depth/label", joined by " | ".

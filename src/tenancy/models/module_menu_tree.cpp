@@ -21,52 +21,86 @@ ModuleMenuTree::ModuleMenuTree(const QList<QPair<QString, QString>> &modules)
 {
     struct Module
     {
-        QString key;
+        int node;
         QStringList levels;
+        QString path;
     };
     std::vector<Module> entries;
-    entries.reserve(modules.size());
-    QSet<QString> seen;
+    entries.reserve(static_cast<std::size_t>(modules.size()));
+    // Room for the modules and a group for every other one.
+    const qsizetype expected = modules.size() + modules.size() / 2;
+    _index.reserve(expected);
+    _keys.reserve(expected);
+    _parents.reserve(static_cast<std::size_t>(expected));
+    _children.reserve(static_cast<std::size_t>(expected));
+    _placed.reserve(static_cast<std::size_t>(expected));
+    _labelOf.reserve(static_cast<std::size_t>(expected));
+    // The node each path stands for: first the modules' own paths (the first
+    // module with a given exact path wins), then the group nodes made on the
+    // way, so a path reached again costs one lookup and builds no key.
+    QHash<QString, int> pathNodes;
+    pathNodes.reserve(expected);
     for (const auto &[key, name] : modules) {
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        entries.push_back({key, foundation::menuPath(name)});
+        const qsizetype known = _keys.size();
+        const int node = nodeFor(key);
+        if (node < known)
+            continue; // a repeated key: its first name wins
+        QStringList levels = foundation::menuPath(name);
+        QString path = levels.join(QLatin1Char(':'));
+        entries.push_back({node, std::move(levels), std::move(path)});
     }
+    // Inserted from the last module back, so the first module of a path wins.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        pathNodes.insert(entry->path, entry->node);
 
-    // The first module with a given exact path stands for that path as a group.
-    QHash<QString, QString> pathIndex;
-    pathIndex.reserve(static_cast<qsizetype>(entries.size()));
-    for (const Module &module : entries) {
-        const QString path = module.levels.join(QLatin1Char(':'));
-        if (!pathIndex.contains(path))
-            pathIndex.insert(path, module.key);
-    }
-
+    _labelOf.resize(static_cast<std::size_t>(_keys.size()));
+    // A path resolves to the same node every time, so the groups the module
+    // before resolved serve again for the levels its name shares.
+    const QStringList *previousLevels = nullptr;
+    std::vector<int> previousGroups;
+    std::vector<int> groups;
     for (const Module &module : entries) {
         int parent = -1;
         QString prefix;
+        prefix.reserve(module.path.size());
         const qsizetype count = module.levels.size();
+        groups.clear();
+        bool shared = previousLevels != nullptr;
         for (qsizetype level = 0; level < count; ++level) {
             const QString &text = module.levels.at(level);
-            if (level > 0)
-                prefix.append(QLatin1Char(':'));
-            prefix.append(text);
-            QString key;
-            if (level == count - 1) {
-                key = module.key;
-            } else {
-                const auto found = pathIndex.constFind(prefix);
-                key = found != pathIndex.constEnd() ? *found : groupPrefix + prefix;
+            int node = module.node;
+            if (level < count - 1) {
+                if (level > 0)
+                    prefix.append(QLatin1Char(':'));
+                prefix.append(text);
+                shared = shared && static_cast<std::size_t>(level) < previousGroups.size()
+                    && previousLevels->at(level) == text;
+                if (shared) {
+                    node = previousGroups[static_cast<std::size_t>(level)];
+                } else {
+                    const auto found = pathNodes.constFind(prefix);
+                    if (found != pathNodes.constEnd()) {
+                        node = *found;
+                    } else {
+                        node = nodeFor(groupPrefix + prefix);
+                        pathNodes.insert(prefix, node);
+                        _labelOf.emplace_back();
+                    }
+                }
+                groups.push_back(node);
             }
-            const int node = nodeFor(key);
-            if (!_labels.contains(key))
-                _labels.insert(key, text);
-            // A node never goes below itself: such a parent makes it a root.
-            const int placedUnder = parent >= 0 && isAncestorOrSelf(node, parent) ? -1 : parent;
-            attach(node, placedUnder);
+            // The first label given to a node wins.
+            if (!_placed.at(node))
+                _labelOf[static_cast<std::size_t>(node)] = text;
+            if (!_placed.at(node) || _parents.at(node) != parent) {
+                // A node never goes below itself: such a parent makes it a root.
+                const int placedUnder = parent >= 0 && isAncestorOrSelf(node, parent) ? -1 : parent;
+                attach(node, placedUnder);
+            }
             parent = node;
         }
+        previousLevels = &module.levels;
+        std::swap(previousGroups, groups);
     }
 
     _roots.reserve(static_cast<qsizetype>(_rootIndexes.size()));
@@ -123,7 +157,8 @@ void ModuleMenuTree::attach(int node, int parent)
 
 QString ModuleMenuTree::label(const QString &node) const
 {
-    return _labels.value(node);
+    const auto found = _index.constFind(node);
+    return found == _index.constEnd() ? QString() : _labelOf.at(static_cast<std::size_t>(*found));
 }
 
 QStringList ModuleMenuTree::children(const QString &node) const

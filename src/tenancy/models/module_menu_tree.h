@@ -42,7 +42,8 @@ public:
     const QStringList &roots() const { return _roots; }
     //! The level text a node stands for; empty for a key not in the tree.
     QString label(const QString &node) const;
-    const QHash<QString, QString> &labels() const { return _labels; }
+    //! Every node key, in the order the nodes were made.
+    const QStringList &nodes() const { return _keys; }
     //! The children of `node` in order; empty for a leaf or an unknown key.
     QStringList children(const QString &node) const;
     //! The parent of `node`; none for a root and for a key not in the tree.
@@ -90,7 +91,7 @@ private:
     std::vector<bool> _placed;
     QStringList _roots;
     std::vector<int> _rootIndexes;
-    QHash<QString, QString> _labels;
+    std::vector<QString> _labelOf;
 };
 
 } // namespace quorvine::tenancy

@@ -69,9 +69,13 @@ CreatedAccountDialog::CreatedAccountDialog(const CreatedAccount &account, std::o
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The viewport and the body show the dialog's surface, not the palette's base.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, "
+                                         "QWidget#created-account-body { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(body);
+    // setWidget turns the fill on; the body shows the dialog's surface.
+    body->setAutoFillBackground(false);
     scroll->setFixedWidth(bodyWidth);
     scroll->setMinimumHeight(body->sizeHint().height());
 

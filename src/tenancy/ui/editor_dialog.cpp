@@ -25,20 +25,42 @@ using namespace foundation;
 
 namespace {
 
-QScrollArea *verticalScroll(QWidget *content, const QString &key)
+//! A vertical scroll area that asks for its content's full height, so the
+//! dialog is as tall as its fields and scrolls only where the window is lower.
+class FittingScroll final : public QScrollArea
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(key);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
+public:
+    explicit FittingScroll(QWidget *content)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        // The viewport and the body show the dialog's surface, not the palette's base.
+        setStyleSheet(QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#editor-body "
+                                     "{ background: transparent; }"));
+        content->setAutoFillBackground(false);
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), content.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // An error line appearing or going changes the height asked for.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 QWidget *gap(int height)
 {
@@ -121,7 +143,7 @@ void EditorDialog::build()
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("editor-body"));
-    body->setFixedWidth(bodyWidth);
+    body->setMinimumWidth(bodyWidth);
     auto *fields = new QVBoxLayout(body);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(0);
@@ -153,7 +175,8 @@ void EditorDialog::build()
         fields->addLayout(_extraContentBox);
     }
 
-    auto *scroll = verticalScroll(body, QStringLiteral("editor-scroll"));
+    auto *scroll = new FittingScroll(body);
+    scroll->setObjectName(QStringLiteral("editor-scroll"));
     scroll->setFixedWidth(bodyWidth);
     auto *bodyBox = new QWidget;
     auto *bodyRow = new QHBoxLayout(bodyBox);

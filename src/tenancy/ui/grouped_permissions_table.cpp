@@ -49,7 +49,9 @@ QScrollArea *scrollArea(const QString &key, Qt::Orientation orientation)
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     else
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The viewports and the rows show the dialog's surface, not the palette's base.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, "
+                                         "QWidget#user-permissions-rows { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
@@ -86,6 +88,7 @@ GroupedPermissionsTable::GroupedPermissionsTable(const QList<UserRoleEntry> &rol
     auto *header = new LinedBox(Qt::BottomEdge);
     header->setObjectName(QStringLiteral("user-permissions-header"));
     header->setFillRole([](const Theme &theme) { return theme.colors.surfaceContainerHighest; });
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(0);
@@ -108,9 +111,15 @@ GroupedPermissionsTable::GroupedPermissionsTable(const QList<UserRoleEntry> &rol
         rowColumn->addWidget(roleBlock(roles.at(i), i + 1 < roles.size()));
     rowColumn->addStretch(1);
     _vertical->setWidget(rows);
+    // setWidget turns the fill on; the rows show the dialog's surface.
+    rows->setAutoFillBackground(false);
+    // The rows may shrink to nothing, so a body without roles holds the header alone.
+    _vertical->setMinimumHeight(0);
+    _vertical->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     column->addWidget(_vertical, 1);
 
     _horizontal->setWidget(table);
+    table->setAutoFillBackground(false);
 }
 
 QWidget *GroupedPermissionsTable::roleBlock(const UserRoleEntry &entry, bool separated)

@@ -2,6 +2,9 @@
 
 #include "foundation/async/task.h"
 #include "foundation/components/labeled_switch.h"
+#include "foundation/logging.h"
+
+#include <exception>
 
 namespace quorvine::tenancy {
 
@@ -33,7 +36,14 @@ void ManagementStatus::apply(foundation::LabeledSwitch *control) const
     if (onToggle) {
         // Either way of the switch asks for the change; the task is not
         // awaited here, so its failure is logged instead of lost.
-        control->setOnChanged([toggle = onToggle](bool) { foundation::detach(toggle(), "status switch"); });
+        control->setOnChanged([toggle = onToggle](bool) {
+            // Nothing may leave the switch's click handler.
+            try {
+                foundation::detach(toggle(), "status switch");
+            } catch (const std::exception &failure) {
+                qCWarning(lcFoundation) << "status switch could not start:" << failure.what();
+            }
+        });
     } else {
         control->setOnChanged({});
     }
