@@ -12,6 +12,7 @@
 #include "tenancy/data/repositories/profile_repository.h"
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
+#include "tenancy/tenancy_fixture.h"
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/organization_view.h"
 #include "tenancy/ui/profile_view.h"
@@ -97,18 +98,10 @@ public:
 
 authorization::AccessSnapshot access(bool manage)
 {
-    Json context = Json::object();
-    context["user_id"] = "7";
-    context["tenant_id"] = "9";
-    context["nickname"] = "管理员";
-    context["tenant_name"] = "测试公司";
-    context["administrator"] = manage;
-    context["super_administrator"] = false;
-    Json permissions = Json::array({"SYSTEM_DEPARTMENT_POSITION.READ"});
+    QStringList codes{QStringLiteral("SYSTEM_DEPARTMENT_POSITION.READ")};
     if (manage)
-        permissions.push_back("SYSTEM_DEPARTMENT_POSITION.WRITE");
-    context["permissions"] = std::move(permissions);
-    return authorization::AccessSnapshot::fromJson(context, Json::array());
+        codes.append(QStringLiteral("SYSTEM_DEPARTMENT_POSITION.WRITE"));
+    return testing::tenancyAccess(codes, manage);
 }
 
 QCoro::Task<std::optional<PickedFile>> noPick()

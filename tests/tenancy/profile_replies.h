@@ -4,10 +4,13 @@
 // profile a page builds from the signed-in snapshot.
 
 #include "foundation/json.h"
+#include "foundation/picked_file.h"
 #include "tenancy/data/self_profile.h"
 
+#include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvine::testing {
@@ -36,6 +39,15 @@ inline tenancy::SelfProfile startingProfile(const QString &nickname = QStringLit
 {
     return tenancy::SelfProfile{foundation::DomainId(QStringLiteral("7")), foundation::DomainId(QStringLiteral("9")),
                                 nickname, std::nullopt, std::move(phone), std::nullopt};
+}
+
+inline const QString profilePath = QStringLiteral("/me/profile");
+
+//! The avatar picker of a test: whatever `file` holds when it is asked.
+inline QCoro::Task<std::optional<foundation::PickedFile>> pickFrom(
+    std::shared_ptr<std::optional<foundation::PickedFile>> file)
+{
+    co_return *file;
 }
 
 } // namespace quorvine::testing

@@ -21,13 +21,6 @@ using namespace quorvine::testing;
 
 namespace {
 
-const QString profilePath = QStringLiteral("/me/profile");
-
-QCoro::Task<std::optional<PickedFile>> pickFrom(std::shared_ptr<std::optional<PickedFile>> file)
-{
-    co_return *file;
-}
-
 struct ProfileScreen
 {
     explicit ProfileScreen(std::optional<bool> light = std::nullopt)

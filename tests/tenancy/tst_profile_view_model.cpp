@@ -15,13 +15,6 @@ using namespace quorvine::testing;
 
 namespace {
 
-const QString profilePath = QStringLiteral("/me/profile");
-
-QCoro::Task<std::optional<PickedFile>> pickFrom(std::shared_ptr<std::optional<PickedFile>> file)
-{
-    co_return *file;
-}
-
 struct ProfileWorld
 {
     explicit ProfileWorld(SelfProfile start = startingProfile())

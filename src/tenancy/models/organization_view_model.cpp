@@ -214,7 +214,6 @@ QCoro::Task<> OrganizationViewModel::runSave(EditorValues values, std::optional<
 {
     if (!canManage())
         throw foundation::ApiFailure(QStringLiteral("无权编辑部门职位"));
-    const QPointer<OrganizationViewModel> self(this);
     const QString name = editorValue(values, QStringLiteral("name")).trimmed();
     const QString description = editorValue(values, QStringLiteral("description")).trimmed();
     const QString status = entry ? entry->status : enabledStatus;
@@ -230,11 +229,8 @@ QCoro::Task<> OrganizationViewModel::runSave(EditorValues values, std::optional<
         entryId = entry->id;
 
     auto saving = _directory->save(_kind, std::move(entryId), name, description, std::move(parent), status);
-    co_await std::move(saving);
-    if (!self || disposed())
-        co_return;
-    auto reload = refreshAfterChange();
-    co_await std::move(reload);
+    auto done = writeThenReload(std::move(saving));
+    co_await std::move(done);
 }
 
 QCoro::Task<bool> OrganizationViewModel::toggleStatus(DirectoryEntry entry)
@@ -247,14 +243,8 @@ QCoro::Task<bool> OrganizationViewModel::toggleStatus(DirectoryEntry entry)
 
 QCoro::Task<> OrganizationViewModel::sendStatus(DirectoryEntry entry)
 {
-    const QPointer<OrganizationViewModel> self(this);
     const QString next = entry.status == enabledStatus ? disabledStatus : enabledStatus;
-    auto saving = _directory->save(_kind, entry.id, entry.name, entry.description, entry.parentId, next);
-    co_await std::move(saving);
-    if (!self || disposed())
-        co_return;
-    auto reload = refreshAfterChange();
-    co_await std::move(reload);
+    return writeThenReload(_directory->save(_kind, entry.id, entry.name, entry.description, entry.parentId, next));
 }
 
 QCoro::Task<bool> OrganizationViewModel::remove(DirectoryEntry entry)
@@ -267,9 +257,13 @@ QCoro::Task<bool> OrganizationViewModel::remove(DirectoryEntry entry)
 
 QCoro::Task<> OrganizationViewModel::sendRemove(DirectoryEntry entry)
 {
+    return writeThenReload(_directory->remove(_kind, entry.id));
+}
+
+QCoro::Task<> OrganizationViewModel::writeThenReload(QCoro::Task<> write)
+{
     const QPointer<OrganizationViewModel> self(this);
-    auto removing = _directory->remove(_kind, entry.id);
-    co_await std::move(removing);
+    co_await std::move(write);
     if (!self || disposed())
         co_return;
     auto reload = refreshAfterChange();

@@ -86,6 +86,8 @@ private:
     QCoro::Task<> runSave(EditorValues values, std::optional<DirectoryEntry> entry);
     QCoro::Task<> sendStatus(DirectoryEntry entry);
     QCoro::Task<> sendRemove(DirectoryEntry entry);
+    //! Awaits the started `write`, then reloads everything.
+    QCoro::Task<> writeThenReload(QCoro::Task<> write);
     QCoro::Task<OrganizationData> load();
     QCoro::Task<QList<DirectoryEntry>> loadDepartments();
 

@@ -560,6 +560,14 @@ QCoro::Task<> OrganizationView::edit(QPointer<OrganizationView> self, QPointer<Q
     co_await std::move(showing);
 }
 
+QCoro::Task<bool> OrganizationView::confirmed(QPointer<OrganizationView> self, QPointer<QWidget> context,
+                                              QString message)
+{
+    auto asking = confirmAction(context, message, QStringLiteral("danger"));
+    const bool yes = co_await std::move(asking);
+    co_return yes && self && self->_viewModel;
+}
+
 QCoro::Task<> OrganizationView::remove(QPointer<OrganizationView> self, QPointer<QWidget> context,
                                        DirectoryEntry entry)
 {
@@ -568,9 +576,8 @@ QCoro::Task<> OrganizationView::remove(QPointer<OrganizationView> self, QPointer
     const QString label = directoryKindLabel(self->_viewModel->kind());
     const QString message = QStringLiteral("删除") + label + QStringLiteral("“") + entry.name
         + QStringLiteral("”？删除后不可恢复，相关任职中的") + label + QStringLiteral("信息将移除。");
-    auto asking = confirmAction(context, message, QStringLiteral("danger"));
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self || !self->_viewModel)
+    auto asking = confirmed(self, context, message);
+    if (!co_await std::move(asking))
         co_return;
     auto removing = self->_viewModel->remove(std::move(entry));
     co_await std::move(removing);
@@ -585,9 +592,8 @@ QCoro::Task<> OrganizationView::status(QPointer<OrganizationView> self, QPointer
     const bool enabled = entry.status == enabledStatus;
     const QString message = (enabled ? QStringLiteral("禁用") : QStringLiteral("启用")) + label + QStringLiteral("“")
         + entry.name + QStringLiteral("”？停用后不可被新选择，已有任职信息保留。");
-    auto asking = confirmAction(context, message, QStringLiteral("danger"));
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self || !self->_viewModel)
+    auto asking = confirmed(self, context, message);
+    if (!co_await std::move(asking))
         co_return;
     QPointer<OrganizationViewModel> viewModel = self->_viewModel;
     std::function<QCoro::Task<bool>()> action = [viewModel, entry]() {

@@ -56,6 +56,8 @@ private:
 
     static QCoro::Task<> edit(QPointer<OrganizationView> self, QPointer<QWidget> context,
                               std::optional<DirectoryEntry> entry);
+    //! The danger confirmation of `message`; true only when confirmed while the screen is still shown.
+    static QCoro::Task<bool> confirmed(QPointer<OrganizationView> self, QPointer<QWidget> context, QString message);
     static QCoro::Task<> remove(QPointer<OrganizationView> self, QPointer<QWidget> context, DirectoryEntry entry);
     static QCoro::Task<> status(QPointer<OrganizationView> self, QPointer<QWidget> context, DirectoryEntry entry);
     void reorder(int from, int to);
