@@ -223,17 +223,23 @@ OrganizationView::OrganizationView(OrganizationViewModel *viewModel, QWidget *le
     if (_viewModel && _viewModel->canRead()) {
         _noRead->hide();
         _body = new ResourceBody<OrganizationData>(_viewModel.data(), [self](const OrganizationData &) -> QWidget * {
+            // The table is only as tall as its rows; it stays at the top.
+            auto *box = new QWidget;
+            auto *rows = new QVBoxLayout(box);
+            rows->setContentsMargins(0, 0, 0, 0);
             auto *table = new ManagementTable;
             table->setObjectName(QStringLiteral("organization-table"));
+            rows->addWidget(table);
+            rows->addStretch(1);
             if (self)
                 self->applyTable(table);
-            return table;
+            return box;
         });
         // One table for the screen's life: every notification passes it new options.
         _body->setIdentity([](const OrganizationData &) { return QVariant(1); });
         _body->setUpdater([self](QWidget *content, const OrganizationData &) {
             if (self)
-                self->applyTable(static_cast<ManagementTable *>(content));
+                self->applyTable(content->findChild<ManagementTable *>(QStringLiteral("organization-table")));
         });
         _body->setObjectName(QStringLiteral("organization-body"));
         column->addWidget(_body, 1);
@@ -251,7 +257,8 @@ OrganizationView::OrganizationView(OrganizationViewModel *viewModel, QWidget *le
 
 ManagementTable *OrganizationView::table() const
 {
-    return _body ? qobject_cast<ManagementTable *>(_body->content()) : nullptr;
+    QWidget *content = _body ? _body->content() : nullptr;
+    return content ? content->findChild<ManagementTable *>(QStringLiteral("organization-table")) : nullptr;
 }
 
 bool OrganizationView::busy() const
@@ -368,7 +375,7 @@ void OrganizationView::syncFilter()
 
 void OrganizationView::applyTable(ManagementTable *table) const
 {
-    if (!_viewModel)
+    if (!_viewModel || !table)
         return;
     const std::optional<OrganizationData> data = _viewModel->data();
     const DirectoryKind kind = _viewModel->kind();
