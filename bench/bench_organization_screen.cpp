@@ -52,6 +52,8 @@ public:
         co_return;
     }
 
+    qsizetype size() const { return _departments.size(); }
+
 private:
     QList<DirectoryEntry> _departments;
 };
@@ -113,7 +115,7 @@ double buildScreen(const std::shared_ptr<ListedDirectory> &directory)
     OrganizationViewModel model(directory, manager(), [] { return noRefresh(); });
     // The list answers at once: the data is loaded before the clock starts.
     foundation::detach(model.initialize(), "bench load");
-    if (!model.data())
+    if (!model.data() || model.data()->entries().size() != directory->size())
         return -1;
     const double start = threadSeconds();
     QWidget window;
@@ -134,43 +136,33 @@ double buildScreen(const std::shared_ptr<ListedDirectory> &directory)
     return seconds;
 }
 
-double medianOf(const std::shared_ptr<ListedDirectory> &directory, int runs = 5)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(buildScreen(directory));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double smallScreenSeconds()
-{
-    static const double seconds = [] {
-        auto directory = std::make_shared<ListedDirectory>(departments(100));
-        buildScreen(directory);
-        return medianOf(directory);
-    }();
-    return seconds;
-}
-
+// The small screen is built in the same iterations as the measured one, so
+// both see the same load of the shared machine.
 void measure(benchmark::State &state, int count)
 {
-    const double baseline = smallScreenSeconds();
-    auto directory = std::make_shared<ListedDirectory>(departments(count));
-    buildScreen(directory);
+    auto small = std::make_shared<ListedDirectory>(departments(100));
+    auto measured = std::make_shared<ListedDirectory>(departments(count));
+    // Fonts, styles and glyph caches warm up over the first builds.
+    for (int i = 0; i < 3; ++i) {
+        buildScreen(small);
+        buildScreen(measured);
+    }
+    double smallSeconds = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const double one = buildScreen(directory);
-        if (one < 0) {
+        const double baseline = buildScreen(small);
+        const double one = buildScreen(measured);
+        if (one < 0 || baseline < 0) {
             state.SkipWithError("the departments did not load");
             return;
         }
+        smallSeconds += baseline;
         seconds += one;
     }
-    const double perBuild = seconds / double(std::max<std::int64_t>(state.iterations(), 1));
-    state.counters["ms_per_build"] = perBuild * 1000;
-    state.counters["ms_100_departments"] = baseline * 1000;
-    state.counters["x_100_departments"] = perBuild / baseline;
+    const double runs = double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["ms_per_build"] = seconds / runs * 1000;
+    state.counters["ms_100_departments"] = smallSeconds / runs * 1000;
+    state.counters["x_100_departments"] = seconds / smallSeconds;
 }
 
 } // namespace
