@@ -19,6 +19,11 @@ ModulePageHost::ModulePageHost(QWidget *parent)
 
 ModulePageHost::~ModulePageHost()
 {
+    ModulePageHost::remove();
+}
+
+void ModulePageHost::remove()
+{
     disposeModels();
 }
 

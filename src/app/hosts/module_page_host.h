@@ -30,6 +30,11 @@ public:
     //! The feature's screen, the host's only child in its layout.
     QWidget *view() const { return _view; }
 
+    //! Removal: disposes the view models (each `dispose()`, then
+    //! `deleteLater()`), once. The workspace calls it when it replaces the
+    //! host, before the widget itself is deleted later; deletion calls it too.
+    virtual void remove();
+
 protected:
     explicit ModulePageHost(QWidget *parent);
 
@@ -37,10 +42,9 @@ protected:
     foundation::DisposeGuard *adopt(foundation::DisposeGuard *model);
     //! Shows `view` in place of the previous one, which is deleted later.
     void setView(QWidget *view);
-    //! Disposes the view models in adoption order, once. The base destructor
-    //! calls it; a host with clean-up of its own that must come first (while
-    //! its members still exist) does that clean-up in its destructor and calls
-    //! this there.
+    //! Disposes the view models in adoption order, once. A host with clean-up
+    //! of its own that must come first overrides `remove`, and its destructor
+    //! calls its own `remove` while its members still exist.
     void disposeModels();
     //! Starts a first load; nobody awaits it, and its failure is logged.
     static void startLoad(QCoro::Task<> load, const char *what);

@@ -51,6 +51,14 @@ OrvikManagementPage::OrvikManagementPage(projects::ModelConfigurationServices &s
 
 OrvikManagementPage::~OrvikManagementPage()
 {
+    OrvikManagementPage::remove();
+}
+
+void OrvikManagementPage::remove()
+{
+    if (_removed)
+        return;
+    _removed = true;
     // The cache is shared by both view models: cleared before either is disposed.
     if (_cache)
         _cache->clear();

@@ -38,6 +38,9 @@ public:
     void select(projects::OrvikConfigurationKind kind);
     foundation::DisposeGuard *model(projects::OrvikConfigurationKind kind) const { return _models.value(kind); }
 
+    //! Clears the shared cache, then disposes models, then route chains.
+    void remove() override;
+
 private:
     void buildView();
 
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<projects::ConfigurationListCache> _cache;
     QMap<projects::OrvikConfigurationKind, foundation::DisposeGuard *> _models;
     projects::OrvikConfigurationKind _selected = projects::OrvikConfigurationKind::Models;
+    bool _removed = false;
     QWidget *_headerRow = nullptr;
     foundation::SegmentedTabsBase *_tabs = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/workspace/pushed_module_page.h"
 
+#include "app/hosts/module_page_host.h"
 #include "app/session/session_view_model.h"
 #include "app/workspace/workspace_module_navigation.h"
 #include "app/workspace/workspace_modules.h"
@@ -39,6 +40,8 @@ void PushedModulePage::sync()
         // Nothing is shown until the root closes the page.
         _capabilities.reset();
         if (_frame) {
+            for (ModulePageHost *host : _frame->findChildren<ModulePageHost *>())
+                host->remove();
             _frame->hide();
             _frame->deleteLater();
         }
@@ -49,6 +52,8 @@ void PushedModulePage::sync()
         return;
     _capabilities = capabilities;
     if (_frame) {
+        for (ModulePageHost *host : _frame->findChildren<ModulePageHost *>())
+            host->remove();
         _frame->hide();
         _frame->deleteLater();
     }

@@ -6,6 +6,7 @@
 #include "app/hosts/finance_categories_page.h"
 #include "app/hosts/finance_channel_accounts_page.h"
 #include "app/hosts/management_page.h"
+#include "app/hosts/module_page_host.h"
 #include "app/hosts/operating_finance_page.h"
 #include "app/hosts/orvik_dashboard_page.h"
 #include "app/hosts/orvik_management_page.h"
@@ -20,6 +21,7 @@
 #include "app/workspace/workspace_module_navigation.h"
 #include "app/workspace/workspace_modules.h"
 #include "app/workspace/workspace_path_navigation.h"
+#include "app/workspace/workspace_shell.h"
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
 #include "finance/models/finance_pending_badge.h"
@@ -77,6 +79,14 @@ QStringList parentPath(const WorkspaceMenu &page)
     return path;
 }
 
+void endHosts(QWidget *content)
+{
+    if (auto *host = qobject_cast<ModulePageHost *>(content))
+        host->remove();
+    for (ModulePageHost *host : content->findChildren<ModulePageHost *>())
+        host->remove();
+}
+
 void endModel(foundation::DisposeGuard *model)
 {
     if (!model)
@@ -98,7 +108,8 @@ WorkspacePage::WorkspacePage(WorkspacePageServices services, QWidget *parent)
     , _services(std::move(services))
     , _events(new SessionEventRelay(*_services.session, this))
     , _navigation(new WorkspaceModuleNavigation(this))
-    , _contentArea(new QWidget(this))
+    , _shell(new WorkspaceShell(*_services.theme, *_services.system, _services.mailUrl, this))
+    , _contentArea(new QWidget)
     , _contentLayout(new QVBoxLayout(_contentArea))
 {
     setObjectName(QStringLiteral("workspace-page"));
@@ -117,7 +128,24 @@ WorkspacePage::WorkspacePage(WorkspacePageServices services, QWidget *parent)
     _contentLayout->setContentsMargins(0, 0, 0, 0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_contentArea);
+    layout->addWidget(_shell);
+    _shell->setContent(_contentArea);
+    const QPointer<WorkspacePage> page(this);
+    _shell->setOnSelectMenu([page](const QString &code) {
+        if (page)
+            page->selectMenu(code);
+    });
+    _shell->setOnOpenSettings([page] {
+        if (page)
+            page->openSettings();
+    });
+    _shell->setOnRefresh([page] {
+        if (page)
+            page->refreshCurrentPage();
+    });
+    _shell->setOnCheckForUpdates(_services.onCheckForUpdates);
+    _shell->setUpdateProgress(_services.updateProgress);
+    connect(this, &WorkspacePage::shellChanged, this, [this] { syncShell(false); });
     connect(_services.session, &foundation::ChangeNotifier::changed, this, [this] { scheduleRebuild(); });
     rebuild();
 }
@@ -212,6 +240,27 @@ void WorkspacePage::choosePage(const QString &groupCode, const QString &page)
         scheduleRebuild();
 }
 
+void WorkspacePage::syncShell(bool badgesOnly)
+{
+    _shell->setBadges(menuBadges());
+    if (badgesOnly)
+        return;
+    if (_services.session && _services.session->snapshot())
+        _shell->setSnapshot(*_services.session->snapshot());
+    _shell->setMenus(_menus);
+    _shell->setSelectedMenu(selectedMenu());
+    _shell->setOnLogout(logoutAction());
+    std::function<void()> upload;
+    if (canUploadTenantLogo()) {
+        upload = [page = QPointer<WorkspacePage>(this)] {
+            if (page)
+                foundation::detach(page->uploadTenantLogo(), "company logo upload");
+        };
+    }
+    _shell->setOnUploadTenantLogo(std::move(upload));
+    _shell->setUploadingTenantLogo(_uploadingLogo);
+}
+
 // -- badges -------------------------------------------------------------------
 
 void WorkspacePage::syncBadges(const AccessSnapshot &snapshot)
@@ -227,7 +276,7 @@ void WorkspacePage::syncFinanceBadge(const AccessSnapshot &snapshot)
     if (enabled && !_financeBadge) {
         auto *badge = new finance::FinancePendingBadge(_services.financeData->pendingFlows(), *_services.scheduler);
         _financeBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { emit shellChanged(); });
+        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
         // Started after this build, and only if still the kept badge.
         _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
             if (guard && guard == _financeBadge)
@@ -244,7 +293,7 @@ void WorkspacePage::syncAiMissingBadge(const AccessSnapshot &snapshot)
     if (enabled && !_aiMissingBadge) {
         auto *badge = new analytics::OrvikAiMissingBadge(_services.projectUsers->aiContent(), *_services.scheduler);
         _aiMissingBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { emit shellChanged(); });
+        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
         _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
             if (guard && guard == _aiMissingBadge)
                 guard->start();
@@ -262,7 +311,7 @@ void WorkspacePage::syncWithdrawBadge(const AccessSnapshot &snapshot)
         _withdrawEvents = new marketing::MarketingWithdrawEvents(*_events, _events->connected(), *_services.scheduler);
         auto *badge = new marketing::MarketingWithdrawBadge(_services.marketing->withdrawTasks());
         _withdrawBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { emit shellChanged(); });
+        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
         _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
             if (guard && guard == _withdrawBadge && _withdrawEvents)
                 guard->start(*_withdrawEvents);
@@ -346,6 +395,9 @@ void WorkspacePage::syncContent(const AccessSnapshot &snapshot, const WorkspaceM
 void WorkspacePage::showContent(ContentKey key, QWidget *content)
 {
     if (_content) {
+        // Removal ends the old hosts' view models now; their widgets go later,
+        // since this may run inside a handler of one of them.
+        endHosts(_content);
         _contentLayout->removeWidget(_content);
         _content->hide();
         _content->deleteLater();

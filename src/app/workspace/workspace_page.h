@@ -33,6 +33,7 @@ namespace quorvine::app {
 class MenuTabPages;
 class SessionEventRelay;
 class WorkspaceModuleNavigation;
+class WorkspaceShell;
 
 //! The screen of a signed-in operator: which sidebar group and page are
 //! current, the back and forward history of the sidebar, the content of the
@@ -83,6 +84,8 @@ public:
     std::function<void()> logoutAction() const;
     //! Group code -> the sum of the badge counts of its modules.
     QHash<QString, int> menuBadges() const;
+    //! The frame: rail, sidebar and the content area.
+    WorkspaceShell *shell() const { return _shell; }
     //! The content area: the current page's widget lives in it.
     QWidget *contentArea() const { return _contentArea; }
     QWidget *content() const { return _content; }
@@ -123,6 +126,8 @@ private:
     };
 
     void scheduleRebuild();
+    //! Hands the frame every value and action it shows; badges only when `badgesOnly`.
+    void syncShell(bool badgesOnly);
     void syncBadges(const authorization::AccessSnapshot &snapshot);
     void syncFinanceBadge(const authorization::AccessSnapshot &snapshot);
     void syncAiMissingBadge(const authorization::AccessSnapshot &snapshot);
@@ -145,6 +150,7 @@ private:
     SessionEventRelay *_events;
     WorkspaceModuleNavigation *_navigation;
     foundation::ErrorToastListener *_errors;
+    WorkspaceShell *_shell;
     QWidget *_contentArea;
     QVBoxLayout *_contentLayout;
     QPointer<QWidget> _content;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/workspace/update_progress_ring.h"
 #include "finance/finance_account_services.h"
 #include "foundation/async/scheduler.h"
 #include "foundation/picked_file.h"
@@ -30,6 +31,8 @@ class ModelConfigurationServices;
 namespace quorvine::app {
 
 class SessionViewModel;
+class SystemAppearance;
+class ThemeController;
 
 //! Lets the operator choose a file; none when the choice was cancelled.
 using FilePicker = std::function<QCoro::Task<std::optional<foundation::PickedFile>>()>;
@@ -40,6 +43,11 @@ using FilePicker = std::function<QCoro::Task<std::optional<foundation::PickedFil
 struct WorkspacePageServices
 {
     SessionViewModel *session = nullptr;
+    //! The light or dark choice and the desktop's preference, for the frame.
+    ThemeController *theme = nullptr;
+    SystemAppearance *system = nullptr;
+    //! The corporate webmail login page (HTTPS) the rail opens.
+    QString mailUrl;
     tenancy::OrganisationServices *organisation = nullptr;
     finance::FinanceDataServices *financeData = nullptr;
     finance::FinanceFlowServices *financeFlows = nullptr;
@@ -55,6 +63,8 @@ struct WorkspacePageServices
     QSet<QString> hiddenModules;
     //! The shell's request for an immediate client-update check.
     std::function<void()> onCheckForUpdates;
+    //! The client-update download progress; none shows no ring.
+    UpdateProgressRing::Progress *updateProgress = nullptr;
     //! Drives the badges' timers and their start after the frame that made them.
     foundation::Scheduler *scheduler = &foundation::Scheduler::system();
 };
