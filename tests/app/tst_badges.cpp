@@ -91,10 +91,8 @@ public:
 
     void start()
     {
-        if (auto *finance = qobject_cast<finance::FinancePendingBadge *>(badge))
-            finance->start();
-        else if (auto *ai = qobject_cast<analytics::OrvikAiMissingBadge *>(badge))
-            ai->start();
+        if (auto *polled = qobject_cast<foundation::PolledCountBadge *>(badge))
+            polled->start();
         else
             static_cast<marketing::MarketingWithdrawBadge *>(badge)->start(*events);
     }

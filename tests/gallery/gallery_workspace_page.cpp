@@ -4,6 +4,7 @@
 #include "app/session_fixture.h"
 #include "app/shell_fixture.h"
 #include "app/workspace/workspace_page.h"
+#include "app/workspace_services.h"
 #include "foundation/async/task.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
@@ -65,20 +66,9 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         navigator = new foundation::RootNavigator(this);
         layout->addWidget(navigator);
-        app::WorkspacePageServices services;
-        services.session = fixture.session;
-        services.theme = &shell.theme;
-        services.system = &shell.system;
-        services.mailUrl = QStringLiteral("https://mail.example/login");
-        services.organisation = &standIns;
-        services.financeData = &standIns;
-        services.financeFlows = &standIns;
-        services.financeAccounts = &standIns;
-        services.projectUsers = &standIns;
-        services.marketing = &standIns;
-        services.modelConfiguration = &standIns;
+        app::WorkspacePageServices services =
+            workspaceServicesOver(fixture.session, shell, standIns, &fixture.scheduler);
         services.hiddenModules = {QStringLiteral("FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT")};
-        services.scheduler = &fixture.scheduler;
         page = new app::WorkspacePage(std::move(services));
         navigator->setHome(page);
         switch (shows) {

@@ -6,16 +6,9 @@ namespace quorvine::analytics {
 
 OrvikAiMissingBadge::OrvikAiMissingBadge(OrvikAiContentCounter &counter, foundation::Scheduler &scheduler,
                                          QObject *parent)
-    : CountBadge(parent)
+    : PolledCountBadge(scheduler, interval, parent)
     , _counter(counter)
-    , _scheduler(scheduler)
 {
-}
-
-void OrvikAiMissingBadge::start()
-{
-    startPolling(_scheduler, interval);
-    refreshDetached();
 }
 
 QCoro::Task<qint64> OrvikAiMissingBadge::readCount()

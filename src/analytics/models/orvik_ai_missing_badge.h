@@ -1,16 +1,16 @@
 #pragma once
 
-#include "foundation/async/scheduler.h"
-#include "foundation/view_models/count_badge.h"
+#include "foundation/view_models/polled_count_badge.h"
 
 namespace quorvine::analytics {
 
 class OrvikAiContentCounter;
 
 //! The number of project users whose AI content is missing, on the sidebar
-//! entry of the project users. The workspace keeps one while the operator may
-//! read that module and hands its refresh to the users page.
-class OrvikAiMissingBadge final : public foundation::CountBadge
+//! entry of the project users, read every five minutes once started. The
+//! workspace keeps one while the operator may read that module and hands its
+//! refresh to the users page.
+class OrvikAiMissingBadge final : public foundation::PolledCountBadge
 {
     Q_OBJECT
 
@@ -22,15 +22,11 @@ public:
                                  foundation::Scheduler &scheduler = foundation::Scheduler::system(),
                                  QObject *parent = nullptr);
 
-    //! Reads again every five minutes (set up once), then reads at once.
-    void start();
-
 protected:
     QCoro::Task<qint64> readCount() override;
 
 private:
     OrvikAiContentCounter &_counter;
-    foundation::Scheduler &_scheduler;
 };
 
 } // namespace quorvine::analytics

@@ -6,16 +6,9 @@ namespace quorvine::finance {
 
 FinancePendingBadge::FinancePendingBadge(FinancePendingCounter &counter, foundation::Scheduler &scheduler,
                                          QObject *parent)
-    : CountBadge(parent)
+    : PolledCountBadge(scheduler, interval, parent)
     , _counter(counter)
-    , _scheduler(scheduler)
 {
-}
-
-void FinancePendingBadge::start()
-{
-    startPolling(_scheduler, interval);
-    refreshDetached();
 }
 
 QCoro::Task<qint64> FinancePendingBadge::readCount()
