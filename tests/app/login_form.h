@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <string>
+
 namespace console_testing {
 
-inline void submitLoginForm(quorvine::testing::FakeService &service, QWidget *window)
+//! `user` is the operator the service signs in.
+inline void submitLoginForm(quorvine::testing::FakeService &service, QWidget *window, const std::string &user = "7")
 {
     using quorvine::foundation::Json;
     using quorvine::testing::FakeService;
@@ -21,7 +24,7 @@ inline void submitLoginForm(quorvine::testing::FakeService &service, QWidget *wi
                FakeService::envelope(Json::object({{"exists", true}, {"password_set", true}})));
     service.on("POST", QStringLiteral("/api/auth/login"),
                FakeService::envelope(Json::object(
-                   {{"access_token", "t-new"}, {"token_type", "Bearer"}, {"user_id", "7"}, {"tenant_id", "9"}})));
+                   {{"access_token", "t-new"}, {"token_type", "Bearer"}, {"user_id", user}, {"tenant_id", "9"}})));
     const auto editor = [window](const char *key) { return visibleByKey<QLineEdit>(window, QString::fromLatin1(key)); };
     QTRY_VERIFY(editor("login-phone"));
     QLineEdit *account = editor("login-phone");

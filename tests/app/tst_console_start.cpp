@@ -559,6 +559,45 @@ private slots:
         QTRY_COMPARE(console.updateCalls(QStringLiteral("checkForUpdates")), 2);
     }
 
+    void anotherSignInGivesAFreshWorkspace_data()
+    {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("same operator, new nickname") << false << QStringLiteral("7");
+        QTest::newRow("same operator signing in again") << true << QStringLiteral("7");
+        QTest::newRow("another operator") << true << QStringLiteral("8");
+    }
+
+    void anotherSignInGivesAFreshWorkspace()
+    {
+        QFETCH(bool, signInAgain);
+        QFETCH(QString, user);
+        Console console;
+        console.storeSession();
+        console.routeAccess();
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.start();
+        QTRY_VERIFY(console.app->workspace());
+        QPointer<app::WorkspacePage> first = console.app->workspace();
+        first->openSettings();
+        QTRY_COMPARE(first->state().backHistory().size(), 1);
+
+        console.routeAccess(context(user.toStdString(), "周青"));
+        if (signInAgain) {
+            testing::runTask(console.app->session().logout());
+            QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
+            console_testing::submitLoginForm(console.service, console.window(), user.toStdString());
+        } else {
+            testing::runTask(console.app->session().refreshAccess(true));
+        }
+        QTRY_VERIFY(console.app->workspace());
+        QTRY_COMPARE(console.nickname(), QStringLiteral("周青"));
+        QCOMPARE(console.app->workspace()->state().backHistory().size(), signInAgain ? 0 : 1);
+        QCOMPARE(console.app->workspace() == first.data(), !signInAgain);
+        if (signInAgain)
+            QCOMPARE(console.app->workspace()->selectedMenu(), QStringLiteral("MENU:财务收支"));
+    }
+
     void anInvalidConfigurationStartsNothing_data()
     {
         QTest::addColumn<QString>("environment");
