@@ -12,8 +12,9 @@ set -euo pipefail
 build=${1:-build/release}
 runs=${2:-5}
 probe="$build/bench/quorvine-startup-probe"
+empty="$build/bench/quorvine-empty-window"
 runner="$build/runner/quorvine"
-for program in "$probe" "$runner"; do
+for program in "$probe" "$empty" "$runner"; do
     if [[ ! -x $program ]]; then
         echo "missing $program: build $build with -DQUORVINE_BUILD_BENCH=ON" >&2
         exit 1
@@ -23,11 +24,11 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 fi
 
-# Seconds from the launch to the first paint of one run of the probe in mode $1.
+# Seconds from the launch of $1 to its first paint.
 first_paint() {
     local start painted
     start=$(date +%s%N)
-    painted=$(timeout 30 "$probe" "$1" | head -n 1)
+    painted=$(timeout 30 "$1" | head -n 1)
     echo "scale=4; ($painted - $start) / 1000000000" | bc
 }
 
@@ -49,12 +50,12 @@ median() {
 
 console_paint=() empty_paint=() console_memory=() empty_memory=()
 for ((i = 0; i < runs; ++i)); do
-    console_paint+=("$(first_paint console)")
-    empty_paint+=("$(first_paint empty)")
+    console_paint+=("$(first_paint "$probe")")
+    empty_paint+=("$(first_paint "$empty")")
 done
 for ((i = 0; i < runs; ++i)); do
     console_memory+=("$(resident "$runner")")
-    empty_memory+=("$(resident "$probe" empty --stay)")
+    empty_memory+=("$(resident "$empty" --stay)")
 done
 
 cp=$(printf '%s\n' "${console_paint[@]}" | median)
