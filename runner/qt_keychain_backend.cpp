@@ -5,6 +5,10 @@
 
 #include <qt6keychain/keychain.h>
 
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+#include <QDBusConnection>
+#endif
+
 #include <memory>
 
 namespace quorvine::runner {
@@ -72,8 +76,33 @@ QString errorCode(QKeychain::Error error)
 
 } // namespace
 
+QtKeychainBackend::QtKeychainBackend(Availability available)
+    : _available(available ? std::move(available) : Availability(&QtKeychainBackend::platformKeychainReachable))
+{
+}
+
+bool QtKeychainBackend::platformKeychainReachable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return QDBusConnection::sessionBus().isConnected();
+#else
+    return true;
+#endif
+}
+
+bool QtKeychainBackend::reachable()
+{
+    // Asked once: the bus does not come and go within a run.
+    if (!_reachable)
+        _reachable = _available();
+    return *_reachable;
+}
+
 QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
 {
+    // Without a keychain nothing can have been stored in one.
+    if (!reachable())
+        co_return std::nullopt;
     auto job = makeJob<QKeychain::ReadPasswordJob>(key);
     co_await runJob(job.get());
     switch (job->error()) {
@@ -90,6 +119,8 @@ QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
 
 QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
 {
+    if (!reachable())
+        throw ChannelError(errorCode(QKeychain::NoBackendAvailable), QStringLiteral("没有可用的系统钥匙串"));
     auto job = makeJob<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
     co_await runJob(job.get());
@@ -99,6 +130,8 @@ QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
 
 QCoro::Task<> QtKeychainBackend::remove(QString key)
 {
+    if (!reachable())
+        co_return;
     auto job = makeJob<QKeychain::DeletePasswordJob>(key);
     co_await runJob(job.get());
     const QKeychain::Error error = job->error();

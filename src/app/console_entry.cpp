@@ -28,8 +28,9 @@ QuorvineApp *startConsole(foundation::HostBridge &host, const ClientConfiguratio
         preferences = std::make_unique<foundation::QSettingsPreferences>();
     auto store = std::make_unique<authentication::SecureSessionStore>(host.sessionKeychain(), *preferences,
                                                                       configuration.environment, baseUrl);
-    options.app.environment = configuration.environment;
+    options.app.configuration = configuration;
     options.app.pageNavigation = &host.pageNavigation();
+    options.app.clientUpdates = &host.clientUpdates();
     return new QuorvineApp(std::move(preferences), std::move(store), baseUrl, QuorvineApp::hiddenModuleCodes(),
                            std::move(options.app));
 }

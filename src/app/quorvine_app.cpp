@@ -1,21 +1,37 @@
 #include "app/quorvine_app.h"
 
 #include "app/console_logging.h"
+#include "app/drafts/local_finance_draft_store.h"
+#include "app/files/file_pickers.h"
+#include "app/files/qt_file_dialogs.h"
+#include "app/hosts/module_stand_ins.h"
 #include "app/login/login_view.h"
 #include "app/navigation/desktop_page_navigation.h"
 #include "app/session/session_view_model.h"
-#include "app/signed_in_home.h"
+#include "app/theme/local_theme_preferences.h"
+#include "app/theme/system_appearance.h"
+#include "app/theme/theme_controller.h"
+#include "app/updates/client_update_controller.h"
+#include "app/updates/client_update_prompts.h"
+#include "app/updates/native_client_update_service.h"
 #include "app/window/desktop_window_controller.h"
 #include "app/window/qt_window_manager.h"
+#include "app/workspace/finance_draft_relay.h"
+#include "app/workspace/workspace_page.h"
 #include "authentication/remote_auth_repository.h"
 #include "authentication/secure_session_store.h"
 #include "authorization/access_api_service.h"
 #include "authorization/remote_access_repository.h"
+#include "finance/data/repositories/remote_finance_repository.h"
 #include "foundation/async/task.h"
+#include "foundation/components/app_toast.h"
 #include "foundation/components/app_toast_host.h"
+#include "foundation/files/preview_file.h"
+#include "foundation/platform/method_channel.h"
 #include "foundation/platform/preferences.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
+#include "tenancy/data/repositories/tenancy_repositories.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,6 +39,15 @@
 #include <QTimer>
 
 namespace quorvine::app {
+
+QuorvineAppOptions::QuorvineAppOptions()
+    : updatesSupported(NativeClientUpdateService::defaultSupported)
+{
+}
+
+QuorvineAppOptions::QuorvineAppOptions(QuorvineAppOptions &&) noexcept = default;
+QuorvineAppOptions &QuorvineAppOptions::operator=(QuorvineAppOptions &&) noexcept = default;
+QuorvineAppOptions::~QuorvineAppOptions() = default;
 
 const QSet<QString> &QuorvineApp::hiddenModuleCodes()
 {
@@ -40,10 +65,13 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     , _preferences(std::move(preferences))
     , _store(std::move(store))
     , _hiddenModules(std::move(hiddenModules))
-    , _environment(options.environment)
+    , _configuration(options.configuration)
+    , _scheduler(options.scheduler)
 {
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (application) {
         foundation::ThemeManager::instance().install(*application);
+        // Only a return to the foreground is followed.
         connect(application, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
         _wasActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -52,11 +80,52 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     // inside the workspace.
     foundation::ThemeManager::instance().setDark(false);
 
+    // The stored appearance loads in the background, before the restore.
+    _themePreferences = std::make_unique<LocalThemePreferences>(*_preferences, _configuration.environment);
+    _theme = new ThemeController(*_themePreferences, this);
+    foundation::detach(_theme->initialize(), "theme load");
+    _system = options.system ? std::move(options.system) : SystemAppearance::create();
+
     _api = std::make_unique<foundation::HttpApiClient>(baseUrl, options.client);
     _auth = std::make_unique<authentication::RemoteAuthRepository>(*_api, *_store);
     _accessApi = std::make_unique<authorization::AccessApiService>(*_api);
     _access = std::make_unique<authorization::RemoteAccessRepository>(*_accessApi);
     _session = new SessionViewModel(*_auth, *_access, _api.get(), *options.scheduler, *options.clock);
+
+    // Without a runner's channel the service has a silent one of its own,
+    // which it never calls since updates are then unsupported.
+    if (!options.clientUpdates)
+        _ownUpdateChannel = std::make_unique<foundation::MethodChannel>(QStringLiteral("quorvine/client-updates"));
+    foundation::MethodChannel &updateChannel = options.clientUpdates ? *options.clientUpdates : *_ownUpdateChannel;
+    _updateService = std::make_unique<NativeClientUpdateService>(
+        updateChannel, *_preferences, _configuration.environment, options.clientUpdates && options.updatesSupported);
+    ClientUpdateController::Callbacks callbacks;
+    const QPointer<QuorvineApp> self(this);
+    callbacks.error = [self](QString message) {
+        if (self && !self->_ending && self->_navigator)
+            foundation::AppToast::error(self->_navigator, message);
+    };
+    callbacks.updated = [self] {
+        if (self && !self->_ending)
+            foundation::detach(announceClientUpdate(self->_navigator, self->_updateService.get()),
+                               "update announcement");
+    };
+    callbacks.prompt = [self](QString version) { return promptUpdate(self, std::move(version)); };
+    _updates = new ClientUpdateController(_session, *_updateService, *options.scheduler, std::move(callbacks), this);
+
+    // The feature areas: the real repositories where they exist, stand-ins
+    // for the screens until each area brings its own.
+    _tenancy = std::make_unique<tenancy::TenancyRepositories>(tenancy::TenancyRepositories::remote(*_api));
+    _standIns = std::make_unique<ModuleStandIns>(*_api);
+    foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
+    downloads.trustedCertificates = options.client.trustedCertificates;
+    downloads.scheduler = options.scheduler;
+    _finance = std::make_unique<finance::RemoteFinanceRepository>(
+        *_api, [downloads](QString url, QString stem) {
+            return foundation::readPreviewFile(std::move(url), std::move(stem), downloads);
+        });
+    _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
+    _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
 
     const QPointer<SessionViewModel> session(_session);
     _api->setOnUnauthorized([session](std::optional<qint64> code) {
@@ -73,15 +142,31 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _window->setWindowTitle(QStringLiteral("Quorvine"));
     _navigator = new foundation::RootNavigator;
     // Back and forward reach the pages from the keyboard, the mouse and the
-    // runner; the traversal of the home's own history comes with the workspace.
-    _pageNavigation = new DesktopPageNavigation({}, this);
+    // runner; on the home they walk the current workspace's own history.
+    _pageNavigation = new DesktopPageNavigation(
+        [self](bool forward) {
+            if (self && self->_workspace)
+                self->_workspace->traverseSidebarHistory(forward);
+        },
+        this);
     _window->setCentralWidget(_pageNavigation->wrapNavigator(_navigator));
     if (options.pageNavigation)
         _pageNavigation->installCommandHandler(*options.pageNavigation);
     _toasts = new foundation::AppToastHost(_window, *options.scheduler);
+    _fileDialogs = std::make_unique<QtFileDialogs>(_window);
 
     connect(_session, &foundation::ChangeNotifier::changed, this, [this] { onSessionChanged(); });
+    connect(_theme, &foundation::ChangeNotifier::changed, this, [this] { applyTheme(); });
+    connect(_system.get(), &SystemAppearance::changed, this, [this] { applyTheme(); });
     foundation::detach(_session->restore(), "session restore");
+
+    // The first update check waits for the first frame: the next turn of the
+    // event loop, and only while the root still exists.
+    QTimer::singleShot(0, this, [this] {
+        if (!_ending)
+            foundation::detach(_updates->initialize(), "update checks");
+    });
+
     // The login screen is there from the first frame; while the restore runs
     // it shows the restore indicator.
     rebuild();
@@ -93,30 +178,64 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
 QCoro::Task<> QuorvineApp::placeWindow(QPointer<QuorvineApp> self, foundation::Scheduler *scheduler)
 {
     auto placing = initializeDesktopWindow(self->_windowManager.get(), self->_screens.get(), self->_preferences.get(),
-                                           self->_environment, scheduler);
+                                           self->_configuration.environment, scheduler);
     std::unique_ptr<DesktopWindowController> controller = co_await std::move(placing);
-    if (!self || self->_ending)
+    if (!self || self->_ending) {
+        if (controller)
+            controller->dispose();
         co_return;
+    }
     self->_windowController = std::move(controller);
+}
+
+QCoro::Task<std::optional<ClientUpdateChoice>> QuorvineApp::promptUpdate(QPointer<QuorvineApp> self, QString version)
+{
+    if (!self || self->_ending || !self->_navigator)
+        co_return std::nullopt;
+    auto asking = promptClientUpdate(self->_navigator, std::move(version), self->_configuration.version);
+    co_return co_await std::move(asking);
 }
 
 QuorvineApp::~QuorvineApp()
 {
+    shutdown();
+}
+
+void QuorvineApp::shutdown()
+{
     _ending = true;
-    // The window's placement stops first: nothing below may save it again.
+    // The screens go first: the workspace, its hosts and its badges listen
+    // to the session and call the services below. The navigator holds them
+    // all, pushed pages and dialogs included.
+    _workspace = nullptr;
+    _home = nullptr;
+    delete _navigator;
+    _navigator = nullptr;
+
+    // Then the services, in this order: nothing below may save the window's
+    // placement, follow the application, the session or the stream again.
     if (_windowController)
         _windowController->dispose();
     if (auto *application = QCoreApplication::instance())
         disconnect(application, nullptr, this, nullptr);
     disconnect(_session, nullptr, this, nullptr);
-    // The screens go first: they listen to the session.
+    _session->dispose();
+    _updates->dispose();
+    disconnect(_theme, nullptr, this, nullptr);
+    disconnect(_system.get(), nullptr, this, nullptr);
+    _theme->dispose();
+    _api->close();
+
     _windowController.reset();
     _windowManager.reset();
+    _fileDialogs.reset();
+    _toasts = nullptr;
     delete _window;
     _window = nullptr;
-    _session->dispose();
+    delete _updates;
+    _updates = nullptr;
     delete _session;
-    _api->close();
+    _session = nullptr;
 }
 
 void QuorvineApp::onSessionChanged()
@@ -163,21 +282,61 @@ void QuorvineApp::rebuild()
         return;
     const bool signedIn = _session->authenticated() && _session->snapshot().has_value();
     if (signedIn) {
-        if (!_home || !_homeSignedIn || _homeGeneration != _workspaceGeneration) {
-            _homeSignedIn = true;
-            _homeGeneration = _workspaceGeneration;
-            _home = new SignedInHome(*_session);
-            _navigator->setHome(_home);
-        }
-    } else {
-        foundation::ThemeManager::instance().setDark(false);
-        if (!_home || _homeSignedIn) {
-            // A fresh screen each time the session ends: it shows the notice on arrival.
-            _homeSignedIn = false;
-            _home = new LoginView(*_session);
-            _navigator->setHome(_home);
-        }
+        if (!_home || !_homeSignedIn || _homeGeneration != _workspaceGeneration)
+            showWorkspace();
+    } else if (!_home || _homeSignedIn) {
+        // A fresh screen each time the session ends: it shows the notice on arrival.
+        _homeSignedIn = false;
+        _workspace = nullptr;
+        _home = new LoginView(*_session);
+        _navigator->setHome(_home);
     }
+    applyTheme();
+}
+
+void QuorvineApp::showWorkspace()
+{
+    _homeSignedIn = true;
+    _homeGeneration = _workspaceGeneration;
+    WorkspacePageServices services;
+    services.session = _session;
+    services.theme = _theme;
+    services.system = _system.get();
+    services.mailUrl = _configuration.mailUrl;
+    services.organisation = _standIns.get();
+    services.financeData = _standIns.get();
+    services.financeFlows = _standIns.get();
+    services.financeAccounts = _standIns.get();
+    services.projectUsers = _standIns.get();
+    services.marketing = _standIns.get();
+    services.modelConfiguration = _standIns.get();
+    services.financeDrafts = _financeDraftRelay.get();
+    QtFileDialogs *dialogs = _fileDialogs.get();
+    services.pickAvatar = [dialogs] { return pickLocalAvatar(dialogs); };
+    services.pickTenantLogo = [dialogs] { return pickTenantLogo(dialogs); };
+    services.pickPaymentCredential = [dialogs] { return pickPaymentCredential(dialogs); };
+    services.hiddenModules = _hiddenModules;
+    const QPointer<ClientUpdateController> updates(_updates);
+    services.onCheckForUpdates = [updates] {
+        if (updates)
+            foundation::detach(updates->checkForUpdates(), "update check");
+    };
+    services.updateProgress = &_updateService->progress();
+    services.scheduler = _scheduler;
+    auto *workspace = new WorkspacePage(std::move(services));
+    _workspace = workspace;
+    _home = workspace;
+    _navigator->setHome(workspace);
+}
+
+void QuorvineApp::applyTheme()
+{
+    if (_ending)
+        return;
+    // Signed out the login screen is always light; signed in the workspace
+    // has the stored choice, or the desktop's look without one.
+    const bool dark = _homeSignedIn && _workspace && workspaceIsDark(_theme->lightMode(), _system->prefersDark());
+    foundation::ThemeManager::instance().setDark(dark);
 }
 
 void QuorvineApp::onApplicationStateChanged(Qt::ApplicationState state)

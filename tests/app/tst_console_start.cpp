@@ -2,7 +2,12 @@
 #include "app/login/login_view.h"
 #include "app/quorvine_app.h"
 #include "app/session/session_view_model.h"
-#include "app/signed_in_home.h"
+#include "app/theme/local_theme_preferences.h"
+#include "app/theme/theme_controller.h"
+#include "app/updates/client_update_controller.h"
+#include "app/updates/client_update_dialog.h"
+#include "app/workspace/sidebar_text_line.h"
+#include "app/workspace/workspace_page.h"
 #include "authentication/secure_session_store.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_button.h"
@@ -19,7 +24,10 @@
 #include "support/keys.h"
 #include "support/memory_preferences.h"
 #include "support/task_runner.h"
+#include "login_form.h"
+#include "shell_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +36,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace quorvine;
 using namespace std::chrono_literals;
@@ -40,11 +49,10 @@ using testing::visibleByKey;
 
 namespace {
 
-const QString lookupPath = QStringLiteral("/api/auth/lookup");
-const QString loginPath = QStringLiteral("/api/auth/login");
 const QString logoutPath = QStringLiteral("/api/auth/logout");
 const QString contextPath = QStringLiteral("/api/me/context");
 const QString modulesPath = QStringLiteral("/api/me/modules");
+const QString updatesChannel = QString::fromLatin1(foundation::HostBridge::clientUpdatesName);
 
 Json context(const std::string &user = "7", const std::string &nickname = "周小青",
              Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ"}))
@@ -104,19 +112,66 @@ public:
         host.keychain().insert(key, QStringLiteral(R"({"access_token":"t-stored","user_id":"7","tenant_id":"9"})"));
     }
 
-    void start(std::chrono::milliseconds receiveTimeout = 2000ms)
+    //! Makes the root through the entry and returns before any event is handled.
+    void begin(std::chrono::milliseconds receiveTimeout = 2000ms)
     {
         app::ConsoleOptions options;
-        options.preferences = std::make_unique<testing::MemoryPreferences>();
+        auto stored = std::make_unique<testing::MemoryPreferences>();
+        if (storedLight)
+            stored->set(themeKey(), *storedLight);
+        preferences = stored.get();
+        options.preferences = std::move(stored);
+        auto appearance = std::make_unique<testing::FixedAppearance>();
+        appearance->setDark(systemDark);
+        system = appearance.get();
+        options.app.system = std::move(appearance);
+        options.app.updatesSupported = updatesSupported;
         options.app.client.trustedCertificates = {service.certificate()};
         options.app.client.receiveTimeout = receiveTimeout;
         options.app.scheduler = &scheduler;
         options.app.clock = &clock;
         app.reset(app::startConsole(host, configuration, std::move(options)));
+    }
+
+    void start(std::chrono::milliseconds receiveTimeout = 2000ms)
+    {
+        begin(receiveTimeout);
         QVERIFY(app);
         QApplication::setActiveWindow(app->window());
         QVERIFY(QTest::qWaitForWindowActive(app->window()));
     }
+
+    QString themeKey() const
+    {
+        testing::MemoryPreferences scratch;
+        return app::LocalThemePreferences(scratch, configuration.environment).storageKey();
+    }
+
+    //! The runner answers the update channel as one that installs updates.
+    void offerUpdate(const QString &version, bool restarted = false)
+    {
+        updatesSupported = true;
+        host.answer(updatesChannel, QStringLiteral("initialize"),
+                    QVariantMap{{QStringLiteral("configured"), true}, {QStringLiteral("restarted"), restarted}});
+        host.answer(updatesChannel, QStringLiteral("checkForUpdates"), version.isEmpty() ? QVariant() : version);
+        host.answer(updatesChannel, QStringLiteral("installUpdate"), true);
+        host.answer(updatesChannel, QStringLiteral("getVersion"), QStringLiteral("2.9.20+3"));
+    }
+
+    int updateCalls(const QString &method) const
+    {
+        int count = 0;
+        for (const auto &call : host.calls(updatesChannel))
+            count += call.method == method ? 1 : 0;
+        return count;
+    }
+
+    app::ClientUpdateDialog *updateDialog() const
+    {
+        return visibleByKey<app::ClientUpdateDialog>(window(), QStringLiteral("client-update-dialog"));
+    }
+
+    bool dark() const { return foundation::ThemeManager::instance().isDark(); }
 
     QWidget *window() const { return app->window(); }
     QWidget *home() const { return app->navigator()->home(); }
@@ -126,6 +181,11 @@ public:
     {
         auto *found = visibleByKey<QLabel>(window(), key);
         return found ? found->text() : QString();
+    }
+    QString nickname() const
+    {
+        auto *line = visibleByKey<app::SidebarTextLine>(window(), QStringLiteral("profile-nickname"));
+        return line ? line->text() : QString();
     }
     QString toast() const
     {
@@ -137,28 +197,11 @@ public:
     void signInThroughTheForm()
     {
         submitSignIn();
-        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(home()));
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(home()));
     }
 
     //! Types the account and the password and sends them; the service accepts.
-    void submitSignIn()
-    {
-        service.on("POST", lookupPath,
-                   FakeService::envelope(Json::object({{"exists", true}, {"password_set", true}})));
-        service.on("POST", loginPath,
-                   FakeService::envelope(Json::object({{"access_token", "t-new"},
-                                                       {"token_type", "Bearer"},
-                                                       {"user_id", "7"},
-                                                       {"tenant_id", "9"}})));
-        QTRY_VERIFY(shown(QStringLiteral("login-phone")));
-        QLineEdit *account = editor(QStringLiteral("login-phone"));
-        QTest::mouseClick(account, Qt::LeftButton);
-        QTest::keyClicks(account, QStringLiteral("zhouxq"));
-        QTest::keyClick(account, Qt::Key_Return);
-        QTRY_VERIFY(editor(QStringLiteral("login-password")) && editor(QStringLiteral("login-password"))->hasFocus());
-        QTest::keyClicks(editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
-        QTest::keyClick(editor(QStringLiteral("login-password")), Qt::Key_Return);
-    }
+    void submitSignIn() { console_testing::submitLoginForm(service, window()); }
 
     int sent(const QString &path) const
     {
@@ -173,6 +216,11 @@ public:
     testing::FakeScheduler scheduler;
     testing::FakeClock clock;
     app::ClientConfiguration configuration;
+    std::optional<bool> storedLight;
+    bool systemDark = false;
+    bool updatesSupported = false;
+    testing::MemoryPreferences *preferences = nullptr;
+    testing::FixedAppearance *system = nullptr;
     std::unique_ptr<QuorvineApp> app;
 };
 
@@ -224,8 +272,8 @@ private slots:
         console.routeAccess();
         QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("login-offline-refresh")),
                           Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(console.home()));
-        QCOMPARE(console.label(QStringLiteral("signed-in-nickname")), QStringLiteral("周小青"));
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
+        QTRY_COMPARE(console.nickname(), QStringLiteral("周小青"));
         QCOMPARE(console.toast(), QString());
     }
 
@@ -238,11 +286,10 @@ private slots:
         QPointer<QWidget> login = console.home();
         console.signInThroughTheForm();
         QVERIFY(!login);
-        QCOMPARE(console.label(QStringLiteral("signed-in-nickname")), QStringLiteral("周小青"));
-        QCOMPARE(console.label(QStringLiteral("signed-in-tenant")), QStringLiteral("青藤科技"));
+        QTRY_COMPARE(console.nickname(), QStringLiteral("周小青"));
         QCOMPARE(console.host.keychain().size(), 1);
 
-        QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("signed-in-logout")),
+        QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("rail-logout")),
                           Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
         QCOMPARE(console.sent(logoutPath), 1);
@@ -285,7 +332,7 @@ private slots:
         console.storeSession();
         console.routeAccess();
         console.start();
-        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(console.home()));
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
 
         // 403: the access snapshot is loaded again.
         console.service.on("GET", QStringLiteral("/api/probe"), FakeService::failure(403, 30001, QStringLiteral("无权限")));
@@ -310,7 +357,7 @@ private slots:
         console.storeSession();
         console.routeAccess();
         console.start();
-        QTRY_VERIFY(qobject_cast<app::SignedInHome *>(console.home()));
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
         foundation::RootNavigator *navigator = console.app->navigator();
         const auto openDialog = [&] {
             foundation::detach(foundation::showAppDialog(console.home(), new QLabel(QStringLiteral("内容"))), "dialog");
@@ -325,7 +372,7 @@ private slots:
         QTest::qWait(20);
         QVERIFY(!navigator->homeIsCurrent());
         QCOMPARE(console.home(), firstHome.data());
-        QCOMPARE(console.label(QStringLiteral("signed-in-nickname")), QStringLiteral("周青"));
+        QTRY_COMPARE(console.nickname(), QStringLiteral("周青"));
 
         // Another permission: everything opened under the old rights closes.
         console.routeAccess(context("7", "周青",
@@ -342,6 +389,213 @@ private slots:
         QVERIFY(navigator->homeIsCurrent());
         QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
         QTRY_COMPARE(console.toast(), QStringLiteral("info:登录已失效，请重新登录"));
+    }
+
+    void theStoredThemeIsReadBeforeTheRestore()
+    {
+        Console console;
+        console.storeSession();
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
+        const QStringList log = console.preferences->log();
+        const int theme = log.indexOf(QStringLiteral("read ") + console.themeKey());
+        QVERIFY2(theme >= 0, qPrintable(log.join(", ")));
+        // Everything the restore and the window placement read comes later.
+        for (int i = 0; i < theme; ++i)
+            QVERIFY2(!log.at(i).startsWith(QStringLiteral("read ")), qPrintable(log.join(", ")));
+    }
+
+    void theWorkspaceFollowsTheStoredThemeAndTheLoginScreenStaysLight_data()
+    {
+        QTest::addColumn<std::optional<bool>>("storedLight");
+        QTest::addColumn<bool>("systemDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("stored light, dark desktop") << std::optional<bool>(true) << true << false;
+        QTest::newRow("stored dark, light desktop") << std::optional<bool>(false) << false << true;
+        QTest::newRow("nothing stored, dark desktop") << std::optional<bool>() << true << true;
+        QTest::newRow("nothing stored, light desktop") << std::optional<bool>() << false << false;
+    }
+
+    void theWorkspaceFollowsTheStoredThemeAndTheLoginScreenStaysLight()
+    {
+        QFETCH(std::optional<bool>, storedLight);
+        QFETCH(bool, systemDark);
+        QFETCH(bool, dark);
+        Console console;
+        console.storedLight = storedLight;
+        console.systemDark = systemDark;
+        console.routeAccess();
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QVERIFY(!console.dark());
+
+        console.signInThroughTheForm();
+        QTRY_COMPARE(console.dark(), dark);
+        if (!storedLight) {
+            // Without a choice the workspace follows the desktop as it changes.
+            console.system->setDark(!systemDark);
+            QCOMPARE(console.dark(), !systemDark);
+        }
+
+        QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("rail-logout")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
+        QVERIFY(!console.dark());
+        console.system->setDark(true);
+        QVERIFY(!console.dark());
+    }
+
+    void theFirstUpdateCheckWaitsForTheNextTurn()
+    {
+        Console console;
+        console.offerUpdate(QString());
+        console.begin();
+        QCOMPARE(console.updateCalls(QStringLiteral("initialize")), 0);
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("initialize")), 1);
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("checkForUpdates")), 1);
+
+        // A root that ends before its first turn never asks.
+        Console ended;
+        ended.offerUpdate(QString());
+        ended.begin();
+        ended.app.reset();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        QCOMPARE(ended.updateCalls(QStringLiteral("initialize")), 0);
+    }
+
+    void anOfferedVersionIsInstalledFromTheDialog()
+    {
+        Console console;
+        console.offerUpdate(QStringLiteral("2.9.20"));
+        console.start();
+        QTRY_VERIFY(console.updateDialog());
+        QTest::mouseClick(byKey<QAbstractButton>(console.updateDialog(), QStringLiteral("client-update-install")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(console.toast(), QStringLiteral("info:正在准备更新，完成后将自动重启"));
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("installUpdate")), 1);
+        QVERIFY(!console.updateDialog());
+    }
+
+    void aRunAfterAnUpdateAnnouncesTheVersion_data()
+    {
+        QTest::addColumn<bool>("versionReadable");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("version read") << true << QStringLiteral("info:已更新至 2.9.20+3 版本");
+        QTest::newRow("version unreadable") << false << QString();
+    }
+
+    void aRunAfterAnUpdateAnnouncesTheVersion()
+    {
+        QFETCH(bool, versionReadable);
+        QFETCH(QString, toast);
+        Console console;
+        console.offerUpdate(QString(), true);
+        if (!versionReadable)
+            console.host.fail(updatesChannel, QStringLiteral("getVersion"), QStringLiteral("unavailable"));
+        console.start();
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("getVersion")), 1);
+        QTRY_COMPARE(console.toast(), toast);
+        if (toast.isEmpty())
+            return;
+        // Shown for four seconds.
+        console.scheduler.advance(3900ms);
+        QCOMPARE(console.toast(), toast);
+        console.scheduler.advance(200ms);
+        QTRY_COMPARE(console.toast(), QString());
+    }
+
+    void aFailedInstallIsAnErrorToast()
+    {
+        Console console;
+        console.offerUpdate(QStringLiteral("2.9.20"));
+        console.host.answer(updatesChannel, QStringLiteral("installUpdate"), false);
+        console.start();
+        QTRY_VERIFY(console.updateDialog());
+        QTest::mouseClick(byKey<QAbstractButton>(console.updateDialog(), QStringLiteral("client-update-install")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(console.toast(), QStringLiteral("error:更新未完成，请稍后重试"));
+    }
+
+    void signingOutTakesTheUnansweredOfferDown()
+    {
+        Console console;
+        console.storeSession();
+        console.routeAccess();
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.offerUpdate(QStringLiteral("2.9.20"));
+        console.start();
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
+        QTRY_VERIFY(console.updateDialog());
+
+        testing::runTask(console.app->session().logout());
+        QTRY_VERIFY(!console.updateDialog());
+        QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
+        QTRY_VERIFY(!console.app->updates().checking());
+        // Neither skipped nor put off: the next check offers it again.
+        QCOMPARE(console.updateCalls(QStringLiteral("installUpdate")), 0);
+        QVERIFY(!console.app->updates().paused());
+        // The check lasts as long as its dialog.
+        foundation::detach(console.app->updates().checkForUpdates(), "update check");
+        QTRY_VERIFY(console.updateDialog());
+        QCOMPARE(console.updateCalls(QStringLiteral("checkForUpdates")), 2);
+    }
+
+    void theWorkspaceAsksForAnUpdateCheck()
+    {
+        Console console;
+        console.storeSession();
+        console.routeAccess();
+        console.offerUpdate(QString());
+        console.start();
+        QTRY_VERIFY(qobject_cast<app::WorkspacePage *>(console.home()));
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("checkForUpdates")), 1);
+        auto *page = qobject_cast<app::WorkspacePage *>(console.home());
+        QCOMPARE(console.app->workspace(), page);
+        // Every press of the element picker also asks for a check.
+        QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("rail-ai")), Qt::LeftButton);
+        QTRY_COMPARE(console.updateCalls(QStringLiteral("checkForUpdates")), 2);
+    }
+
+    void anotherSignInGivesAFreshWorkspace_data()
+    {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("same operator, new nickname") << false << QStringLiteral("7");
+        QTest::newRow("same operator signing in again") << true << QStringLiteral("7");
+        QTest::newRow("another operator") << true << QStringLiteral("8");
+    }
+
+    void anotherSignInGivesAFreshWorkspace()
+    {
+        QFETCH(bool, signInAgain);
+        QFETCH(QString, user);
+        Console console;
+        console.storeSession();
+        console.routeAccess();
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.start();
+        QTRY_VERIFY(console.app->workspace());
+        QPointer<app::WorkspacePage> first = console.app->workspace();
+        first->openSettings();
+        QTRY_COMPARE(first->state().backHistory().size(), 1);
+
+        console.routeAccess(context(user.toStdString(), "周青"));
+        if (signInAgain) {
+            testing::runTask(console.app->session().logout());
+            QTRY_VERIFY(qobject_cast<app::LoginView *>(console.home()));
+            console_testing::submitLoginForm(console.service, console.window(), user.toStdString());
+        } else {
+            testing::runTask(console.app->session().refreshAccess(true));
+        }
+        QTRY_VERIFY(console.app->workspace());
+        QTRY_COMPARE(console.nickname(), QStringLiteral("周青"));
+        QCOMPARE(console.app->workspace()->state().backHistory().size(), signInAgain ? 0 : 1);
+        QCOMPARE(console.app->workspace() == first.data(), !signInAgain);
+        if (signInAgain)
+            QCOMPARE(console.app->workspace()->selectedMenu(), QStringLiteral("MENU:财务收支"));
     }
 
     void anInvalidConfigurationStartsNothing_data()

@@ -1,0 +1,422 @@
+#include "app/console_entry.h"
+#include "app/login/login_view.h"
+#include "app/quorvine_app.h"
+#include "app/session/session_view_model.h"
+#include "app/theme/local_theme_preferences.h"
+#include "app/workspace/pushed_module_page.h"
+#include "app/workspace/workspace_navigation_entry.h"
+#include "app/workspace/workspace_page.h"
+#include "authentication/secure_session_store.h"
+#include "foundation/async/task.h"
+#include "foundation/components/app_button.h"
+#include "foundation/components/app_dialog.h"
+#include "foundation/components/app_toast_host.h"
+#include "foundation/ui/root_navigator.h"
+#include "foundation/ui/theme_manager.h"
+#include "qt_keychain_backend.h"
+#include "runner_host.h"
+#include "support/fake_scheduler.h"
+#include "support/fake_service.h"
+#include "support/keys.h"
+#include "support/memory_keychain_backend.h"
+#include "support/memory_preferences.h"
+#include "support/task_runner.h"
+#include "login_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorvine;
+using namespace std::chrono_literals;
+using app::QuorvineApp;
+using foundation::Json;
+using testing::byKey;
+using testing::FakeReply;
+using testing::FakeService;
+using testing::visibleByKey;
+
+namespace {
+
+const QString logoutPath = QStringLiteral("/api/auth/logout");
+const QString contextPath = QStringLiteral("/api/me/context");
+const QString modulesPath = QStringLiteral("/api/me/modules");
+const QString eventsPath = QStringLiteral("/api/events");
+const QString pendingPath = QStringLiteral("/api/finance/flows/pending-summary");
+const QString missingPath = QStringLiteral("/api/data-analysis/orvik/users/ai-content-summary");
+const QString withdrawPath = QStringLiteral("/api/growth-marketing/orvik/withdraw-tasks/summary");
+
+const QString flowCode = QStringLiteral("FINANCE_MANAGEMENT-BUSINESS_FLOW");
+const QString usersCode = QStringLiteral("SYSTEM_MANAGEMENT-USER_MANAGEMENT");
+const QString financeGroup = QStringLiteral("MENU:财务收支");
+const QString systemGroup = QStringLiteral("MENU:系统管理");
+
+Json context(Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ"}))
+{
+    Json value = Json::object();
+    value["user_id"] = "7";
+    value["tenant_id"] = "9";
+    value["nickname"] = "周小青";
+    value["phone"] = "13800000000";
+    value["tenant_name"] = "青藤科技";
+    value["tenant_logo_url"] = "";
+    value["avatar_url"] = "";
+    value["administrator"] = false;
+    value["permissions"] = std::move(permissions);
+    return value;
+}
+
+//! An operator who sees all three sidebar badges.
+Json badgeContext()
+{
+    return context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "FINANCE_MANAGEMENT-BUSINESS_FLOW.WRITE",
+                                "USER_MANAGEMENT_ORVIK.READ", "INCREMENT_MARKETING_ORVIK.READ",
+                                "INCREMENT_MARKETING_ORVIK.WRITE"}));
+}
+
+Json modules()
+{
+    const QList<std::pair<QString, QString>> listed{
+        {flowCode, QStringLiteral("财务收支:业务流水")},
+        {usersCode, QStringLiteral("系统管理:用户管理")},
+        {QStringLiteral("USER_MANAGEMENT-ORVIK"), QStringLiteral("增长营销:项目用户")},
+        {QStringLiteral("INCREMENT_MARKETING-ORVIK"), QStringLiteral("增长营销:KOL营销")},
+    };
+    Json list = Json::array();
+    int id = 300;
+    for (const auto &[code, name] : listed)
+        list.push_back(Json::object(
+            {{"id", std::to_string(++id)}, {"module_code", code.toStdString()}, {"module_name", name.toStdString()}}));
+    return list;
+}
+
+//! The console as the runner starts it: through its entry, with the runner's
+//! host over a keychain in memory (or the platform's, given), against a local
+//! HTTPS service whose certificate only the client's options trust.
+class EndToEnd
+{
+public:
+    explicit EndToEnd(std::unique_ptr<runner::KeychainBackend> backend = {})
+        : service(FakeService::Transport::Https)
+    {
+        if (!backend) {
+            auto memory = std::make_unique<testing::MemoryKeychainBackend>();
+            keychain = memory.get();
+            backend = std::move(memory);
+        }
+        host = std::make_unique<runner::RunnerHost>(std::move(backend), QStringLiteral("2.9.19+1"));
+        configuration.productName = QStringLiteral("Quorvine");
+        configuration.environment = QStringLiteral("test");
+        configuration.version = QStringLiteral("2.9.19+1");
+        configuration.apiBaseUrl = service.baseUrl();
+    }
+
+    ~EndToEnd()
+    {
+        app.reset();
+        host.reset();
+    }
+
+    QString sessionKey() const
+    {
+        return authentication::SecureSessionStore::sessionKeyFor(configuration.environment, service.baseUrl());
+    }
+
+    void routeAccess(const Json &contextValue = context())
+    {
+        service.on("GET", contextPath, FakeService::envelope(contextValue));
+        service.on("GET", modulesPath, FakeService::envelope(modules()));
+    }
+
+    void storeSession(const QString &record = QStringLiteral(
+                          R"({"access_token":"t-stored","user_id":"7","tenant_id":"9"})"))
+    {
+        keychain->entries.insert(sessionKey(), record);
+    }
+
+    void start(bool trusted = true, std::chrono::milliseconds receiveTimeout = 2000ms)
+    {
+        app::ConsoleOptions options;
+        auto stored = std::make_unique<testing::MemoryPreferences>();
+        if (storedLight)
+            stored->set(app::LocalThemePreferences(*stored, configuration.environment).storageKey(), *storedLight);
+        options.preferences = std::move(stored);
+        if (trusted)
+            options.app.client.trustedCertificates = {service.certificate()};
+        options.app.client.receiveTimeout = receiveTimeout;
+        options.app.scheduler = &scheduler;
+        options.app.clock = &clock;
+        app.reset(app::startConsole(*host, configuration, std::move(options)));
+        QVERIFY(app);
+        QObject::connect(toastHost(), &foundation::AppToastHost::toastShown, toastHost(),
+                         [this](const QString &message, const QString &type) { toasts.append(type + ':' + message); });
+        QApplication::setActiveWindow(app->window());
+        QVERIFY(QTest::qWaitForWindowActive(app->window()));
+    }
+
+    QWidget *window() const { return app->window(); }
+    QWidget *home() const { return app->navigator()->home(); }
+    app::WorkspacePage *workspace() const { return qobject_cast<app::WorkspacePage *>(home()); }
+    bool shown(const QString &key) const { return visibleByKey<QWidget>(window(), key) != nullptr; }
+    QLineEdit *editor(const QString &key) const { return visibleByKey<QLineEdit>(window(), key); }
+    foundation::AppToastHost *toastHost() const
+    {
+        return byKey<foundation::AppToastHost>(window(), QStringLiteral("app-toast-host"));
+    }
+    bool dark() const { return foundation::ThemeManager::instance().isDark(); }
+
+    //! Whether any visible text of the window is `text`.
+    bool showsText(const QString &text) const
+    {
+        for (QLabel *label : window()->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().contains(text))
+                return true;
+        return false;
+    }
+
+    void signInThroughTheForm() { console_testing::submitLoginForm(service, window()); }
+
+    int sent(const QString &path) const
+    {
+        int count = 0;
+        for (const auto &request : service.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+
+    //! Runs the timers that fall due now, as the first frame would.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            scheduler.advance(0ms);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    FakeService service;
+    testing::MemoryKeychainBackend *keychain = nullptr;
+    std::unique_ptr<runner::RunnerHost> host;
+    testing::FakeScheduler scheduler;
+    testing::FakeClock clock;
+    app::ClientConfiguration configuration;
+    std::optional<bool> storedLight;
+    std::unique_ptr<QuorvineApp> app;
+    QStringList toasts;
+};
+
+} // namespace
+
+class ConsoleEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aStoredSessionOpensTheWorkspace()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("workspace-sidebar")));
+        app::WorkspacePage *page = console.workspace();
+        QVERIFY(page);
+        QCOMPARE(console.app->workspace(), page);
+        QCOMPARE(page->selectedMenu(), financeGroup);
+        QVERIFY(visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + financeGroup));
+        // The first group's page comes from a stand-in.
+        QTRY_VERIFY(console.showsText(QStringLiteral("正在开发中")));
+        const auto requests = console.service.requests();
+        QVERIFY(!requests.isEmpty());
+        for (const auto &request : requests)
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-stored"));
+
+        const QString folder = qEnvironmentVariable("QUORVINE_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(console.window()->grab().save(QDir(folder).filePath(QStringLiteral("e2e-workspace.png"))));
+        }
+    }
+
+    void signingInThroughTheFormAndOutThroughTheRail()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.routeAccess();
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.start();
+        console.signInThroughTheForm();
+        QTRY_VERIFY(console.shown(QStringLiteral("workspace-sidebar")));
+        QTRY_COMPARE(console.keychain->entries.size(), 1);
+
+        QTest::mouseClick(byKey<foundation::AppButton>(console.window(), QStringLiteral("rail-logout")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QVERIFY(qobject_cast<app::LoginView *>(console.home()));
+        QTRY_VERIFY(console.keychain->entries.isEmpty());
+        QCOMPARE(console.sent(logoutPath), 1);
+        QVERIFY(!console.dark());
+    }
+
+    void aSessionTakenOverElsewhereEndsOnce()
+    {
+        EndToEnd console;
+        const FakeReply takenOver = FakeService::failure(401, 20015, QStringLiteral("会话已失效"));
+        console.service.on("GET", eventsPath, takenOver);
+        console.service.on("GET", pendingPath, takenOver);
+        console.service.on("GET", missingPath, takenOver);
+        console.service.on("GET", withdrawPath, takenOver);
+        console.storeSession();
+        console.routeAccess(badgeContext());
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        // The badges read their counts after the frame that made them.
+        QTRY_VERIFY((console.settle(), console.sent(pendingPath) > 0));
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QTRY_COMPARE(console.toasts, QStringList{QStringLiteral("info:该账号已在别的设备登录")});
+        QVERIFY(console.keychain->entries.isEmpty());
+        console.settle();
+        QTest::qWait(50);
+        QCOMPARE(console.toasts.size(), 1);
+    }
+
+    void signingOutClosesPushedPagesAndDialogsIntoTheLightLoginScreen()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.service.on("POST", logoutPath, FakeService::envelope());
+        console.storedLight = false;
+        console.storeSession();
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        QTRY_VERIFY(console.dark());
+
+        foundation::detach(console.workspace()->openModule(usersCode), "pushed page");
+        QTRY_VERIFY(console.window()->findChild<app::PushedModulePage *>());
+        QPointer<app::PushedModulePage> pushed = console.window()->findChild<app::PushedModulePage *>();
+        auto *content = new QLabel(QStringLiteral("内容"));
+        QPointer<QLabel> dialog = content;
+        foundation::detach(foundation::showAppDialog(pushed.data(), content), "dialog");
+        QTRY_VERIFY(dialog && dialog->isVisible());
+
+        testing::runTask(console.app->session().logout());
+        QTRY_VERIFY(!pushed);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(console.app->navigator()->homeIsCurrent());
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QVERIFY(!console.dark());
+    }
+
+    void anUntrustedCertificateShowsTheOfflineBody()
+    {
+        EndToEnd console;
+        console.storeSession();
+        console.routeAccess();
+        console.start(false);
+        QTRY_VERIFY(console.shown(QStringLiteral("login-offline-title")));
+        for (const auto &request : console.service.requests())
+            QVERIFY(!request.hasHeader("Authorization"));
+        QVERIFY(!console.workspace());
+    }
+
+    void withoutASessionBusTheAccountFormOpens()
+    {
+        EndToEnd console(std::make_unique<runner::QtKeychainBackend>([] { return false; }));
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QTest::qWait(20);
+        QVERIFY(!console.showsText(QStringLiteral("无法读取本地登录信息，请重试")));
+        QVERIFY(console.toasts.isEmpty());
+        QCOMPARE(console.service.requests().size(), 0);
+    }
+
+    void aRecordThatIsNotJsonIsRemoved()
+    {
+        EndToEnd console;
+        console.storeSession(QStringLiteral("not a session {"));
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QTRY_COMPARE(console.toasts, QStringList{QStringLiteral("info:登录已失效，请重新登录")});
+        QTRY_VERIFY(console.keychain->entries.isEmpty());
+        QCOMPARE(console.service.requests().size(), 0);
+    }
+
+    void theMouseBackButtonStepsBackOnce_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("no focused control") << false;
+        QTest::newRow("a focused control") << true;
+    }
+
+    void theMouseBackButtonStepsBackOnce()
+    {
+        QFETCH(bool, focused);
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + systemGroup);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(console.workspace()->selectedMenu(), systemGroup);
+        QCOMPARE(console.workspace()->state().backHistory().size(), 1);
+
+        QWidget *target = visibleByKey<QWidget>(console.window(), QStringLiteral("workspace-content"));
+        QVERIFY(target);
+        if (focused) {
+            entry->setFocus(Qt::MouseFocusReason);
+            QVERIFY(entry->hasFocus());
+        } else {
+            if (QWidget *focus = QApplication::focusWidget())
+                focus->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+        }
+        QTest::mouseClick(target, Qt::BackButton, {}, target->rect().center());
+        QTRY_COMPARE(console.workspace()->selectedMenu(), financeGroup);
+        QTest::qWait(20);
+        QCOMPARE(console.workspace()->selectedMenu(), financeGroup);
+        QVERIFY(console.workspace()->state().backHistory().isEmpty());
+        QCOMPARE(console.workspace()->state().forwardHistory().size(), 1);
+    }
+
+    void quittingWithEverythingInFlightEndsCleanly()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.service.on("GET", pendingPath, FakeReply::never());
+        console.service.on("GET", missingPath, FakeReply::never());
+        console.service.on("GET", withdrawPath, FakeReply::never());
+        console.storeSession();
+        console.routeAccess(badgeContext());
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        QTRY_VERIFY((console.settle(), console.sent(pendingPath) > 0));
+        QVERIFY(console.service.waitForStream());
+        // An access refresh that never ends, and the session's timers armed.
+        console.service.on("GET", contextPath, FakeReply::never());
+        const int loads = console.sent(contextPath);
+        foundation::detach(console.app->session().refreshAccess(true), "refresh in flight");
+        QTRY_COMPARE(console.sent(contextPath), loads + 1);
+        QVERIFY(console.scheduler.pendingCount() > 0);
+
+        console.app.reset();
+        const int sentBefore = console.service.requests().size();
+        console.scheduler.advance(std::chrono::hours(2));
+        QTest::qWait(50);
+        QCOMPARE(console.service.requests().size(), sentBefore);
+        QVERIFY(console.keychain->entries.contains(console.sessionKey()));
+    }
+};
+
+QTEST_MAIN(ConsoleEndToEndTest)
+#include "tst_console_end_to_end.moc"
