@@ -1,5 +1,7 @@
 #include "app/quorvine_app.h"
 
+#include "tenancy/organisation_services_impl.h"
+
 #include "app/console_logging.h"
 #include "app/drafts/local_finance_draft_store.h"
 #include "app/files/file_pickers.h"
@@ -31,7 +33,9 @@
 #include "foundation/platform/preferences.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
+#include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/data/repositories/tenancy_repositories.h"
+#include "tenancy/organisation_services_impl.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -117,6 +121,8 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     // for the screens until each area brings its own.
     _tenancy = std::make_unique<tenancy::TenancyRepositories>(tenancy::TenancyRepositories::remote(*_api));
     _standIns = std::make_unique<ModuleStandIns>(*_api);
+    _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
+        *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
     downloads.scheduler = options.scheduler;
@@ -303,7 +309,7 @@ void QuorvineApp::showWorkspace()
     services.theme = _theme;
     services.system = _system.get();
     services.mailUrl = _configuration.mailUrl;
-    services.organisation = _standIns.get();
+    services.organisation = _organisation.get();
     services.financeData = _standIns.get();
     services.financeFlows = _standIns.get();
     services.financeAccounts = _standIns.get();

@@ -37,6 +37,7 @@ class Preferences;
 class RootNavigator;
 } // namespace quorvine::foundation
 namespace quorvine::tenancy {
+class OrganisationServicesImpl;
 class TenancyRepositories;
 }
 
@@ -145,6 +146,7 @@ private:
     ClientUpdateController *_updates = nullptr;
     std::unique_ptr<tenancy::TenancyRepositories> _tenancy;
     std::unique_ptr<ModuleStandIns> _standIns;
+    std::unique_ptr<tenancy::OrganisationServicesImpl> _organisation;
     std::unique_ptr<finance::RemoteFinanceRepository> _finance;
     std::unique_ptr<LocalFinanceDraftStore> _financeDrafts;
     std::unique_ptr<FinanceDraftRelay> _financeDraftRelay;
