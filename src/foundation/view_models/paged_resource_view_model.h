@@ -70,6 +70,10 @@ protected:
             _pageSize = size;
     }
 
+    //! Back to page 1 without a notification and without `onPageChanged`,
+    //! for subclasses that reload at once after a new keyword or filter.
+    void setFirstPageQuietly() { _page = 1; }
+
 private:
     bool canChangePage() const
     {
