@@ -9,6 +9,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
+#include "tenancy/screen_driver.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/tenant_grants_dialog.h"
@@ -85,41 +86,10 @@ struct Dialog
         QWidget *widget = find(key);
         return widget && widget->isVisibleTo(window.root.get());
     }
-    void click(const QString &key)
-    {
-        auto *button = find<QAbstractButton>(key);
-        QVERIFY2(button, qPrintable(key));
-        QVERIFY2(button->isEnabled(), qPrintable(key));
-        QTest::mouseClick(button, Qt::LeftButton);
-        // Cells replaced by the rebuild go now, so keys find the new ones.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void answer(bool confirm)
-    {
-        QWidget *dialog = find(QStringLiteral("confirm-dialog"));
-        QVERIFY(dialog);
-        auto *button = byKey<QAbstractButton>(dialog, confirm ? QStringLiteral("dialog-confirm")
-                                                              : QStringLiteral("app-dialog-close"));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void type(QLineEdit *line, const QString &text)
-    {
-        line->setFocus();
-        line->selectAll();
-        QInputMethodEvent typed;
-        typed.setCommitString(text);
-        QCoreApplication::sendEvent(line, &typed);
-    }
-    QList<RecordedRequest> puts() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : fixture.service.requests()) {
-            if (request.method == "PUT")
-                found.append(request);
-        }
-        return found;
-    }
+    void click(const QString &key) { clickKey(window, key); }
+    void answer(bool confirm) { answerConfirmation(window, confirm); }
+    void type(QLineEdit *line, const QString &text) { typeText(line, text); }
+    QList<RecordedRequest> puts() const { return requestsWith(fixture.service, "PUT"); }
     void expandFinance()
     {
         click(QStringLiteral("module-expand-MENU:财务"));

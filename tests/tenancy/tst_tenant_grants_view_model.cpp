@@ -2,6 +2,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
+#include "tenancy/screen_driver.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
@@ -57,15 +58,7 @@ struct Grants
         fixture.service.takeRequests();
     }
 
-    QList<RecordedRequest> puts() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : fixture.service.requests()) {
-            if (request.method == "PUT")
-                found.append(request);
-        }
-        return found;
-    }
+    QList<RecordedRequest> puts() const { return requestsWith(fixture.service, "PUT"); }
 
     TenancyFixture fixture;
     FakeClock clock;

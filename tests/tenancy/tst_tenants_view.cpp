@@ -8,6 +8,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
+#include "tenancy/screen_driver.h"
 #include "tenancy/models/tenants_view_model.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
@@ -71,41 +72,14 @@ struct Screen
     {
         return window.find<T>(key);
     }
-    void click(const QString &key)
-    {
-        auto *button = find<QAbstractButton>(key);
-        QVERIFY2(button, qPrintable(key));
-        QVERIFY2(button->isEnabled(), qPrintable(key));
-        QTest::mouseClick(button, Qt::LeftButton);
-        // Cells replaced by the rebuild go now, so keys find the new ones.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    //! A button of the topmost confirmation.
-    void answer(bool confirm)
-    {
-        QWidget *dialog = find(QStringLiteral("confirm-dialog"));
-        QVERIFY(dialog);
-        auto *button = byKey<QAbstractButton>(dialog, confirm ? QStringLiteral("dialog-confirm")
-                                                              : QStringLiteral("app-dialog-close"));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(const QString &key) { clickKey(window, key); }
+    void answer(bool confirm) { answerConfirmation(window, confirm); }
     QString question() const
     {
         QWidget *dialog = find(QStringLiteral("confirm-dialog"));
         return dialog ? byKey<QLabel>(dialog, QStringLiteral("app-dialog-content"))->text() : QString();
     }
-    void type(const QString &key, const QString &text)
-    {
-        auto *line = find<QLineEdit>(key);
-        QVERIFY2(line, qPrintable(key));
-        line->setFocus();
-        line->selectAll();
-        // Typed through the input method, as Chinese text arrives.
-        QInputMethodEvent typed;
-        typed.setCommitString(text);
-        QCoreApplication::sendEvent(line, &typed);
-    }
+    void type(const QString &key, const QString &text) { typeText(find<QLineEdit>(key), text); }
 
     TenancyFixture fixture;
     TenancyWindow window{QSize(1300, 900)};

@@ -2,6 +2,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
+#include "tenancy/screen_driver.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/tenants_view_model.h"
 #include "tenancy/tenancy_fixture.h"
@@ -57,15 +58,7 @@ struct Companies
         fixture.service.takeRequests();
     }
 
-    QList<RecordedRequest> lists() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : fixture.service.requests()) {
-            if (request.method == "GET")
-                found.append(request);
-        }
-        return found;
-    }
+    QList<RecordedRequest> lists() const { return requestsWith(fixture.service, "GET"); }
 
     TenancyFixture fixture;
     FakeClock clock;
