@@ -1,0 +1,188 @@
+// The departments screen over 2,000 departments (up to six levels deep)
+// against the same screen over 100, from loaded data to the first painted
+// frame, measured in the same run. Target: at most twice the small screen's
+// time, and at most 150 ms for 2,000.
+#include "foundation/async/task.h"
+#include "foundation/components/table/management_table.h"
+#include "tenancy/data/repositories/directory_repository.h"
+#include "tenancy/models/organization_view_model.h"
+#include "tenancy/ui/organization_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace quorvine;
+using namespace quorvine::tenancy;
+
+namespace {
+
+constexpr QSize windowSize(1200, 800);
+
+//! Answers a fixed department list at once; writes do nothing.
+class ListedDirectory final : public DirectoryRepository
+{
+public:
+    explicit ListedDirectory(QList<DirectoryEntry> departments)
+        : _departments(std::move(departments))
+    {
+    }
+
+    QCoro::Task<QList<DirectoryEntry>> list(DirectoryKind, bool, std::optional<foundation::DomainId>,
+                                            QString) override
+    {
+        co_return _departments;
+    }
+    QCoro::Task<> save(DirectoryKind, std::optional<foundation::DomainId>, QString, std::optional<QString>,
+                       std::optional<foundation::DomainId>, QString) override
+    {
+        co_return;
+    }
+    QCoro::Task<> remove(DirectoryKind, foundation::DomainId) override { co_return; }
+    QCoro::Task<> reorder(DirectoryKind, std::optional<foundation::DomainId>, QString, QList<foundation::DomainId>,
+                          QList<foundation::DomainId>) override
+    {
+        co_return;
+    }
+
+private:
+    QList<DirectoryEntry> _departments;
+};
+
+//! `count` departments in a tree: each new one hangs below an earlier one
+//! unless that would make it deeper than six levels.
+QList<DirectoryEntry> departments(int count)
+{
+    QList<DirectoryEntry> list;
+    std::vector<int> depth;
+    for (int i = 0; i < count; ++i) {
+        DirectoryEntry entry{foundation::DomainId(QString::number(i + 1)), QStringLiteral("部门%1").arg(i + 1),
+                             i % 17 == 0 ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED"),
+                             QStringLiteral("负责区域%1的业务与人员").arg(i), std::nullopt};
+        int level = 1;
+        if (i > 0) {
+            const int parent = (i * 7919) % i;
+            if (depth[parent] < 6) {
+                entry.parentId = foundation::DomainId(QString::number(parent + 1));
+                level = depth[parent] + 1;
+            }
+        }
+        depth.push_back(level);
+        list.append(std::move(entry));
+    }
+    return list;
+}
+
+QCoro::Task<> noRefresh()
+{
+    co_return;
+}
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+authorization::AccessSnapshot manager()
+{
+    foundation::Json context = foundation::Json::object();
+    context["user_id"] = "7";
+    context["tenant_id"] = "9";
+    context["nickname"] = "管理员";
+    context["tenant_name"] = "公司";
+    context["administrator"] = true;
+    context["super_administrator"] = false;
+    context["permissions"] = foundation::Json::array({"SYSTEM_DEPARTMENT_POSITION.READ",
+                                                      "SYSTEM_DEPARTMENT_POSITION.WRITE"});
+    return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
+}
+
+//! Builds the screen over already loaded data and paints its first frame;
+//! answers the time that took, leaving out the teardown.
+double buildScreen(const std::shared_ptr<ListedDirectory> &directory)
+{
+    OrganizationViewModel model(directory, manager(), [] { return noRefresh(); });
+    // The list answers at once: the data is loaded before the clock starts.
+    foundation::detach(model.initialize(), "bench load");
+    if (!model.data())
+        return -1;
+    const double start = threadSeconds();
+    QWidget window;
+    auto *view = new OrganizationView(&model, nullptr, &window);
+    view->resize(windowSize);
+    window.resize(windowSize);
+    window.show();
+    QCoreApplication::processEvents();
+    QImage image(windowSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    window.render(&painter);
+    painter.end();
+    const double seconds = threadSeconds() - start;
+    model.dispose();
+    delete view;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+double medianOf(const std::shared_ptr<ListedDirectory> &directory, int runs = 5)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(buildScreen(directory));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double smallScreenSeconds()
+{
+    static const double seconds = [] {
+        auto directory = std::make_shared<ListedDirectory>(departments(100));
+        buildScreen(directory);
+        return medianOf(directory);
+    }();
+    return seconds;
+}
+
+void measure(benchmark::State &state, int count)
+{
+    const double baseline = smallScreenSeconds();
+    auto directory = std::make_shared<ListedDirectory>(departments(count));
+    buildScreen(directory);
+    double seconds = 0;
+    for (auto _ : state) {
+        const double one = buildScreen(directory);
+        if (one < 0) {
+            state.SkipWithError("the departments did not load");
+            return;
+        }
+        seconds += one;
+    }
+    const double perBuild = seconds / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["ms_per_build"] = perBuild * 1000;
+    state.counters["ms_100_departments"] = baseline * 1000;
+    state.counters["x_100_departments"] = perBuild / baseline;
+}
+
+} // namespace
+
+static void BM_OrganizationScreen100(benchmark::State &state)
+{
+    measure(state, 100);
+}
+BENCHMARK(BM_OrganizationScreen100)->Unit(benchmark::kMillisecond);
+
+static void BM_OrganizationScreen2000(benchmark::State &state)
+{
+    measure(state, 2000);
+}
+BENCHMARK(BM_OrganizationScreen2000)->Unit(benchmark::kMillisecond);

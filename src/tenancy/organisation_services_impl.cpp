@@ -1,0 +1,106 @@
+#include "tenancy/organisation_services_impl.h"
+
+#include "foundation/failure.h"
+#include "foundation/ui/invalid_argument.h"
+#include "tenancy/data/repositories/remote_profile_repository.h"
+#include "tenancy/models/organization_view_model.h"
+#include "tenancy/models/profile_view_model.h"
+#include "tenancy/ui/organization_view.h"
+#include "tenancy/ui/profile_view.h"
+
+#include <utility>
+
+namespace quorvine::tenancy {
+
+namespace {
+
+const QString directoryCode = QStringLiteral("SYSTEM_DEPARTMENT_POSITION");
+
+} // namespace
+
+OrganisationServicesImpl::OrganisationServicesImpl(TenancyRepositories repositories,
+                                                   std::shared_ptr<ProfileRepository> profile,
+                                                   OrganisationServices *fallback, const foundation::Clock *clock)
+    : _repositories(std::move(repositories))
+    , _profile(std::move(profile))
+    , _fallback(fallback)
+    , _clock(clock)
+{
+}
+
+std::unique_ptr<OrganisationServicesImpl> OrganisationServicesImpl::remote(foundation::HttpApiClient &client,
+                                                                           OrganisationServices *fallback)
+{
+    return std::make_unique<OrganisationServicesImpl>(TenancyRepositories::remote(client),
+                                                      std::make_shared<RemoteProfileRepository>(client), fallback);
+}
+
+OrganisationServicesImpl::~OrganisationServicesImpl() = default;
+
+ProfileRepository &OrganisationServicesImpl::profile()
+{
+    return *_profile;
+}
+
+OrganisationServices &OrganisationServicesImpl::fallback(const QString &moduleCode) const
+{
+    if (!_fallback)
+        throw foundation::InvalidArgument(QStringLiteral("module"), moduleCode, QStringLiteral("没有对应的管理页面"));
+    return *_fallback;
+}
+
+foundation::DisposeGuard *OrganisationServicesImpl::createManagementModel(ManagementPageArguments arguments)
+{
+    if (arguments.moduleCode == directoryCode)
+        return createDirectoryModel(std::move(arguments));
+    const QString code = arguments.moduleCode;
+    return fallback(code).createManagementModel(std::move(arguments));
+}
+
+QCoro::Task<> OrganisationServicesImpl::initializeManagementModel(foundation::DisposeGuard &model)
+{
+    if (auto *directory = qobject_cast<OrganizationViewModel *>(&model))
+        return directory->initialize();
+    return fallback(QString()).initializeManagementModel(model);
+}
+
+QWidget *OrganisationServicesImpl::createManagementView(foundation::DisposeGuard &model, QWidget *header)
+{
+    if (auto *directory = qobject_cast<OrganizationViewModel *>(&model))
+        return new OrganizationView(directory, header);
+    return fallback(QString()).createManagementView(model, header);
+}
+
+// Departments and positions.
+
+foundation::DisposeGuard *OrganisationServicesImpl::createDirectoryModel(ManagementPageArguments arguments) const
+{
+    return new OrganizationViewModel(_repositories.directory(), std::move(arguments.snapshot),
+                                     std::move(arguments.refreshAccess), _clock);
+}
+
+// The operator's own profile.
+
+foundation::DisposeGuard *OrganisationServicesImpl::createProfileModel(PersonalSettingsArguments arguments)
+{
+    return new ProfileViewModel(_profile, std::move(arguments.pickAvatar), std::move(arguments.initialProfile),
+                                std::move(arguments.onProfileAccepted));
+}
+
+QCoro::Task<> OrganisationServicesImpl::initializeProfileModel(foundation::DisposeGuard &model)
+{
+    auto *profile = qobject_cast<ProfileViewModel *>(&model);
+    if (!profile)
+        throw foundation::ArgumentFailure(QStringLiteral("不是个人资料的视图模型"));
+    return profile->initialize();
+}
+
+QWidget *OrganisationServicesImpl::createProfileView(foundation::DisposeGuard &model, ProfileViewArguments arguments)
+{
+    auto *profile = qobject_cast<ProfileViewModel *>(&model);
+    if (!profile)
+        throw foundation::ArgumentFailure(QStringLiteral("不是个人资料的视图模型"));
+    return new ProfileView(profile, std::move(arguments.changePassword), std::move(arguments.fallbackAvatar));
+}
+
+} // namespace quorvine::tenancy

@@ -1,0 +1,126 @@
+#include "app/hosts/management_page.h"
+#include "app/hosts/personal_settings_page.h"
+#include "app/session/session_view_model.h"
+#include "app/session_fixture.h"
+#include "support/task_runner.h"
+#include "tenancy/data/repositories/remote_profile_repository.h"
+#include "tenancy/models/organization_view_model.h"
+#include "tenancy/models/profile_view_model.h"
+#include "tenancy/organisation_services_impl.h"
+#include "tenancy/organization_replies.h"
+#include "tenancy/profile_replies.h"
+#include "tenancy/tenancy_fixture.h"
+#include "tenancy/ui/organization_view.h"
+#include "tenancy/ui/profile_view.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+using namespace quorvine;
+using namespace quorvine::foundation;
+using namespace quorvine::tenancy;
+using namespace quorvine::testing;
+
+namespace {
+
+QCoro::Task<> noRefresh()
+{
+    co_return;
+}
+
+//! The replies come late enough that the host is removed before they arrive.
+constexpr int replyDelay = 150;
+
+} // namespace
+
+class TestOrganizationHosts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void managementPageShowsTheDirectoryScreen();
+    void otherCodesGoToTheFallback();
+    void settingsPageShowsTheProfileScreen();
+};
+
+void TestOrganizationHosts::managementPageShowsTheDirectoryScreen()
+{
+    TenancyFixture fixture;
+    fixture.answer("GET", QStringLiteral("/departments"), FakeService::envelope(sampleDepartments()).delayed(replyDelay));
+    OrganisationServicesImpl services(fixture.repositories, std::make_shared<RemoteProfileRepository>(fixture.client));
+    QWidget root;
+    auto *header = new QLabel(QStringLiteral("部门职位"));
+    header->setObjectName(QStringLiteral("host-header"));
+    ManagementPageArguments arguments{QStringLiteral("SYSTEM_DEPARTMENT_POSITION"),
+                                      tenancyAccess({readCode, writeCode}), [] { return noRefresh(); }};
+    auto *host = app::ManagementPage::create(services, std::move(arguments), header, &root);
+    QVERIFY(byKey<OrganizationView>(host, QStringLiteral("organization-view")));
+    QVERIFY(byKey<QLabel>(host, QStringLiteral("host-header")));
+    const QPointer<OrganizationViewModel> model = qobject_cast<OrganizationViewModel *>(host->models().value(0));
+    QVERIFY(model);
+    // The first load runs without anybody waiting for it.
+    QVERIFY(model->loading());
+    QVERIFY(fixture.service.waitForRequests(1));
+    QCOMPARE(fixture.service.takeRequests().at(0).target, QByteArray("/api/departments?include_inactive=true"));
+
+    delete host;
+    QVERIFY(!model || model->disposed());
+    QTest::qWait(replyDelay * 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!model || !model->data());
+    QCOMPARE(fixture.service.requests().size(), 0);
+}
+
+void TestOrganizationHosts::otherCodesGoToTheFallback()
+{
+    TenancyFixture fixture;
+    OrganisationServicesImpl services(fixture.repositories, std::make_shared<RemoteProfileRepository>(fixture.client));
+    ManagementPageArguments arguments{QStringLiteral("SYSTEM_ROLE_PERMISSION"), tenancyAccess({}), {}};
+    // Without a fallback the other organisation screens are refused.
+    bool refused = false;
+    try {
+        delete services.createManagementModel(std::move(arguments));
+    } catch (const std::exception &) {
+        refused = true;
+    }
+    QVERIFY(refused);
+}
+
+void TestOrganizationHosts::settingsPageShowsTheProfileScreen()
+{
+    session_testing::SessionFixture session;
+    session.restoreSignedIn();
+    Json reply = profileJson(QStringLiteral("周青"), QStringLiteral("13900139000"), QStringLiteral("z@q.cn"));
+    session.service.on("GET", QStringLiteral("/api/me/profile"), FakeService::envelope(reply));
+    OrganisationServicesImpl services(TenancyRepositories::remote(session.client),
+                                      std::make_shared<RemoteProfileRepository>(session.client));
+    QWidget root;
+    auto *host = new app::PersonalSettingsPage(services, *session.session, {}, [] {}, &root);
+    auto *view = byKey<ProfileView>(host, QStringLiteral("profile-view"));
+    QVERIFY(view);
+    const QPointer<ProfileViewModel> model = qobject_cast<ProfileViewModel *>(host->models().value(0));
+    QVERIFY(model);
+    QVERIFY(model->busy());
+    QCOMPARE(model->profile().nickname, QStringLiteral("周小青"));
+    QVERIFY(session.service.waitForRequests(1));
+    QCOMPARE(session.service.takeRequests().at(0).target, QByteArray("/api/me/profile"));
+    // The accepted profile reaches the session.
+    QTRY_VERIFY(model->loaded());
+    QCOMPARE(session.session->snapshot()->nickname(), QStringLiteral("周青"));
+    QCOMPARE(model->email(), QStringLiteral("z@q.cn"));
+
+    // Removed while a reload runs: the late reply changes nothing.
+    session.service.on("GET", QStringLiteral("/api/me/profile"),
+                       FakeService::envelope(profileJson(QStringLiteral("迟到"))).delayed(replyDelay));
+    auto reload = model->initialize();
+    QVERIFY(session.service.waitForRequests(1));
+    delete host;
+    QVERIFY(!model || model->disposed());
+    QTest::qWait(replyDelay * 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(session.session->snapshot()->nickname(), QStringLiteral("周青"));
+}
+
+QTEST_MAIN(TestOrganizationHosts)
+#include "tst_organization_hosts.moc"
