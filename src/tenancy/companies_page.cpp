@@ -6,9 +6,14 @@
 namespace quorvine::tenancy::companies_page {
 
 foundation::DisposeGuard *createModel(std::shared_ptr<TenantRepository> tenants, const ManagementPageArguments &arguments,
-                                      foundation::Clock &clock)
+                                      const foundation::Clock &clock)
 {
     return new TenantsViewModel(std::move(tenants), arguments.snapshot, clock);
+}
+
+bool owns(const foundation::DisposeGuard &model)
+{
+    return qobject_cast<const TenantsViewModel *>(&model) != nullptr;
 }
 
 QCoro::Task<> initializeModel(foundation::DisposeGuard &model)

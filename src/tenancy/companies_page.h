@@ -28,7 +28,9 @@ inline const QString moduleCode = QStringLiteral("SYSTEM_TENANT_MANAGEMENT");
 //! A new `TenantsViewModel`, owned by the caller. The refresh of the
 //! arguments is not used: company changes never alter the operator's access.
 foundation::DisposeGuard *createModel(std::shared_ptr<TenantRepository> tenants, const ManagementPageArguments &arguments,
-                                      foundation::Clock &clock = foundation::Clock::system());
+                                      const foundation::Clock &clock = foundation::Clock::system());
+//! Whether `model` is a view model of this entry.
+bool owns(const foundation::DisposeGuard &model);
 //! `PagedViewModel.initialize`: loads only with the read permission. Does
 //! nothing for a model this entry did not make.
 QCoro::Task<> initializeModel(foundation::DisposeGuard &model);

@@ -6,6 +6,7 @@
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/grant_replies.h"
 #include "tenancy/models/tenants_view_model.h"
+#include "tenancy/organisation_services_impl.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/tenants_view.h"
@@ -14,52 +15,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 
 using namespace quorvine;
 using namespace quorvine::foundation;
 using namespace quorvine::tenancy;
 using namespace quorvine::testing;
-
-namespace {
-
-//! Organisation services whose only screen is the companies entry, over the
-//! fixture's repositories; every other screen is refused.
-class CompaniesServices final : public OrganisationServices
-{
-public:
-    explicit CompaniesServices(TenancyFixture &fixture)
-        : _fixture(fixture)
-    {
-    }
-
-    ProfileRepository &profile() override { throw std::logic_error("no profile here"); }
-    DisposeGuard *createManagementModel(ManagementPageArguments arguments) override
-    {
-        if (arguments.moduleCode != companies_page::moduleCode)
-            throw std::logic_error("not the companies screen");
-        ++models;
-        return companies_page::createModel(_fixture.repositories.tenants(), arguments);
-    }
-    QCoro::Task<> initializeManagementModel(DisposeGuard &model) override
-    {
-        return companies_page::initializeModel(model);
-    }
-    QWidget *createManagementView(DisposeGuard &model, QWidget *header) override
-    {
-        return companies_page::createView(model, header);
-    }
-    DisposeGuard *createProfileModel(PersonalSettingsArguments) override { throw std::logic_error("no profile"); }
-    QCoro::Task<> initializeProfileModel(DisposeGuard &) override { throw std::logic_error("no profile"); }
-    QWidget *createProfileView(DisposeGuard &, ProfileViewArguments) override { throw std::logic_error("no profile"); }
-
-    int models = 0;
-
-private:
-    TenancyFixture &_fixture;
-};
-
-} // namespace
 
 class TenantsPageTest : public QObject
 {
@@ -82,7 +42,8 @@ private slots:
         fixture.answer("GET", QStringLiteral("/platform/tenants"),
                        pageOf(Json::array({tenantJson("2", "甲公司")}), 1, 1, 10));
         TenancyWindow window;
-        CompaniesServices services(fixture);
+        OrganisationServicesImpl services(fixture.repositories,
+                                          std::make_shared<RemoteProfileRepository>(fixture.client));
         auto *header = new QLabel(QStringLiteral("公司管理"));
         header->setObjectName(QStringLiteral("page-header"));
         app::ManagementPage *page = app::ManagementPage::create(
@@ -94,7 +55,6 @@ private slots:
 
         auto *view = qobject_cast<TenantsView *>(page->view());
         QVERIFY(view);
-        QCOMPARE(services.models, 1);
         QVERIFY(view->isAncestorOf(header));
         if (loads) {
             QTRY_VERIFY(view->table());
@@ -118,6 +78,7 @@ private slots:
     {
         DisposeGuard other;
         runTask(companies_page::initializeModel(other));
+        QVERIFY(!companies_page::owns(other));
         QVERIFY(!companies_page::createView(other, nullptr));
     }
 };

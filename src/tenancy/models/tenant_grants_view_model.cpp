@@ -35,7 +35,7 @@ QCoro::Task<> runOnChanged(TenantGrantsViewModel::OnChanged onChanged)
 } // namespace
 
 TenantGrantsViewModel::TenantGrantsViewModel(std::shared_ptr<TenantRepository> repository, TenantEntry tenant,
-                                             bool canEditGrants, bool canWrite, OnChanged onChanged, Clock &clock,
+                                             bool canEditGrants, bool canWrite, OnChanged onChanged, const Clock &clock,
                                              QObject *parent)
     : ResourceViewModel<GrantData>(parent)
     , _repository(std::move(repository))

@@ -31,7 +31,7 @@ public:
     using OnChanged = std::function<QCoro::Task<>()>;
 
     TenantGrantsViewModel(std::shared_ptr<TenantRepository> repository, TenantEntry tenant, bool canEditGrants,
-                          bool canWrite, OnChanged onChanged, foundation::Clock &clock = foundation::Clock::system(),
+                          bool canWrite, OnChanged onChanged, const foundation::Clock &clock = foundation::Clock::system(),
                           QObject *parent = nullptr);
 
     const TenantEntry &tenant() const { return _tenant; }
@@ -96,7 +96,7 @@ private:
     bool _canEditGrants;
     bool _canWrite;
     OnChanged _onChanged;
-    foundation::Clock *_clock;
+    const foundation::Clock *_clock;
     std::optional<GrantData> _pendingData;
 };
 

@@ -30,7 +30,7 @@ std::optional<QString> trimmedValueOf(const EditorValues &values, const QString 
 } // namespace
 
 TenantsViewModel::TenantsViewModel(std::shared_ptr<TenantRepository> repository, authorization::AccessSnapshot access,
-                                   Clock &clock, QObject *parent)
+                                   const Clock &clock, QObject *parent)
     : PagedViewModel<TenantEntry>(parent)
     , _repository(std::move(repository))
     , _access(std::move(access))

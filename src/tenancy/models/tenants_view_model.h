@@ -31,7 +31,7 @@ public:
     static inline const QString writeCode = QStringLiteral("SYSTEM_TENANT_MANAGEMENT.WRITE");
 
     TenantsViewModel(std::shared_ptr<TenantRepository> repository, authorization::AccessSnapshot access,
-                     foundation::Clock &clock = foundation::Clock::system(), QObject *parent = nullptr);
+                     const foundation::Clock &clock = foundation::Clock::system(), QObject *parent = nullptr);
 
     //! The loaded page, or the pending drag order on the loaded page's numbers.
     std::optional<Page> data() const override;
@@ -67,7 +67,7 @@ private:
 
     std::shared_ptr<TenantRepository> _repository;
     authorization::AccessSnapshot _access;
-    foundation::Clock *_clock;
+    const foundation::Clock *_clock;
     QString _keyword;
     foundation::ReorderController<TenantEntry> _reorder;
 };
