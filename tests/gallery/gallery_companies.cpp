@@ -1,12 +1,12 @@
 #include "gallery_registry.h"
 
-#include "authorization/access_snapshot.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_date_time_picker_dialog.h"
 #include "foundation/json.h"
 #include "tenancy/data/repositories/tenant_repository.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/tenants_view_model.h"
+#include "tenancy/tenancy_fixture.h"
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/tenant_grants_dialog.h"
 #include "tenancy/ui/tenants_view.h"
@@ -112,22 +112,6 @@ public:
     QCoro::Task<> reorderModules(QList<DomainId>, QList<DomainId>) override { co_return; }
 };
 
-quorvine::authorization::AccessSnapshot accessWith(const QStringList &codes)
-{
-    Json context = Json::object();
-    context["user_id"] = "7";
-    context["tenant_id"] = "1";
-    context["nickname"] = "管理员";
-    context["tenant_name"] = "平台运营中心";
-    context["administrator"] = true;
-    context["super_administrator"] = false;
-    Json permissions = Json::array();
-    for (const QString &code : codes)
-        permissions.push_back(code.toStdString());
-    context["permissions"] = std::move(permissions);
-    return quorvine::authorization::AccessSnapshot::fromJson(context, Json::array());
-}
-
 QWidget *companiesScreen(bool canRead)
 {
     QStringList codes{TenantsViewModel::writeCode};
@@ -135,7 +119,8 @@ QWidget *companiesScreen(bool canRead)
         codes.append(TenantsViewModel::readCode);
     auto *box = new QWidget;
     box->resize(1180, 520);
-    auto *model = new TenantsViewModel(std::make_shared<SampleTenants>(), accessWith(codes), stillClock(), box);
+    auto *model = new TenantsViewModel(std::make_shared<SampleTenants>(), quorvine::testing::tenancyAccess(codes, true),
+                                       stillClock(), box);
     detach(model->initialize(), "gallery companies");
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
