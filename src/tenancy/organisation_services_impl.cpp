@@ -2,6 +2,7 @@
 
 #include "foundation/failure.h"
 #include "foundation/ui/invalid_argument.h"
+#include "tenancy/companies_page.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
@@ -53,6 +54,9 @@ foundation::DisposeGuard *OrganisationServicesImpl::createManagementModel(Manage
 {
     if (arguments.moduleCode == directoryCode)
         return createDirectoryModel(std::move(arguments));
+    if (arguments.moduleCode == companies_page::moduleCode)
+        return companies_page::createModel(_repositories.tenants(), arguments,
+                                           _clock ? *_clock : foundation::Clock::system());
     const QString code = arguments.moduleCode;
     return fallback(code).createManagementModel(std::move(arguments));
 }
@@ -61,6 +65,8 @@ QCoro::Task<> OrganisationServicesImpl::initializeManagementModel(foundation::Di
 {
     if (auto *directory = qobject_cast<OrganizationViewModel *>(&model))
         return directory->initialize();
+    if (companies_page::owns(model))
+        return companies_page::initializeModel(model);
     return fallback(QString()).initializeManagementModel(model);
 }
 
@@ -68,6 +74,8 @@ QWidget *OrganisationServicesImpl::createManagementView(foundation::DisposeGuard
 {
     if (auto *directory = qobject_cast<OrganizationViewModel *>(&model))
         return new OrganizationView(directory, header);
+    if (companies_page::owns(model))
+        return companies_page::createView(model, header);
     return fallback(QString()).createManagementView(model, header);
 }
 
