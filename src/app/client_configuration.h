@@ -12,6 +12,8 @@ struct ClientConfiguration
     QString environment;
     QString version;
     QString apiBaseUrl;
+    //! The corporate webmail login page the rail opens; empty when none is set.
+    QString mailUrl = {};
 
     //! The service root to use: the HTTPS origin of `apiBaseUrl`, without a
     //! trailing "/". Throws a StateFailure for an unknown environment or an

@@ -46,8 +46,9 @@ bool render(const GallerySample &sample, const QString &themeName, const QDir &f
     frame.show();
     frame.adjustSize();
     QCoreApplication::processEvents();
-    const QString name = fileSafe(sample.control) + QLatin1Char('-') + fileSafe(sample.state) + QLatin1Char('-')
-                         + themeName + QStringLiteral(".png");
+    // A sample without a state is named by its control alone ("shell-light.png").
+    const QString state = sample.state.isEmpty() ? QString() : fileSafe(sample.state) + QLatin1Char('-');
+    const QString name = fileSafe(sample.control) + QLatin1Char('-') + state + themeName + QStringLiteral(".png");
     return frame.grab().save(folder.filePath(name));
 }
 

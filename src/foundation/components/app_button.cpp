@@ -73,6 +73,16 @@ AppButton *AppButton::iconButton(char32_t glyph, const QString &type, QWidget *p
     return button;
 }
 
+AppButton *AppButton::imageButton(const QString &imagePath, int size, const QString &type, QWidget *parent)
+{
+    auto *button = new AppButton(Presentation::Icon, QString(), type, parent);
+    button->setImage(imagePath);
+    button->setIconSize(size);
+    button->setPadding(QMargins());
+    button->setConstraints(ButtonConstraints{QSize(size, size), QSize(size, size)});
+    return button;
+}
+
 AppButton::AppButton(Presentation presentation, const QString &text, const QString &type, QWidget *parent)
     : QAbstractButton(parent)
     , _presentation(presentation)
@@ -175,6 +185,18 @@ void AppButton::setConstraints(std::optional<ButtonConstraints> constraints)
 void AppButton::setGlyph(std::optional<char32_t> glyph)
 {
     _glyph = glyph;
+    restyle();
+}
+
+void AppButton::setImage(const QString &imagePath)
+{
+    _imagePath = imagePath;
+    QString resource = imagePath;
+    if (resource.startsWith(QLatin1String("assets/")))
+        resource.prepend(QLatin1String(":/"));
+    _image = resource.isEmpty() ? QPixmap() : QPixmap(resource);
+    if (!resource.isEmpty() && _image.isNull())
+        qCWarning(lcFoundation) << "button image not found:" << imagePath;
     restyle();
 }
 
@@ -294,7 +316,7 @@ QSize AppButton::sizeHint() const
     const AppButtonStyle style = effectiveStyle();
     const QMargins padding = style.padding.value_or(QMargins());
     const int iconSize = style.iconSize.value_or(20);
-    const bool hasIcon = _glyph || !icon().isNull();
+    const bool hasIcon = _glyph || !_imagePath.isEmpty() || !icon().isNull();
     qreal width = 0;
     qreal height = 0;
     if (hasIcon) {
@@ -377,7 +399,7 @@ void AppButton::paintEvent(QPaintEvent *)
     const QMargins padding = style.padding.value_or(QMargins());
     const QRectF content = box.marginsRemoved(QMarginsF(padding));
     const int iconSize = style.iconSize.value_or(20);
-    const bool hasIcon = _glyph || !icon().isNull();
+    const bool hasIcon = _glyph || !_imagePath.isEmpty() || !icon().isNull();
     const bool showText = !text().isEmpty() && _presentation != Presentation::Icon;
     const QFont textFont = style.textStyle ? style.textStyle->font(font()) : font();
     const QFontMetricsF metrics(textFont);
@@ -391,7 +413,10 @@ void AppButton::paintEvent(QPaintEvent *)
         x = content.right() - qMin(total, content.width());
     if (hasIcon) {
         const QRectF iconBox(x, content.center().y() - iconSize / 2.0, iconSize, iconSize);
-        if (_glyph)
+        if (!_imagePath.isEmpty()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(iconBox, _image, QRectF(_image.rect()));
+        } else if (_glyph)
             MaterialIcons::paint(painter, iconBox, *_glyph, foreground, iconSize);
         else
             icon().paint(&painter, iconBox.toAlignedRect(), Qt::AlignCenter,

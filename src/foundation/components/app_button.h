@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 
 #include <functional>
 #include <optional>
@@ -60,6 +61,11 @@ public:
     //! An icon button drawing a glyph of the material icon font.
     static AppButton *iconButton(char32_t glyph, const QString &type = QStringLiteral("default"),
                                  QWidget *parent = nullptr);
+    //! An icon button showing a picture (a resource path, ":/..." or
+    //! "assets/..." under the compiled assets) at `size` by `size`, with no
+    //! padding and exactly that size: the rail's buttons.
+    static AppButton *imageButton(const QString &imagePath, int size = 40,
+                                  const QString &type = QStringLiteral("default"), QWidget *parent = nullptr);
     ~AppButton() override;
 
     Presentation presentation() const { return _presentation; }
@@ -86,6 +92,9 @@ public:
     //! A glyph of the material icon font drawn before the text (or alone).
     void setGlyph(std::optional<char32_t> glyph);
     std::optional<char32_t> glyph() const { return _glyph; }
+    //! A picture drawn in the icon box instead of a glyph; empty: none.
+    void setImage(const QString &imagePath);
+    QString image() const { return _imagePath; }
     //! Sets the action and enables the button; an empty function disables it.
     void setOnPressed(std::function<void()> action);
 
@@ -128,6 +137,8 @@ private:
     std::optional<QMargins> _padding;
     std::optional<ButtonConstraints> _constraints;
     std::optional<char32_t> _glyph;
+    QString _imagePath;
+    QPixmap _image;
     std::function<void()> _action;
     AppSpinner *_spinner = nullptr;
 };
