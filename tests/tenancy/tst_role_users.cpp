@@ -7,6 +7,7 @@
 #include "foundation/components/toggle_switch.h"
 #include "support/task_runner.h"
 #include "tenancy/models/role_users_view_model.h"
+#include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/role_users_dialog.h"
@@ -24,9 +25,6 @@ using quorvine::authorization::AccessSnapshot;
 
 namespace {
 
-const QString roleRead = QStringLiteral("SYSTEM_ROLE_PERMISSION.READ");
-const QString userRead = QStringLiteral("SYSTEM_USER_MANAGEMENT.READ");
-const QString userWrite = QStringLiteral("SYSTEM_USER_MANAGEMENT.WRITE");
 const QStringList everything{roleRead, userRead, userWrite};
 const QString usersPath = QStringLiteral("/roles/5/users");
 

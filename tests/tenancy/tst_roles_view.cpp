@@ -7,6 +7,7 @@
 #include "foundation/components/toggle_switch.h"
 #include "support/task_runner.h"
 #include "tenancy/models/roles_view_model.h"
+#include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/roles_view.h"
@@ -23,30 +24,13 @@ using quorvine::authorization::AccessSnapshot;
 
 namespace {
 
-const QString roleRead = QStringLiteral("SYSTEM_ROLE_PERMISSION.READ");
-const QString roleWrite = QStringLiteral("SYSTEM_ROLE_PERMISSION.WRITE");
-const QString userRead = QStringLiteral("SYSTEM_USER_MANAGEMENT.READ");
-const QString userWrite = QStringLiteral("SYSTEM_USER_MANAGEMENT.WRITE");
 const QStringList everything{roleRead, roleWrite, userRead, userWrite};
-
-Json roleJson(const char *roleId, const char *name, const char *kind, const char *status, bool sidebar,
-              std::optional<const char *> description = std::nullopt)
-{
-    Json value = Json::object();
-    value["id"] = roleId;
-    value["role_name"] = name;
-    value["role_kind"] = kind;
-    value["role_status"] = status;
-    value["description"] = description ? Json(*description) : Json(nullptr);
-    value["show_in_sidebar"] = sidebar;
-    return value;
-}
 
 Json sampleRoles()
 {
-    return Json::array({roleJson("1", "<b>出纳</b>", "CUSTOM", "ENABLED", true, "管钱"),
-                        roleJson("2", "管理员", "ADMINISTRATOR", "ENABLED", false),
-                        roleJson("3", "审计", "AUDITOR", "DISABLED", false)});
+    return Json::array({roleJson("1", "<b>出纳</b>", "CUSTOM", "ENABLED", "管钱", true),
+                        roleJson("2", "管理员", "ADMINISTRATOR", "ENABLED"),
+                        roleJson("3", "审计", "AUDITOR", "DISABLED")});
 }
 
 struct Screen
@@ -226,7 +210,7 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, toast);
         Screen screen(tenancyAccess(everything, true),
-                      Json::array({roleJson("1", "<b>出纳</b>", "CUSTOM", status.toUtf8().constData(), true)}));
+                      Json::array({roleJson("1", "<b>出纳</b>", "CUSTOM", status.toUtf8().constData(), std::nullopt, true)}));
         screen.fixture.answer("PUT", QStringLiteral("/roles/1"), FakeService::envelope());
         screen.fixture.service.takeRequests();
         QTest::mouseClick(screen.toggle(QStringLiteral("role-status-1")), Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "tenancy/models/role_users_view_model.h"
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/models/selection_view_model.h"
+#include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 
@@ -17,24 +18,7 @@ using quorvine::authorization::AccessSnapshot;
 
 namespace {
 
-const QString roleRead = QStringLiteral("SYSTEM_ROLE_PERMISSION.READ");
-const QString roleWrite = QStringLiteral("SYSTEM_ROLE_PERMISSION.WRITE");
-const QString userRead = QStringLiteral("SYSTEM_USER_MANAGEMENT.READ");
-const QString userWrite = QStringLiteral("SYSTEM_USER_MANAGEMENT.WRITE");
 const QStringList everything{roleRead, roleWrite, userRead, userWrite};
-
-Json roleJson(const char *roleId, const char *name, const char *kind = "CUSTOM", const char *status = "ENABLED",
-              std::optional<const char *> description = std::nullopt, bool sidebar = false)
-{
-    Json value = Json::object();
-    value["id"] = roleId;
-    value["role_name"] = name;
-    value["role_kind"] = kind;
-    value["role_status"] = status;
-    value["description"] = description ? Json(*description) : Json(nullptr);
-    value["show_in_sidebar"] = sidebar;
-    return value;
-}
 
 RoleEntry role(const char *kind, const char *status = "ENABLED", bool sidebar = false)
 {
