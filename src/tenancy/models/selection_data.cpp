@@ -36,11 +36,14 @@ SelectionData::SelectionData(QList<SelectionItem> items, OrderedSet<QString> sav
     shared.children = std::move(children);
     shared.labels = std::move(labels);
     shared.items.reserve(items.size());
+    shared.indexOfCode.reserve(items.size());
     for (SelectionItem &item : items) {
-        if (shared.indexOfCode.contains(item.code))
+        // One lookup: a code seen before keeps its first item.
+        const qsizetype known = shared.indexOfCode.size();
+        qsizetype &slot = shared.indexOfCode[item.code];
+        if (shared.indexOfCode.size() == known)
             continue;
-        shared.indexOfCode.insert(item.code, shared.items.size());
-        shared.indexesOfGroup[item.group].append(shared.items.size());
+        slot = shared.items.size();
         shared.items.append(std::move(item));
     }
 
@@ -58,14 +61,21 @@ SelectionData::SelectionData(QList<SelectionItem> items, OrderedSet<QString> sav
     };
     for (const QString &root : treeRoots)
         place(root);
-    for (const SelectionItem &item : shared.items)
+    const QString *previous = nullptr;
+    for (const SelectionItem &item : shared.items) {
+        // Items come grouped by module: look each run's group up once.
+        if (previous && *previous == item.group)
+            continue;
+        previous = &item.group;
         place(item.group);
+    }
 }
 
 SelectionData SelectionData::permissions(const QList<SelectionItem> &items, const OrderedSet<QString> &saved,
                                          const QList<QPair<QString, QString>> &moduleNames)
 {
     QHash<QString, int> position;
+    position.reserve(moduleNames.size());
     QList<QPair<QString, QString>> modules;
     modules.reserve(moduleNames.size());
     for (const auto &[code, name] : moduleNames) {
@@ -74,19 +84,26 @@ SelectionData SelectionData::permissions(const QList<SelectionItem> &items, cons
         position.insert(code, static_cast<int>(modules.size()));
         modules.append({code, name});
     }
-    for (const SelectionItem &item : items) {
-        if (position.contains(item.group))
-            continue;
-        position.insert(item.group, static_cast<int>(modules.size()));
-        modules.append({item.group, item.group});
+    std::vector<std::pair<int, qsizetype>> order;
+    order.reserve(static_cast<std::size_t>(items.size()));
+    const QString *previous = nullptr;
+    int previousPosition = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &group = items.at(i).group;
+        if (!previous || *previous != group) {
+            auto found = position.constFind(group);
+            if (found == position.cend()) {
+                found = position.insert(group, static_cast<int>(modules.size()));
+                modules.append({group, group});
+            }
+            previous = &group;
+            previousPosition = found.value();
+        }
+        order.emplace_back(previousPosition, i);
     }
 
     const ModuleMenuTree tree(modules);
 
-    std::vector<std::pair<int, qsizetype>> order;
-    order.reserve(static_cast<std::size_t>(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i)
-        order.emplace_back(position.value(items.at(i).group), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto &left, const auto &right) { return left.first < right.first; });
     QList<SelectionItem> sorted;
@@ -119,10 +136,21 @@ const SelectionItem *SelectionData::item(const QString &code) const
     return it == _shared->indexOfCode.cend() ? nullptr : &_shared->items.at(it.value());
 }
 
+const QHash<QString, QList<qsizetype>> &SelectionData::groupIndexes() const
+{
+    Shared &shared = *_shared;
+    if (!shared.groupsIndexed) {
+        for (qsizetype i = 0; i < shared.items.size(); ++i)
+            shared.indexesOfGroup[shared.items.at(i).group].append(i);
+        shared.groupsIndexed = true;
+    }
+    return shared.indexesOfGroup;
+}
+
 QList<SelectionItem> SelectionData::itemsDirectlyIn(const QString &node) const
 {
     QList<SelectionItem> direct;
-    for (qsizetype index : _shared->indexesOfGroup.value(node))
+    for (qsizetype index : groupIndexes().value(node))
         direct.append(_shared->items.at(index));
     return direct;
 }
@@ -133,6 +161,7 @@ const QList<SelectionItem> &SelectionData::itemsInGroup(const QString &node) con
     if (const auto it = shared.groupMemo.constFind(node); it != shared.groupMemo.cend())
         return it.value();
 
+    const QHash<QString, QList<qsizetype>> &byGroup = groupIndexes();
     QSet<QString> visited;
     QStringList pending{node};
     std::vector<qsizetype> indexes;
@@ -141,7 +170,7 @@ const QList<SelectionItem> &SelectionData::itemsInGroup(const QString &node) con
         if (visited.contains(current))
             continue;
         visited.insert(current);
-        if (const auto found = shared.indexesOfGroup.constFind(current); found != shared.indexesOfGroup.cend())
+        if (const auto found = byGroup.constFind(current); found != byGroup.cend())
             indexes.insert(indexes.end(), found.value().cbegin(), found.value().cend());
         if (const auto below = shared.children.constFind(current); below != shared.children.cend()) {
             for (const QString &child : below.value()) {

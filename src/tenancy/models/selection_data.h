@@ -53,6 +53,9 @@ public:
     quint64 serial() const { return _shared->serial; }
 
 private:
+    //! The items' indexes by group, built on first use.
+    const QHash<QString, QList<qsizetype>> &groupIndexes() const;
+
     struct Shared
     {
         QList<SelectionItem> items;
@@ -62,6 +65,7 @@ private:
         QHash<QString, QStringList> children;
         QHash<QString, qsizetype> indexOfCode;
         QHash<QString, QList<qsizetype>> indexesOfGroup;
+        bool groupsIndexed = false;
         QHash<QString, QList<SelectionItem>> groupMemo;
         quint64 serial = 0;
     };
