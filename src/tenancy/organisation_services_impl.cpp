@@ -6,6 +6,7 @@
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
+#include "tenancy/roles_management.h"
 #include "tenancy/ui/organization_view.h"
 #include "tenancy/ui/profile_view.h"
 
@@ -57,6 +58,8 @@ foundation::DisposeGuard *OrganisationServicesImpl::createManagementModel(Manage
     if (arguments.moduleCode == companies_page::moduleCode)
         return companies_page::createModel(_repositories.tenants(), arguments,
                                            _clock ? *_clock : foundation::Clock::system());
+    if (arguments.moduleCode == roles_management::moduleCode)
+        return roles_management::createModel(_repositories.roles(), std::move(arguments));
     const QString code = arguments.moduleCode;
     return fallback(code).createManagementModel(std::move(arguments));
 }
@@ -67,6 +70,8 @@ QCoro::Task<> OrganisationServicesImpl::initializeManagementModel(foundation::Di
         return directory->initialize();
     if (companies_page::owns(model))
         return companies_page::initializeModel(model);
+    if (roles_management::modelOf(model))
+        return roles_management::initialize(model);
     return fallback(QString()).initializeManagementModel(model);
 }
 
@@ -76,6 +81,8 @@ QWidget *OrganisationServicesImpl::createManagementView(foundation::DisposeGuard
         return new OrganizationView(directory, header);
     if (companies_page::owns(model))
         return companies_page::createView(model, header);
+    if (roles_management::modelOf(model))
+        return roles_management::createView(model, header);
     return fallback(QString()).createManagementView(model, header);
 }
 

@@ -76,8 +76,8 @@ void TestOrganizationHosts::otherCodesGoToTheFallback()
 {
     TenancyFixture fixture;
     OrganisationServicesImpl services(fixture.repositories, std::make_shared<RemoteProfileRepository>(fixture.client));
-    ManagementPageArguments arguments{QStringLiteral("SYSTEM_ROLE_PERMISSION"), tenancyAccess({}), {}};
-    // Without a fallback the other organisation screens are refused.
+    ManagementPageArguments arguments{QStringLiteral("FINANCE_MANAGEMENT-BUSINESS_FLOW"), tenancyAccess({}), {}};
+    // Without a fallback, codes this area has no screen for are refused.
     bool refused = false;
     try {
         delete services.createManagementModel(std::move(arguments));

@@ -4,6 +4,7 @@
 #include "support/task_runner.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/roles_view_model.h"
+#include "tenancy/organisation_services_impl.h"
 #include "tenancy/roles_management.h"
 #include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
@@ -14,7 +15,6 @@
 #include <QTest>
 
 #include <memory>
-#include <stdexcept>
 
 using namespace quorvine;
 using namespace quorvine::foundation;
@@ -22,39 +22,6 @@ using namespace quorvine::tenancy;
 using namespace quorvine::testing;
 
 namespace {
-
-//! The organisation services with only the roles screen, over the fixture's repositories.
-class RolesOnly final : public OrganisationServices
-{
-public:
-    explicit RolesOnly(TenancyFixture &fixture)
-        : _fixture(fixture)
-        , _profile(fixture.client)
-    {
-    }
-    ProfileRepository &profile() override { return _profile; }
-    DisposeGuard *createManagementModel(ManagementPageArguments arguments) override
-    {
-        if (arguments.moduleCode != roles_management::moduleCode)
-            throw std::logic_error("only the roles screen here");
-        return roles_management::createModel(_fixture.repositories.roles(), std::move(arguments));
-    }
-    QCoro::Task<> initializeManagementModel(DisposeGuard &model) override
-    {
-        return roles_management::initialize(model);
-    }
-    QWidget *createManagementView(DisposeGuard &model, QWidget *header) override
-    {
-        return roles_management::createView(model, header);
-    }
-    DisposeGuard *createProfileModel(PersonalSettingsArguments) override { throw std::logic_error("no profile"); }
-    QCoro::Task<> initializeProfileModel(DisposeGuard &) override { throw std::logic_error("no profile"); }
-    QWidget *createProfileView(DisposeGuard &, ProfileViewArguments) override { throw std::logic_error("no profile"); }
-
-private:
-    TenancyFixture &_fixture;
-    RemoteProfileRepository _profile;
-};
 
 QCoro::Task<> countRefresh(int *count)
 {
@@ -75,7 +42,8 @@ private slots:
         TenancyFixture fixture;
         fixture.answer("GET", QStringLiteral("/roles"), Json::array({roleJson("1", "出纳", "CUSTOM", "ENABLED", std::nullopt, true), roleJson("2", "会计")}));
         fixture.answer("PUT", QStringLiteral("/roles/1/sidebar-visibility"), FakeService::envelope());
-        RolesOnly services(fixture);
+        OrganisationServicesImpl services(fixture.repositories,
+                                          std::make_shared<RemoteProfileRepository>(fixture.client));
         int refreshes = 0;
         ManagementPageArguments arguments{
             roles_management::moduleCode,
@@ -114,7 +82,8 @@ private slots:
     void otherCodesAreRefused()
     {
         TenancyFixture fixture;
-        RolesOnly services(fixture);
+        OrganisationServicesImpl services(fixture.repositories,
+                                          std::make_shared<RemoteProfileRepository>(fixture.client));
         ManagementPageArguments arguments{QStringLiteral("UNKNOWN"), tenancyAccess({}), {}};
         QVERIFY_THROWS_EXCEPTION(std::exception, app::ManagementPage::create(services, std::move(arguments), nullptr, nullptr));
         DisposeGuard other;
