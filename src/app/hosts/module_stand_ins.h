@@ -1,0 +1,102 @@
+#pragma once
+
+#include "analytics/data/remote_orvik_ai_content_counter.h"
+#include "analytics/project_users_services.h"
+#include "finance/data/remote_finance_pending_counter.h"
+#include "finance/finance_account_services.h"
+#include "finance/finance_data_services.h"
+#include "finance/finance_flow_services.h"
+#include "marketing/data/remote_withdraw_task_counter.h"
+#include "marketing/marketing_services.h"
+#include "projects/model_configuration_services.h"
+#include "tenancy/data/repositories/remote_profile_repository.h"
+#include "tenancy/organisation_services.h"
+
+namespace quorvine::foundation {
+class HttpApiClient;
+}
+
+namespace quorvine::app {
+
+//! The services of every feature area until that area brings its own: inert
+//! view models and, as every screen, the page header over the development
+//! notice, keyed "module-placeholder-" and the module code. What the
+//! workspace needs for real is real: the profile repository (for the logo
+//! upload) and the three counts of the sidebar badges, over the client. The
+//! settings screen adds a "修改密码" button that runs the change-password action.
+class ModuleStandIns final : public tenancy::OrganisationServices,
+                             public finance::FinanceDataServices,
+                             public finance::FinanceFlowServices,
+                             public finance::FinanceAccountServices,
+                             public analytics::ProjectUsersServices,
+                             public marketing::MarketingServices,
+                             public projects::ModelConfigurationServices
+{
+public:
+    static inline const QString placeholderPrefix = QStringLiteral("module-placeholder-");
+    //! The code the settings screen is keyed with.
+    static inline const QString settingsCode = QStringLiteral("settings");
+
+    //! `client` must outlive the stand-ins.
+    explicit ModuleStandIns(foundation::HttpApiClient &client);
+    ~ModuleStandIns() override;
+
+    // organisation
+    tenancy::ProfileRepository &profile() override { return _profile; }
+    foundation::DisposeGuard *createManagementModel(tenancy::ManagementPageArguments arguments) override;
+    QCoro::Task<> initializeManagementModel(foundation::DisposeGuard &model) override;
+    QWidget *createManagementView(foundation::DisposeGuard &model, QWidget *header) override;
+    foundation::DisposeGuard *createProfileModel(tenancy::PersonalSettingsArguments arguments) override;
+    QCoro::Task<> initializeProfileModel(foundation::DisposeGuard &model) override;
+    QWidget *createProfileView(foundation::DisposeGuard &model, tenancy::ProfileViewArguments arguments) override;
+
+    // finance
+    finance::FinancePendingCounter &pendingFlows() override { return _pendingFlows; }
+    foundation::DisposeGuard *createFinanceModel(finance::OperatingFinanceArguments arguments) override;
+    QCoro::Task<> initializeFinanceModel(foundation::DisposeGuard &model) override;
+    QWidget *createFinanceView(foundation::DisposeGuard &model, QWidget *header,
+                               finance::FinanceViewEntries entries) override;
+    foundation::DisposeGuard *createIconCatalog() override;
+    foundation::DisposeGuard *createCategoriesModel(finance::FinanceCategoriesArguments arguments) override;
+    QCoro::Task<> refreshCategoriesModel(foundation::DisposeGuard &model) override;
+    QWidget *createCategoriesView(foundation::DisposeGuard &model, QWidget *header) override;
+    foundation::DisposeGuard *createChannelAccountsModel(finance::FinanceChannelAccountsArguments arguments) override;
+    QCoro::Task<> refreshChannelAccountsModel(foundation::DisposeGuard &model) override;
+    QWidget *createChannelAccountsView(foundation::DisposeGuard &model, QWidget *header,
+                                       finance::CredentialPicker pickPaymentCredential) override;
+
+    // project users and dashboard
+    analytics::OrvikAiContentCounter &aiContent() override { return _aiContent; }
+    foundation::DisposeGuard *createDashboardModel(analytics::OrvikDashboardArguments arguments) override;
+    QCoro::Task<> initializeDashboardModel(foundation::DisposeGuard &model) override;
+    QWidget *createDashboardView(foundation::DisposeGuard &model, QWidget *header) override;
+    foundation::DisposeGuard *createUsersModel(analytics::OrvikUsersArguments arguments) override;
+    foundation::DisposeGuard *createAiBalanceModel(analytics::OrvikAiBalanceArguments arguments) override;
+    QCoro::Task<> initializeUsersModel(foundation::DisposeGuard &users) override;
+    QWidget *createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
+                             QWidget *header) override;
+
+    // marketing
+    marketing::WithdrawTaskCounter &withdrawTasks() override { return _withdrawTasks; }
+    foundation::DisposeGuard *createMarketingModel(marketing::OrvikMarketingArguments arguments) override;
+    QCoro::Task<> initializeMarketingModel(foundation::DisposeGuard &model) override;
+    QWidget *createMarketingView(foundation::DisposeGuard &model, QWidget *header) override;
+
+    // model configuration
+    std::unique_ptr<projects::ConfigurationListCache> createListCache() override;
+    foundation::DisposeGuard *createConfigurationModel(projects::OrvikConfigurationArguments arguments) override;
+    QCoro::Task<> initializeConfigurationModel(foundation::DisposeGuard &model) override;
+    QWidget *createConfigurationView(foundation::DisposeGuard &model, QWidget *header) override;
+
+private:
+    static foundation::DisposeGuard *inert(const QString &code);
+    static QCoro::Task<> nothingToLoad();
+    static QWidget *placeholder(foundation::DisposeGuard &model, QWidget *header);
+
+    tenancy::RemoteProfileRepository _profile;
+    finance::RemoteFinancePendingCounter _pendingFlows;
+    analytics::RemoteOrvikAiContentCounter _aiContent;
+    marketing::RemoteWithdrawTaskCounter _withdrawTasks;
+};
+
+} // namespace quorvine::app

@@ -1,0 +1,7 @@
+#include "foundation/events/session_event_feed.h"
+
+namespace quorvine::foundation {
+
+SessionEventFeed::~SessionEventFeed() = default;
+
+} // namespace quorvine::foundation

@@ -1,0 +1,8 @@
+#include "projects/model_configuration_services.h"
+
+namespace quorvine::projects {
+
+ConfigurationListCache::~ConfigurationListCache() = default;
+ModelConfigurationServices::~ModelConfigurationServices() = default;
+
+} // namespace quorvine::projects

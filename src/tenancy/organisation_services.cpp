@@ -1,0 +1,7 @@
+#include "tenancy/organisation_services.h"
+
+namespace quorvine::tenancy {
+
+OrganisationServices::~OrganisationServices() = default;
+
+} // namespace quorvine::tenancy

@@ -1,0 +1,31 @@
+#pragma once
+
+// The services of a workspace page in the tests and the gallery: one object
+// (recording services or the stand-ins) serves every feature area.
+
+#include "app/workspace/workspace_page_services.h"
+#include "shell_fixture.h"
+
+namespace quorvine::testing {
+
+template<typename Features>
+app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session, ShellRig &shell, Features &features,
+                                                 foundation::Scheduler *scheduler)
+{
+    app::WorkspacePageServices services;
+    services.session = session;
+    services.theme = &shell.theme;
+    services.system = &shell.system;
+    services.mailUrl = QStringLiteral("https://mail.example/login");
+    services.organisation = &features;
+    services.financeData = &features;
+    services.financeFlows = &features;
+    services.financeAccounts = &features;
+    services.projectUsers = &features;
+    services.marketing = &features;
+    services.modelConfiguration = &features;
+    services.scheduler = scheduler;
+    return services;
+}
+
+} // namespace quorvine::testing
