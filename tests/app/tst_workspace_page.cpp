@@ -17,8 +17,10 @@
 #include "workspace_services.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvine;
@@ -51,9 +53,9 @@ const QString missingPath = QStringLiteral("/api/data-analysis/orvik/users/ai-co
 const QString withdrawPath = QStringLiteral("/api/growth-marketing/orvik/withdraw-tasks/summary");
 const QString logoPath = QStringLiteral("/api/tenant/logo");
 
-Json modulesJson()
+Json modulesJson(const QList<std::pair<QString, QString>> &extra = {})
 {
-    const QList<std::pair<QString, QString>> modules{
+    QList<std::pair<QString, QString>> modules{
         {flowCode, QStringLiteral("财务管理:经营收支:业务流水")},
         {loanCode, QStringLiteral("财务管理:经营收支:投资借款")},
         {dividendCode, QStringLiteral("财务管理:经营收支:收入分红")},
@@ -64,6 +66,7 @@ Json modulesJson()
         {projectUsersCode, QStringLiteral("增长营销:项目用户")},
         {unknownCode, QStringLiteral("其他:未知模块")},
     };
+    modules.append(extra);
     Json list = Json::array();
     int id = 300;
     for (const auto &[code, name] : modules)
@@ -88,6 +91,10 @@ Json contextWith(const QStringList &permissions, bool administrator = false)
         granted.push_back(permission.toStdString());
     context["permissions"] = granted;
     context["administrator"] = administrator;
+    // Addresses the frame refuses to download, so no picture is fetched while
+    // the tests run.
+    context["tenant_logo_url"] = "http://127.0.0.1:9/logo-1.png";
+    context["avatar_url"] = "http://127.0.0.1:9/avatar-1.png";
     return context;
 }
 
@@ -112,12 +119,16 @@ QCoro::Task<std::optional<foundation::PickedFile>> pickerRefusal()
 class WorkspaceRig
 {
 public:
-    explicit WorkspaceRig(const QStringList &permissions = readPermissions(), bool administrator = false)
-        : services(fixture.client)
+    explicit WorkspaceRig(const QStringList &permissions = readPermissions(), bool administrator = false,
+                          bool events = false, const Json &modules = modulesJson())
+        : fixture(session_testing::SessionFixture::Options{events})
+        , services(fixture.client)
     {
         fixture.service.on("GET", session_testing::contextPath,
                            FakeService::envelope(contextWith(permissions, administrator)));
-        fixture.service.on("GET", session_testing::modulesPath, FakeService::envelope(modulesJson()));
+        fixture.service.on("GET", session_testing::modulesPath, FakeService::envelope(modules));
+        if (events)
+            fixture.service.openStream(session_testing::eventsPath);
         fixture.storeSession();
         testing::runTask(fixture.session->restore());
         window.resize(1280, 800);
@@ -272,6 +283,29 @@ private slots:
         QVERIFY(visibleByKey<foundation::MenuSelectorBase>(rig.page, QStringLiteral("workspace-level2")));
     }
 
+    void aModuleListedTwiceGetsOneHost()
+    {
+        WorkspaceRig rig(readPermissions(), false, false,
+                         modulesJson({{flowCode, QStringLiteral("财务管理:经营收支:业务流水")},
+                                      {flowCode, QStringLiteral("其他:业务流水")}}));
+        rig.open();
+        auto *tabs = visibleByKey<foundation::MenuTab>(rig.page, QStringLiteral("workspace-tabs"));
+        QCOMPARE(tabs->tabs().size(), 3);
+        const QStringList siblings{flowCode, loanCode, dividendCode};
+        for (int i : {1, 2, 0}) {
+            auto *shown = visibleByKey<foundation::MenuTab>(rig.page, QStringLiteral("workspace-tabs"));
+            QTest::mouseClick(shown->tabs().at(i), Qt::LeftButton);
+            QTRY_COMPARE(rig.page->state().lastPages().value(financeGroup), siblings.at(i));
+        }
+        QCOMPARE(rig.services.entries("create:finance").size(), 1);
+        int flows = 0;
+        for (const auto &group : rig.page->menus()) {
+            for (const auto &module : group.children)
+                flows += module.code == flowCode ? 1 : 0;
+        }
+        QCOMPARE(flows, 1);
+    }
+
     void onlyHiddenModulesLeaveTheSettings()
     {
         WorkspaceRig rig({"FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT.READ"});
@@ -388,6 +422,31 @@ private slots:
         QVERIFY(badgeDisposedFirst);
     }
 
+    void withdrawalEventsOfTheSessionReachTheBadge()
+    {
+        WorkspaceRig rig(readPermissions() + QStringList{"INCREMENT_MARKETING_ORVIK.WRITE"}, false, true);
+        rig.fixture.service.on("GET", withdrawPath, FakeService::envelope(Json::object({{"pending", 1}})));
+        rig.open();
+        testing::FakeStream *stream = rig.fixture.service.waitForStream();
+        QVERIFY(stream);
+        rig.fixture.scheduler.advance(0ms);
+        QTRY_COMPARE(rig.sent(withdrawPath), 1);
+        QSignalSpy delivered(rig.fixture.session, &app::SessionViewModel::eventReceived);
+        stream->writeEvent(QStringLiteral("marketing.withdraw.changed"), Json::object({{"kolUserId", "5"}}));
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(rig.sent(withdrawPath), 1);
+        rig.fixture.scheduler.advance(100ms);
+        QTRY_COMPARE(rig.sent(withdrawPath), 2);
+
+        // The marketing page gets the badge's refresh and the same events.
+        rig.page->selectMenu(growthGroup);
+        QVERIFY(rig.services.kolMarketing);
+        QCOMPARE(rig.services.kolMarketing->withdrawEvents, rig.page->withdrawEvents());
+        QVERIFY(rig.services.kolMarketing->onWithdrawChanged);
+        testing::runTask(rig.services.kolMarketing->onWithdrawChanged());
+        QCOMPARE(rig.sent(withdrawPath), 3);
+    }
+
     void pushedPagesOpenReadableModulesOnly()
     {
         WorkspaceRig rig;
@@ -422,7 +481,10 @@ private slots:
         foundation::RouteSettings settings;
         settings.kind = foundation::RouteKind::Dialog;
         foundation::NavigatorRoute *dialogRoute = rig.navigator->open(dialog, settings);
+        rig.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
         field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
 
         auto task = rig.page->openModule(categoriesCode);
         foundation::NavigatorRoute *pageRoute = rig.navigator->topRoute();
@@ -432,9 +494,11 @@ private slots:
         auto *back = byKey<QAbstractButton>(pageRoute, QStringLiteral("pushed-page-back"));
         QVERIFY(back->isVisibleTo(&rig.window));
         QVERIFY(pageRoute->geometry().contains(dialogRoute->geometry()));
+        QTRY_VERIFY(pageRoute->isAncestorOf(QApplication::focusWidget()));
         QTest::mouseClick(back, Qt::LeftButton);
         testing::runTask(std::move(task));
         QVERIFY(rig.navigator->isCurrent(dialogRoute));
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog);
     }
 
     void sessionMessagesAreErrorToastsWhileSignedIn()
@@ -452,14 +516,14 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("logo");
-        QTest::newRow("new address") << FakeService::envelope(Json::object({{"logo_url", "https://cdn.example.test/new.png"}}))
-                                     << "success:公司图标已更新" << "https://cdn.example.test/new.png";
+        QTest::newRow("new address") << FakeService::envelope(Json::object({{"logo_url", "http://127.0.0.1:9/new.png"}}))
+                                     << "success:公司图标已更新" << "http://127.0.0.1:9/new.png";
         QTest::newRow("too large") << FakeService::failure(413, 413, "文件过大") << "error:文件过大"
-                                   << "https://cdn.example.test/logo-1.png";
+                                   << "http://127.0.0.1:9/logo-1.png";
         QTest::newRow("service failure") << FakeService::failure(500, 500, "服务异常") << "error:服务异常"
-                                         << "https://cdn.example.test/logo-1.png";
+                                         << "http://127.0.0.1:9/logo-1.png";
         QTest::newRow("data not an object") << FakeService::envelope(Json::array({1})) << "error:请联系管理员"
-                                            << "https://cdn.example.test/logo-1.png";
+                                            << "http://127.0.0.1:9/logo-1.png";
     }
 
     void logoUpload()
@@ -495,7 +559,7 @@ private slots:
         QCOMPARE(rig.toasts, QStringList{"success:公司图标已更新"});
         QTRY_COMPARE(rig.sent(session_testing::contextPath), before + 1);
         QCOMPARE(rig.fixture.session->snapshot()->tenantLogoUrl(),
-                 std::optional<QString>(QStringLiteral("https://cdn.example.test/logo-1.png")));
+                 std::optional<QString>(QStringLiteral("http://127.0.0.1:9/logo-1.png")));
     }
 
     void logoPickerOutcomes()
@@ -528,7 +592,7 @@ private slots:
         rig.fixture.service.on("POST", logoPath, FakeReply::never());
         auto first = rig.page->uploadTenantLogo();
         QVERIFY(rig.page->uploadingLogo());
-        QVERIFY(rig.fixture.service.waitForRequests(1));
+        QTRY_COMPARE(rig.sent(logoPath), 1);
         testing::runTask(rig.page->uploadTenantLogo());
         QTest::qWait(50);
         QCOMPARE(rig.sent(logoPath), 1);

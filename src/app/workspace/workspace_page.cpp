@@ -79,6 +79,23 @@ QStringList parentPath(const WorkspaceMenu &page)
     return path;
 }
 
+//! The menus with every module code kept once, where it first occurs; a group
+//! left without modules goes too. The service may list a module twice.
+QList<WorkspaceMenu> withoutRepeatedModules(QList<WorkspaceMenu> menus)
+{
+    QSet<QString> seen;
+    for (WorkspaceMenu &group : menus) {
+        group.children.removeIf([&seen](const WorkspaceMenu &module) {
+            if (seen.contains(module.code))
+                return true;
+            seen.insert(module.code);
+            return false;
+        });
+    }
+    menus.removeIf([](const WorkspaceMenu &group) { return group.children.isEmpty(); });
+    return menus;
+}
+
 void endHosts(QWidget *content)
 {
     if (auto *host = qobject_cast<ModulePageHost *>(content))
@@ -189,7 +206,7 @@ void WorkspacePage::rebuild()
         return;
     const AccessSnapshot snapshot = *current;
     _navigation->setSnapshot(std::make_shared<const AccessSnapshot>(snapshot));
-    _menus = visibleWorkspaceMenus(snapshot, _services.hiddenModules);
+    _menus = withoutRepeatedModules(visibleWorkspaceMenus(snapshot, _services.hiddenModules));
     syncBadges(snapshot);
     _selectedGroup = _state.follow(_menus);
     const WorkspaceMenu *group = _selectedGroup >= 0 ? &_menus[_selectedGroup] : nullptr;
