@@ -3,6 +3,7 @@
 #include "foundation/ui/form_scope.h"
 #include "tenancy/ui/user_assignments_editor.h"
 #include "tenancy/ui/user_assignments_value.h"
+#include "tenancy/pick_entry.h"
 #include "tenancy/tenancy_fixture.h"
 
 #include <QAbstractButton>
@@ -82,21 +83,6 @@ struct Editor
     {
         return window.home->findChild<AppButton *>(QStringLiteral("remove-assignment-") + QString::number(index));
     }
-    //! Picks the entry labelled `label` in `choice`.
-    static bool pick(Choice *choice, const QString &label)
-    {
-        choice->openMenu();
-        const QList<QWidget *> rows = choice->menuRows();
-        for (QWidget *row : rows) {
-            auto *button = qobject_cast<QAbstractButton *>(row);
-            if (button && button->text() == label) {
-                QTest::mouseClick(row, Qt::LeftButton);
-                return true;
-            }
-        }
-        choice->closeMenu();
-        return false;
-    }
 
     TenancyWindow window;
     FormScope *scope = nullptr;
@@ -139,27 +125,27 @@ private slots:
         QVERIFY(!e.scope->validate());
         QCOMPARE(e.department(0)->shownError(), QStringLiteral("请选择部门"));
 
-        QVERIFY(Editor::pick(e.department(0), QStringLiteral("总部 / 研发")));
+        QVERIFY(pickEntry(e.department(0), QStringLiteral("总部 / 研发")));
         Choice *position = e.position(0, QStringLiteral("2"));
         QVERIFY(position);
         QCOMPARE(position->entryCount(), 2);
         QCOMPARE(e.reports.last(), (QStringList{"2/-"}));
         QVERIFY(!e.scope->validate());
         QCOMPARE(position->shownError(), QStringLiteral("请选择职位"));
-        QVERIFY(Editor::pick(position, QStringLiteral("经理")));
+        QVERIFY(pickEntry(position, QStringLiteral("经理")));
         QCOMPARE(e.reports.last(), (QStringList{"2/22"}));
 
         // A second line cannot take department 2.
         QTest::mouseClick(e.add(), Qt::LeftButton);
         QCOMPARE(e.department(1)->entryCount(), 2);
-        QVERIFY(!Editor::pick(e.department(1), QStringLiteral("总部 / 研发")));
-        QVERIFY(Editor::pick(e.department(1), QStringLiteral("销售")));
+        QVERIFY(!pickEntry(e.department(1), QStringLiteral("总部 / 研发")));
+        QVERIFY(pickEntry(e.department(1), QStringLiteral("销售")));
         QCOMPARE(e.department(0)->entryCount(), 2);
         QCOMPARE(e.reports.last(), (QStringList{"2/22", "3/-"}));
 
         // A new department clears the position and gives a fresh choice.
         QPointer<Choice> oldPosition = e.position(0, QStringLiteral("2"));
-        QVERIFY(Editor::pick(e.department(0), QStringLiteral("总部")));
+        QVERIFY(pickEntry(e.department(0), QStringLiteral("总部")));
         QVERIFY(e.position(0, QStringLiteral("1")));
         QCOMPARE(e.position(0, QStringLiteral("1"))->value(), std::nullopt);
         QVERIFY(!oldPosition);

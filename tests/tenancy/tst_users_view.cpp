@@ -3,11 +3,13 @@
 #include "foundation/components/app_dropdown_field.h"
 #include "foundation/components/app_search_field.h"
 #include "foundation/components/dialog_action_button.h"
+#include "foundation/components/input_error_text.h"
 #include "foundation/components/selectable_chip.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table_pagination.h"
 #include "foundation/ui/navigator_route.h"
 #include "tenancy/ui/users_view.h"
+#include "tenancy/pick_entry.h"
 #include "tenancy/users_fixture.h"
 
 #include <QAbstractButton>
@@ -32,8 +34,9 @@ struct Screen
         world.fixture.answer("GET", QStringLiteral("/users"), page);
         world.fixture.answer("GET", QStringLiteral("/users/role-options"),
                              Json::array({roleOptionJson("5", "CUSTOM", false), roleOptionJson("6", "CUSTOM", false)}));
-        world.fixture.answer("GET", QStringLiteral("/users/*/role-options"),
-                             Json::array({roleOptionJson("5", "CUSTOM", true)}));
+        for (const char *id : {"11", "12", "13", viewerId})
+            world.fixture.answer("GET", QStringLiteral("/users/%1/role-options").arg(QLatin1String(id)),
+                                 Json::array({roleOptionJson("5", "CUSTOM", true)}));
         Json created = Json::object();
         created["user"] = userJson("55");
         world.fixture.answer("POST", QStringLiteral("/users"), created);
@@ -60,19 +63,6 @@ struct Screen
                 ++count;
         }
         return count;
-    }
-    static bool pick(AppDropdownField<QString> *choice, const QString &label)
-    {
-        choice->openMenu();
-        for (QWidget *row : choice->menuRows()) {
-            auto *button = qobject_cast<QAbstractButton *>(row);
-            if (button && button->text() == label) {
-                QTest::mouseClick(row, Qt::LeftButton);
-                return true;
-            }
-        }
-        choice->closeMenu();
-        return false;
     }
 
     UsersWorld world;
@@ -128,7 +118,7 @@ private slots:
         QVERIFY(position && !position->interactive());
         auto *department = screen.find<AppDropdownField<QString>>(QStringLiteral("user-department-filter-"));
         QVERIFY(department && department->interactive());
-        QVERIFY(Screen::pick(department, QStringLiteral("研发部")));
+        QVERIFY(pickEntry(department, QStringLiteral("研发部")));
         QTRY_VERIFY(screen.find(QStringLiteral("user-department-filter-21")));
         QTRY_VERIFY(!screen.world.model->loading());
         QVERIFY(screen.world.takeTargets().join(' ').contains(QStringLiteral("department_id=21")));
@@ -137,6 +127,27 @@ private slots:
         QCOMPARE(position->entryCount(), 2);
         QCOMPARE(screen.find<AppDropdownField<QString>>(QStringLiteral("user-department-filter-21"))->size(),
                  QSize(160, 40));
+    }
+
+    void failedOptionsOfferARetry()
+    {
+        Screen screen;
+        auto *retry = screen.find<AppButton>(QStringLiteral("users-retry-filters"));
+        QVERIFY(retry && !retry->isVisible());
+        screen.world.fixture.answer("GET", QStringLiteral("/departments"),
+                                    FakeService::failure(500, 50000, "部门读取失败"));
+        screen.world.clock.advance(std::chrono::seconds(301));
+        runTask(screen.world.model->loadOrganizationFilters());
+        QTRY_VERIFY(retry->isVisible());
+        QTRY_COMPARE(screen.window.toastTexts(QStringLiteral("error")).size(), 1);
+        // The filters keep the options of the earlier load.
+        QCOMPARE(screen.find<AppDropdownField<QString>>(QStringLiteral("user-department-filter-"))->entryCount(), 3);
+
+        screen.world.fixture.answer("GET", QStringLiteral("/departments"),
+                                    Json::array({directoryJson("21", "研发部")}));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(!retry->isVisible());
+        QCOMPARE(screen.window.toastTexts(QStringLiteral("error")).size(), 1);
     }
 
     void rowsAndActions()
@@ -220,9 +231,9 @@ private slots:
         QTest::mouseClick(screen.find(QStringLiteral("role-binding-6")), Qt::LeftButton);
         QVERIFY(!screen.find<SelectableChip>(QStringLiteral("role-binding-5"))->isEnabled());
         QTest::mouseClick(screen.find(QStringLiteral("add-assignment")), Qt::LeftButton);
-        QVERIFY(Screen::pick(screen.find<AppDropdownField<QString>>(QStringLiteral("assignment-department-0")),
+        QVERIFY(pickEntry(screen.find<AppDropdownField<QString>>(QStringLiteral("assignment-department-0")),
                              QStringLiteral("研发部")));
-        QVERIFY(Screen::pick(screen.find<AppDropdownField<QString>>(QStringLiteral("assignment-position-0-21")),
+        QVERIFY(pickEntry(screen.find<AppDropdownField<QString>>(QStringLiteral("assignment-position-0-21")),
                              QStringLiteral("工程师")));
         screen.world.takeTargets();
 
@@ -246,6 +257,43 @@ private slots:
         QVERIFY(screen.view->editorOpen());
         QTest::mouseClick(screen.find(QStringLiteral("created-account-done")), Qt::LeftButton);
         QTRY_VERIFY(!screen.view->editorOpen());
+    }
+
+    void existingUserActions_data()
+    {
+        QTest::addColumn<Json>("user");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("ordinary user") << userJson("11") << true << true;
+        QTest::newRow("own row") << userJson(viewerId) << true << false;
+        QTest::newRow("sole administrator") << userJson("12", "ENABLED", "ADMINISTRATOR", true) << false << true;
+    }
+
+    void existingUserActions()
+    {
+        QFETCH(Json, user);
+        Screen screen(allUserCodes, true, true, pageOf(Json::array({user}), 1, 1, 10));
+        const QString id = QString::fromStdString(user["id"].get<std::string>());
+        QTest::mouseClick(screen.find(QStringLiteral("user-edit-") + id), Qt::LeftButton);
+        QTRY_COMPARE(screen.openRoutes(QStringLiteral("editor-dialog-route")), 1);
+        QTRY_VERIFY(screen.find(QStringLiteral("edit-user-roles")));
+        QTEST(screen.find(QStringLiteral("delete-user-account")) != nullptr, "remove");
+        QTEST(screen.find(QStringLiteral("reset-user-password")) != nullptr, "reset");
+    }
+
+    void failedDeletionShowsInTheEditor()
+    {
+        Screen screen(allUserCodes, true, true);
+        screen.world.fixture.answer("DELETE", QStringLiteral("/users/*"),
+                                    FakeService::failure(409, 40900, "该账号仍有未完成的审批"));
+        QTest::mouseClick(screen.find(QStringLiteral("user-edit-11")), Qt::LeftButton);
+        QTRY_VERIFY(screen.find(QStringLiteral("delete-user-account")));
+        QTest::mouseClick(screen.find(QStringLiteral("delete-user-account")), Qt::LeftButton);
+        QTRY_VERIFY(screen.find(QStringLiteral("dialog-confirm")));
+        QTest::mouseClick(screen.find(QStringLiteral("dialog-confirm")), Qt::LeftButton);
+        QTRY_COMPARE(screen.find<InputErrorText>(QStringLiteral("editor-error"))->text(),
+                     QStringLiteral("该账号仍有未完成的审批"));
+        QCOMPARE(screen.openRoutes(QStringLiteral("editor-dialog-route")), 1);
     }
 
     void statusAsksFirst()

@@ -722,9 +722,12 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
         options.extraContent = [extrasGuard](bool busy) -> QWidget * {
             return extrasGuard ? extrasGuard->build(busy) : nullptr;
         };
+        // The actions are rebuilt while they run, so they work in the dialog,
+        // which stays.
+        auto shownDialog = std::make_shared<QPointer<EditorDialog>>();
         if (user) {
             const UserEntry given = *user;
-            options.extraActions = [self, users, editor, given](bool busy) -> QList<QWidget *> {
+            options.extraActions = [self, users, editor, given, shownDialog](bool busy) -> QList<QWidget *> {
                 QList<QWidget *> actions;
                 if (!users || !editor)
                     return actions;
@@ -733,11 +736,10 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
                     auto *remove = new AppButton(QStringLiteral("注销该账号"), QStringLiteral("danger"));
                     remove->setObjectName(QStringLiteral("delete-user-account"));
                     remove->setEnabled(!busy);
-                    const QPointer<QWidget> context(remove);
-                    remove->setOnPressed([users, editor, given, context] {
-                        if (!editor || !context)
+                    remove->setOnPressed([users, editor, given, shownDialog] {
+                        const QPointer<QWidget> anchor(shownDialog->data());
+                        if (!editor || !anchor)
                             return;
-                        const QPointer<QWidget> anchor(context);
                         detach(editor->form()->runAction([users, anchor, given]() -> QCoro::Task<> {
                                    return deleteAccount(users, anchor, currentUser(users, given));
                                }),
@@ -749,8 +751,8 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
                     auto *reset = new AppButton(QStringLiteral("重置密码"), QStringLiteral("warning"));
                     reset->setObjectName(QStringLiteral("reset-user-password"));
                     reset->setEnabled(!busy);
-                    const QPointer<QWidget> context(reset);
-                    reset->setOnPressed([self, users, editor, given, context] {
+                    reset->setOnPressed([self, users, editor, given, shownDialog] {
+                        const QPointer<QWidget> context(shownDialog->data());
                         if (!editor || !context)
                             return;
                         detach(editor->form()->runAction([self, users, context, given]() -> QCoro::Task<> {
@@ -766,6 +768,7 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
 
         auto *dialog = new EditorDialog(std::move(options));
         const QPointer<EditorDialog> dialogGuard(dialog);
+        *shownDialog = dialog;
         extras->setDialog(dialog);
         AppDialogSettings settings;
         settings.key = QStringLiteral("editor-dialog-route");
