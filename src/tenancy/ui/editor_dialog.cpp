@@ -302,6 +302,14 @@ bool EditorDialog::editable() const
     return !busy() && !_options.readOnly;
 }
 
+void EditorDialog::setSaveEnabled(bool enabled)
+{
+    if (_options.saveEnabled == enabled)
+        return;
+    _options.saveEnabled = enabled;
+    sync();
+}
+
 void EditorDialog::sync()
 {
     if (!_viewModel)

@@ -80,6 +80,8 @@ public:
     //! No operation runs and the dialog is not read-only.
     bool editable() const;
     bool busy() const;
+    //! Replaces `saveEnabled`, for a caller whose readiness changes while the dialog shows.
+    void setSaveEnabled(bool enabled);
     //! Drops the texts, disposes the view model, then calls `onDispose`; once.
     void dispose();
 

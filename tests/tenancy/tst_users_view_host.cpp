@@ -1,0 +1,106 @@
+#include "foundation/components/table/management_table.h"
+#include "tenancy/models/users_view_model.h"
+#include "tenancy/ui/users_view.h"
+#include "tenancy/users_fixture.h"
+#include "tenancy/users_page.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+using namespace quorvine::foundation;
+using namespace quorvine::tenancy;
+using namespace quorvine::testing;
+
+namespace {
+
+struct Host
+{
+    explicit Host(QStringList codes)
+    {
+        fixture.answer("GET", QStringLiteral("/users"), usersPage({"11", "12"}));
+        fixture.answer("GET", QStringLiteral("/departments"), Json::array());
+        fixture.answer("GET", QStringLiteral("/positions"), Json::array());
+        ManagementPageArguments arguments{users_page::moduleCode, tenancyAccess(codes, true), [this]() -> QCoro::Task<> {
+                                              ++refreshes;
+                                              co_return;
+                                          }};
+        model = users_page::createModel(fixture.repositories, std::move(arguments));
+    }
+    ~Host()
+    {
+        delete view.data();
+        delete model.data();
+    }
+
+    QStringList targets()
+    {
+        QStringList out;
+        for (const RecordedRequest &request : fixture.service.takeRequests())
+            out.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+        return out;
+    }
+
+    TenancyFixture fixture;
+    QPointer<DisposeGuard> model;
+    QPointer<QWidget> view;
+    int refreshes = 0;
+};
+
+} // namespace
+
+class TestUsersViewHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initializeLoadsWithRead_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("reader") << QStringList{userRead} << true;
+        QTest::newRow("without read") << QStringList{userWrite} << false;
+    }
+
+    void initializeLoadsWithRead()
+    {
+        QFETCH(QStringList, codes);
+        Host host(codes);
+        QVERIFY(host.model);
+        QVERIFY(users_page::owns(*host.model));
+        runTask(users_page::initialize(*host.model));
+        QTEST(host.targets().contains(QStringLiteral("GET /api/users")), "loads");
+    }
+
+    void viewShowsTheHeaderAndOutlivesDisposal()
+    {
+        Host host({userRead});
+        runTask(users_page::initialize(*host.model));
+        auto *header = new QLabel(QStringLiteral("用户管理"));
+        header->setObjectName(QStringLiteral("page-header"));
+        host.view = users_page::createView(*host.model, header);
+        auto *users = qobject_cast<UsersView *>(host.view.data());
+        QVERIFY(users);
+        QVERIFY(host.view->isAncestorOf(header));
+        QVERIFY(users->table());
+        QCOMPARE(users->table()->options().rowCount, 2);
+
+        host.model->dispose();
+        delete host.model.data();
+        QVERIFY(!users->viewModel());
+        // A view whose model is gone builds nothing more and does not crash.
+        users->show();
+        QCoreApplication::processEvents();
+    }
+
+    void othersAreNotOwned()
+    {
+        Host host({userRead});
+        DisposeGuard other;
+        QVERIFY(!users_page::owns(other));
+        QVERIFY_THROWS_EXCEPTION(ArgumentFailure, users_page::initialize(other));
+    }
+};
+
+QTEST_MAIN(TestUsersViewHost)
+#include "tst_users_view_host.moc"
