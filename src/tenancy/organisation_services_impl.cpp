@@ -9,6 +9,7 @@
 #include "tenancy/roles_management.h"
 #include "tenancy/ui/organization_view.h"
 #include "tenancy/ui/profile_view.h"
+#include "tenancy/users_page.h"
 
 #include <utility>
 
@@ -58,6 +59,8 @@ foundation::DisposeGuard *OrganisationServicesImpl::createManagementModel(Manage
     if (arguments.moduleCode == companies_page::moduleCode)
         return companies_page::createModel(_repositories.tenants(), arguments,
                                            _clock ? *_clock : foundation::Clock::system());
+    if (arguments.moduleCode == users_page::moduleCode)
+        return users_page::createModel(_repositories, std::move(arguments));
     if (arguments.moduleCode == roles_management::moduleCode)
         return roles_management::createModel(_repositories.roles(), std::move(arguments));
     const QString code = arguments.moduleCode;
@@ -72,6 +75,8 @@ QCoro::Task<> OrganisationServicesImpl::initializeManagementModel(foundation::Di
         return companies_page::initializeModel(model);
     if (roles_management::modelOf(model))
         return roles_management::initialize(model);
+    if (users_page::owns(model))
+        return users_page::initialize(model);
     return fallback(QString()).initializeManagementModel(model);
 }
 
@@ -83,6 +88,8 @@ QWidget *OrganisationServicesImpl::createManagementView(foundation::DisposeGuard
         return companies_page::createView(model, header);
     if (roles_management::modelOf(model))
         return roles_management::createView(model, header);
+    if (users_page::owns(model))
+        return users_page::createView(model, header);
     return fallback(QString()).createManagementView(model, header);
 }
 

@@ -13,8 +13,8 @@ class HttpApiClient;
 namespace quorvine::tenancy {
 
 //! The organisation area's own screens behind the workspace's page hosts.
-//! It makes the companies, roles, departments and positions, and personal
-//! profile screens; every other management screen goes to `fallback` until
+//! It makes the companies, users, roles, departments and positions, and
+//! personal profile screens; every other management screen goes to `fallback` until
 //! this area makes it too (without one, such a code is refused).
 class OrganisationServicesImpl final : public OrganisationServices
 {

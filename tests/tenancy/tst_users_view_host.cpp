@@ -1,4 +1,7 @@
+#include "app/hosts/management_page.h"
 #include "foundation/components/table/management_table.h"
+#include "tenancy/data/repositories/remote_profile_repository.h"
+#include "tenancy/organisation_services_impl.h"
 #include "tenancy/models/users_view_model.h"
 #include "tenancy/ui/users_view.h"
 #include "tenancy/users_fixture.h"
@@ -7,7 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
+using namespace quorvine;
 using namespace quorvine::foundation;
 using namespace quorvine::tenancy;
 using namespace quorvine::testing;
@@ -91,6 +96,40 @@ private slots:
         // A view whose model is gone builds nothing more and does not crash.
         users->show();
         QCoreApplication::processEvents();
+    }
+
+    void managementPageShowsTheUsersScreenThroughTheAreasServices()
+    {
+        TenancyFixture fixture;
+        fixture.answer("GET", QStringLiteral("/users"), usersPage({"11", "12"}));
+        fixture.answer("GET", QStringLiteral("/departments"), Json::array());
+        fixture.answer("GET", QStringLiteral("/positions"), Json::array());
+        TenancyWindow window;
+        OrganisationServicesImpl services(fixture.repositories,
+                                          std::make_shared<RemoteProfileRepository>(fixture.client));
+        auto *header = new QLabel(QStringLiteral("用户管理"));
+        header->setObjectName(QStringLiteral("page-header"));
+        app::ManagementPage *page = app::ManagementPage::create(
+            services, ManagementPageArguments{users_page::moduleCode, tenancyAccess({userRead}, true), {}}, header,
+            window.home);
+        window.home->setLayout(new QVBoxLayout);
+        window.home->layout()->addWidget(page);
+        page->show();
+
+        auto *users = qobject_cast<UsersView *>(page->view());
+        QVERIFY(users);
+        QVERIFY(users->isAncestorOf(header));
+        // The first load was started without anybody waiting for it.
+        QVERIFY(fixture.service.waitForRequests(1));
+        QTRY_VERIFY(users->table() && users->table()->options().rowCount == 2);
+
+        const QPointer<DisposeGuard> model = page->models().value(0);
+        QVERIFY(model);
+        page->remove();
+        QVERIFY(model->disposed());
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!model);
     }
 
     void othersAreNotOwned()
