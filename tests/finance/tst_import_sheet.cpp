@@ -115,6 +115,33 @@ private slots:
         QCOMPARE(sheetOutcome(sheetOf(rows)), expected);
     }
 
+    void namesProofColumns_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("expected"); // field, key and number, or "none"
+        QTest::newRow("plain") << "支付凭证" << "payment_asset_ids 支付凭证 0";
+        QTest::newRow("numbered") << "报销凭证10" << "reimbursement_asset_ids 报销凭证10 10";
+        QTest::newRow("older payment spelling") << "支付图片凭据2" << "payment_asset_ids 支付凭证2 2";
+        QTest::newRow("older invoice spelling") << "发票图片凭据4" << "invoice_asset_ids 发票凭证4 4";
+        QTest::newRow("third invoice picture") << "发票图片3" << "invoice_asset_ids 发票凭证3 3";
+        QTest::newRow("first invoice picture") << "发票图片1" << "none";
+        QTest::newRow("number zero") << "支付凭证0" << "none";
+        QTest::newRow("leading zero") << "支付凭证02" << "none";
+        QTest::newRow("other text") << "截图2" << "none";
+    }
+
+    void namesProofColumns()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, expected);
+        const std::optional<FinanceProofColumn> column = financeProofColumn(header);
+        QCOMPARE(column ? QStringLiteral("%1 %2 %3").arg(column->field, column->header).arg(column->number)
+                        : QStringLiteral("none"),
+                 expected);
+        // The reader's predicate sees raw header cells.
+        QCOMPARE(isFinanceProofHeader(QStringLiteral(" *") + header + QStringLiteral(" ")), column.has_value());
+    }
+
     void emptySheetFails() { QCOMPARE(sheetOutcome(sheetOf({})), QStringLiteral("表格是空的，请使用模板填写")); }
 
     void toleratesPictureOnlyColumns_data()
