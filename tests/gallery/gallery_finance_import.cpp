@@ -117,6 +117,8 @@ QUORVINE_GALLERY_PAGE(finance_import)
         for (int i = 1; i <= 12; ++i)
             s.h->existing.insert(QStringLiteral("T%1").arg(i), QStringLiteral("%1").arg(100 + i));
         pick(s, {csvOfRows(QStringLiteral("三月流水.csv"), 12)});
+        // The dialog asks only while it is on screen.
+        s.window->show();
         upload(s);
         FinanceImportDialog *dialog = s.dialog;
         settle([dialog] { return dialog->overwritePending(); });

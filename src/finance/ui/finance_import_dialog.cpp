@@ -113,8 +113,13 @@ FinanceImportDialog::FinanceImportDialog(FinanceImportViewModel *viewModel, QWid
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, #finance-import-content"
+                                         " { background: transparent; border: none; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("finance-import-content"));
     content->setAutoFillBackground(false);
     content->setFixedWidth(contentWidth);
     auto *column = new QVBoxLayout(content);
@@ -189,7 +194,7 @@ FinanceImportDialog::FinanceImportDialog(FinanceImportViewModel *viewModel, QWid
     _error->setObjectName(QStringLiteral("finance-import-error"));
     column->addWidget(_error);
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(scroll);
 
     // Actions.
     auto *actions = new QHBoxLayout;
@@ -483,6 +488,12 @@ void FinanceImportDialog::sync()
     }
     if (stage != FinanceImportStage::Checking)
         _overwriteTooltip->hide();
+    // Only the page in view counts for the height, so the dialog fits it.
+    for (int page = 0; page < _body->count(); ++page)
+        _body->widget(page)->setSizePolicy(QSizePolicy::Preferred, page == _body->currentIndex()
+                                                                       ? QSizePolicy::Preferred
+                                                                       : QSizePolicy::Ignored);
+    _body->updateGeometry();
 
     _error->setText(model.error().value_or(QString()));
     _error->setVisible(model.error().has_value());
