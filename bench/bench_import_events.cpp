@@ -94,11 +94,12 @@ private:
     QTcpServer _server;
 };
 
+//! Rows without trade numbers: no import keys, so no duplicate check.
 QByteArray csvOfRows(int rows)
 {
     QByteArray csv = "支付时间,类型,支付渠道,渠道交易号,金额(元),标题,付款方名称,收款方名称,收款方商户号\n";
     for (int i = 1; i <= rows; ++i)
-        csv += "2026-01-05 08:30:00,收入,微信,T" + QByteArray::number(i) + ",12.50,会费,会员,本公司,M1\n";
+        csv += "2026-01-05 08:30:00,收入,微信,,12.50,会费" + QByteArray::number(i) + ",会员,本公司,M1\n";
     return csv;
 }
 
