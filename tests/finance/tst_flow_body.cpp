@@ -142,7 +142,7 @@ private slots:
         row("parent number with an inner space",
             [](auto &, auto &o) { o.parents = {{std::nullopt, "A 1"}}; },
             "parent_transaction_no=关联的渠道方订单号（关联的渠道方交易号）格式应为“订单号”或“订单号:退款请求号”（支付宝退款无退款请求号写“订单号:REFUND”），每段最多 128 字且不含空白");
-        row("parent number of three pieces",
+        row("parent number of three segments",
             [](auto &, auto &o) { o.parents = {{std::nullopt, "A:B:C"}}; },
             "parent_transaction_no=关联的渠道方订单号（关联的渠道方交易号）格式应为“订单号”或“订单号:退款请求号”（支付宝退款无退款请求号写“订单号:REFUND”），每段最多 128 字且不含空白");
         row("98 parent ids and three numbers",

@@ -206,12 +206,13 @@ private slots:
 
     void rowErrorsKeepThePlanAsItIs()
     {
-        const Files files{csvFile("a.csv", templateHeaders(), {with(templateExpense(), {{"标题", ""}})}),
+        // b.csv repeats a.csv's key, which is not reported while rows are wrong.
+        const Files files{csvFile("a.csv", templateHeaders(), {with(templateExpense("T0"), {{"标题", ""}}), templateExpense()}),
                           csvFile("b.csv", templateHeaders(), {templateExpense()})};
         const FinanceImportPreparation result = prepared(files);
         QCOMPARE(errorsOf(result.plan), QStringLiteral("a.csv 2: 请填写标题"));
         QVERIFY(!result.payload);
-        QCOMPARE(result.plan.entries.size(), 1);
+        QCOMPARE(result.plan.entries.size(), 2);
     }
 
     void oneFileKeepsItsPlanUnnamed()

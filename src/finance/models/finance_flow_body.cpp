@@ -62,8 +62,8 @@ QList<DomainId> proofIds(const QString &text)
     QList<DomainId> ids;
     if (financeTrim(text).isEmpty())
         return ids;
-    for (const QString &piece : text.split(separators, Qt::SkipEmptyParts)) {
-        DomainId id(piece);
+    for (const QString &token : text.split(separators, Qt::SkipEmptyParts)) {
+        DomainId id(token);
         if (ids.contains(id))
             throw FormatFailure(QStringLiteral("同一类凭证不能重复"));
         ids.append(std::move(id));
