@@ -122,7 +122,7 @@ private slots:
         using Sizes = QList<qint64>;
         const QString image5 = "请选择不超过 5 MB 的 JPG 或 PNG 图片";
         const QString proofs = "请选择单个不超过 30 MB 的凭证文件";
-        const QString sheets = "请选择单个不超过 100 MB、合计不超过 300 MB 的表格文件";
+        const QString sheets = "文件过大，请拆分后再导入";
         QTest::newRow("avatar at the limit") << "avatar" << Sizes{5 * MiB} << "JPG, JPEG, PNG" << false << "";
         QTest::newRow("avatar one byte over") << "avatar" << Sizes{5 * MiB + 1} << "JPG, JPEG, PNG" << false << image5;
         QTest::newRow("finance icon over") << "icon" << Sizes{5 * MiB + 1} << "JPG, JPEG, PNG" << false << image5;
@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("workbook over 100 MB") << "import" << Sizes{100 * MiB + 1} << "XLSX, CSV" << true << sheets;
         QTest::newRow("selection over 300 MB") << "import" << Sizes{80 * MiB, 80 * MiB, 80 * MiB, 80 * MiB}
                                                << "XLSX, CSV" << true << sheets;
+        QTest::newRow("twenty workbooks") << "import" << Sizes(20, 1) << "XLSX, CSV" << true << "";
+        QTest::newRow("twenty-one workbooks") << "import" << Sizes(21, 1) << "XLSX, CSV" << true
+                                              << "一次最多选择 20 个文件";
     }
     void limits()
     {

@@ -125,6 +125,8 @@ QString imageTooLarge(int mebibytes)
 
 QList<PickedFile> readPickedFiles(const QStringList &paths, const PickLimits &limits)
 {
+    if (limits.maxFiles > 0 && paths.size() > limits.maxFiles)
+        throw ApiFailure(limits.tooMany);
     std::vector<Descriptor> opened;
     std::vector<qint64> sizes;
     qint64 total = 0;
@@ -193,8 +195,8 @@ QCoro::Task<std::optional<PickedFile>> pickPaymentCredential(FileDialogs *dialog
 QCoro::Task<QList<PickedFile>> pickFinanceImportFiles(FileDialogs *dialogs)
 {
     return pickFiles(dialogs, spreadsheetFileTypes(), true,
-                     PickLimits{100 * mebibyte, 300 * mebibyte,
-                                QStringLiteral("请选择单个不超过 100 MB、合计不超过 300 MB 的表格文件")});
+                     PickLimits{100 * mebibyte, 300 * mebibyte, QStringLiteral("文件过大，请拆分后再导入"), 20,
+                                QStringLiteral("一次最多选择 20 个文件")});
 }
 
 QString saveMimeType(const QString &name)

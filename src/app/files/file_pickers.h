@@ -19,6 +19,8 @@ struct PickLimits
     qint64 maxBytes = 0;   //!< per file
     qint64 maxTotal = 0;   //!< over the selection; 0: only the per-file limit
     QString tooLarge;      //!< the `ApiFailure` message when a limit is passed
+    qsizetype maxFiles = 0; //!< files in one selection; 0: any number
+    QString tooMany{};     //!< the `ApiFailure` message past `maxFiles`
 };
 
 //! The files chosen in the open dialog for `group`, read in a worker; empty
