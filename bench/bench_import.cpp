@@ -8,6 +8,8 @@
 #include "finance/models/import/finance_import_workbook.h"
 #include "office_engine/sheet/xlsx_writer.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -26,33 +27,10 @@ using quorvine::foundation::PickedFile;
 
 namespace {
 
+using namespace quorvine::bench;
+
 constexpr int kRows = 10000;
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
-
-template<typename Work>
-double bestSeconds(Work work, int runs)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto result = work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        benchmark::DoNotOptimize(&result);
-    }
-    return best;
-}
-
-double statusKilobytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble();
-    }
-    return -1;
-}
 
 //! A full template sheet of Alipay expenses; with `fromLogin` every row names
 //! its own merchant only through the login in 渠道账号.
@@ -137,7 +115,7 @@ void BM_ImportPreparation(benchmark::State &state)
     const QSet<QString> codes = categoryCodes();
     double best = std::numeric_limits<double>::max();
     for (auto _ : state)
-        best = std::min(best, bestSeconds([&] { return prepareImport(files, kNow, codes, std::nullopt); }, 1));
+        best = std::min(best, fastestSeconds([&] { return prepareImport(files, kNow, codes, std::nullopt); }, 1));
     const FinanceImportPreparation check = prepareImport(files, kNow, codes, std::nullopt);
     if (!check.payload || check.plan.entries.size() != kRows)
         state.SkipWithError("the sheet did not prepare cleanly");
@@ -156,13 +134,13 @@ BENCHMARK(BM_ImportPreparation)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ImportParseAgainstScan(benchmark::State &state)
 {
     const QByteArray bytes = workbook(false);
-    const double scan = bestSeconds([&] { return readFinanceImportWorkbook(bytes); }, 3);
+    const double scan = fastestSeconds([&] { return readFinanceImportWorkbook(bytes); }, 3);
     const FinanceImportSheet sheet = readFinanceImportWorkbook(bytes);
     const std::optional<QSet<QString>> codes = categoryCodes();
     const AlipayLoginLookup none = [](const QString &) { return std::optional<AlipayImportAccount>(); };
     double best = std::numeric_limits<double>::max();
     for (auto _ : state)
-        best = std::min(best, bestSeconds([&] { return parseFinanceImportSheet(sheet, codes, none, kNow); }, 1));
+        best = std::min(best, fastestSeconds([&] { return parseFinanceImportSheet(sheet, codes, none, kNow); }, 1));
     state.counters["ratio"] = best / scan;
     state.counters["limit"] = 1;
 }
@@ -172,7 +150,7 @@ void BM_ImportSecondPassFromLogins(benchmark::State &state)
 {
     const QList<PickedFile> files{{QStringLiteral("import.xlsx"), workbook(true)}};
     const QSet<QString> codes = categoryCodes();
-    const double first = bestSeconds([&] { return prepareImport(files, kNow, codes, std::nullopt); }, 3);
+    const double first = fastestSeconds([&] { return prepareImport(files, kNow, codes, std::nullopt); }, 3);
     AlipayImportAccounts accounts;
     for (int row = 0; row < kRows; ++row) {
         const QString login = QStringLiteral("pay%1@corp.example").arg(row);
@@ -181,7 +159,7 @@ void BM_ImportSecondPassFromLogins(benchmark::State &state)
     }
     double best = std::numeric_limits<double>::max();
     for (auto _ : state)
-        best = std::min(best, bestSeconds([&] { return prepareImport(files, kNow, codes, accounts); }, 1));
+        best = std::min(best, fastestSeconds([&] { return prepareImport(files, kNow, codes, accounts); }, 1));
     if (!prepareImport(files, kNow, codes, accounts).payload)
         state.SkipWithError("the logins did not resolve");
     state.counters["ratio"] = best / first;
@@ -206,7 +184,7 @@ void BM_ImportPayloadOfProofs(benchmark::State &state)
                                   std::make_shared<const PickedFile>(PickedFile{QStringLiteral("p.png"), bytes})});
         plan.entries.append(entry);
     }
-    const double copy = bestSeconds([&] {
+    const double copy = fastestSeconds([&] {
         QByteArray all;
         all.reserve(total);
         for (const QByteArray &bytes : proofs)
@@ -215,7 +193,7 @@ void BM_ImportPayloadOfProofs(benchmark::State &state)
     }, 5);
     double best = std::numeric_limits<double>::max();
     for (auto _ : state)
-        best = std::min(best, bestSeconds([&] { return encodePayload(plan); }, 1));
+        best = std::min(best, fastestSeconds([&] { return encodePayload(plan); }, 1));
     state.counters["ratio"] = best / copy;
     state.counters["limit"] = 3;
 }
@@ -227,16 +205,12 @@ void BM_ImportPeakMemory(benchmark::State &state)
     const QSet<QString> codes = categoryCodes();
     double growth = 0;
     for (auto _ : state) {
-        const double before = statusKilobytes("VmRSS:");
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (reset.open(QIODevice::WriteOnly))
-            reset.write("5");
-        reset.close();
-        const FinanceImportPreparation result = prepareImport(files, kNow, codes, std::nullopt);
-        benchmark::DoNotOptimize(&result);
-        growth = std::max(growth, statusKilobytes("VmHWM:") - before);
+        growth = std::max(growth, residentGrowthMegabytes([&] {
+            const FinanceImportPreparation result = prepareImport(files, kNow, codes, std::nullopt);
+            benchmark::DoNotOptimize(&result);
+        }));
     }
-    state.counters["growth_MB"] = growth / 1024;
+    state.counters["growth_MB"] = growth;
     state.counters["allowed_MB"] = (8.0 * kRows + 32 * 1024) / 1024;
 }
 BENCHMARK(BM_ImportPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,16 +8,13 @@
 #include "foundation/failure.h"
 #include "../tests/support/cfbf_builder.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QString>
 
 #include <unicode/ucnv.h>
-
-#include <algorithm>
-#include <chrono>
-#include <limits>
 
 using namespace quorvine::office_engine;
 using quorvine::foundation::Failure;
@@ -25,66 +22,7 @@ using quorvine::testing::CfbfBuilder;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The seconds of one call of `work`; its result is destroyed only after the
-// clock is read, so freeing it is not measured, for the baseline as for the
-// reader.
-template<typename Work>
-double secondsOf(Work &work)
-{
-    const auto start = Clock::now();
-    const auto result = work();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    benchmark::DoNotOptimize(&result);
-    return seconds;
-}
-
-template<typename Work>
-double fastestSeconds(Work work, int runs)
-{
-    double fastest = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i)
-        fastest = std::min(fastest, secondsOf(work));
-    return fastest;
-}
-
-// Runs `work` as the benchmark's iterations and reports it against `baseline`.
-template<typename Work>
-void measureAgainst(benchmark::State &state, double baseline, double limit, Work work)
-{
-    double fastest = std::numeric_limits<double>::max();
-    for (auto _ : state)
-        fastest = std::min(fastest, secondsOf(work));
-    state.counters["ratio"] = fastest / baseline;
-    state.counters["limit"] = limit;
-}
-
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
-// How far resident memory rises above what it was before `work`: the kernel's
-// high-water mark is reset first, then read back after the call.
-template<typename Work>
-double residentGrowthMegabytes(Work work)
-{
-    const double before = statusMegabytes("VmRSS:");
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    reset.close();
-    work();
-    return statusMegabytes("VmHWM:") - before;
-}
+using namespace quorvine::bench;
 
 // The peak counts the input, which is resident before the call, and the growth.
 void reportPeak(benchmark::State &state, double inputMegabytes, double growth)

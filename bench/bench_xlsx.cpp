@@ -8,79 +8,23 @@
 #include "office_engine/sheet/xlsx_reader.h"
 #include "../tests/office_engine/package_builder.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <chrono>
-#include <limits>
 
 using namespace quorvine::office_engine;
 using quorvine::testing::PackageBuilder;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template<typename Work>
-double fastestSeconds(Work work, int runs)
-{
-    double fastest = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastest;
-}
-
-template<typename Work>
-void measureAgainst(benchmark::State &state, double baseline, double limit, Work work)
-{
-    double fastest = std::numeric_limits<double>::max();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    state.counters["ratio"] = fastest / baseline;
-    state.counters["limit"] = limit;
-}
-
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return -1;
-}
-
-// Resident growth during `work`, from a reset high-water mark; `work` keeps
-// its result until it returns, so the result counts.
-template<typename Work>
-double residentGrowthMegabytes(Work work)
-{
-    // Heap freed by the setup would otherwise hide the growth.
-    malloc_trim(0);
-    const double before = statusMegabytes("VmRSS:");
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    reset.close();
-    work();
-    return statusMegabytes("VmHWM:") - before;
-}
+using namespace quorvine::bench;
 
 const auto noProofs = [](const QString &) { return false; };
 

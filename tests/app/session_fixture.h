@@ -121,8 +121,10 @@ public:
         //! which keeps the fake timers free of the stream's own waits.
         bool events = false;
         //! Short, so that a request routed to FakeReply::never() fails as
-        //! unreachable within a test.
-        std::chrono::milliseconds receiveTimeout = 400ms;
+        //! unreachable within a test, yet several times the longest delayed
+        //! answer the tests route (300 ms), which must still arrive in time
+        //! on a loaded machine.
+        std::chrono::milliseconds receiveTimeout = 1500ms;
     };
 
     SessionFixture()

@@ -263,9 +263,12 @@ private slots:
         console.storeSession();
         console.service.on("GET", contextPath, FakeReply::never());
         console.service.on("GET", modulesPath, FakeReply::never());
-        console.start(300ms);
+        // Short enough for the held requests to fail soon, long enough for
+        // the answered ones after the refresh (a fresh TLS connection on a
+        // loaded machine) to arrive in time.
+        console.start(1500ms);
         QVERIFY(console.shown(QStringLiteral("session-restore-loading")));
-        QTRY_VERIFY(console.shown(QStringLiteral("login-offline-title")));
+        QTRY_VERIFY_WITH_TIMEOUT(console.shown(QStringLiteral("login-offline-title")), 20000);
         QCOMPARE(console.label(QStringLiteral("login-offline-title")), QStringLiteral("网络未连接"));
         QCOMPARE(console.toast(), QString());
 

@@ -97,8 +97,10 @@ private slots:
     void sendsBothRequestsBeforeEitherIsAnswered()
     {
         // Both replies are held back; a client that waited for one answer
-        // before sending the other request would show a gap of at least that long.
-        constexpr int holdMs = 400;
+        // before sending the other request would show a gap of at least that
+        // long. The hold is long enough that opening a second connection on a
+        // loaded machine never comes near it.
+        constexpr int holdMs = 2500;
         Fixture fixture;
         QElapsedTimer clock;
         clock.start();

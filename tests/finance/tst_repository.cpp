@@ -300,7 +300,9 @@ private slots:
         QList<Json> keys;
         Json sentRows = Json::array();
         for (int row = 0; row < rows; ++row) {
-            keys.append(Json{{"dedupe_key", "k" + std::to_string(row)}});
+            std::string key = "k";
+            key += std::to_string(row); // appended: GCC 12 misreads "k" + text as an overlapping copy
+            keys.append(Json{{"dedupe_key", key}});
             sentRows.push_back(keys.last());
         }
 

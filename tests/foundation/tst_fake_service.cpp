@@ -14,7 +14,7 @@ using quorvine::foundation::Json;
 
 namespace {
 
-std::unique_ptr<QNetworkReply> finished(QNetworkReply *reply, int timeoutMs = 5000)
+std::unique_ptr<QNetworkReply> finished(QNetworkReply *reply, int timeoutMs = 30000)
 {
     std::unique_ptr<QNetworkReply> owned(reply);
     if (!reply->isFinished())

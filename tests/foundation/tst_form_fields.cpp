@@ -92,7 +92,7 @@ private slots:
     {
         int clears = 0;
         AppTextFieldOptions options;
-        options.errorText = QStringLiteral("名称已存在");
+        options.errorText.emplace(QStringLiteral("名称已存在"));
         options.onClearError = [&clears] { ++clears; };
         FormWindow window(options, kinds({}));
         QCOMPARE(window.shownError(window.text), QStringLiteral("名称已存在"));
@@ -120,7 +120,7 @@ private slots:
     {
         int clears = 0;
         AppTextFieldOptions options;
-        options.errorText = QStringLiteral("服务端错误");
+        options.errorText.emplace(QStringLiteral("服务端错误"));
         options.onClearError = [&clears] { ++clears; };
         FormWindow window(options, kinds({}));
         window.other->setFocus(Qt::MouseFocusReason);
@@ -134,7 +134,7 @@ private slots:
     {
         int calls = 0;
         AppTextFieldOptions options;
-        options.errorText = QStringLiteral("名称已存在");
+        options.errorText.emplace(QStringLiteral("名称已存在"));
         options.onClearError = [&calls] {
             ++calls;
             throw std::runtime_error("owner failed");

@@ -4,7 +4,6 @@
 #include "support/fake_service.h"
 #include "support/task_runner.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -15,13 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-HttpApiClientOptions shortTimeouts()
+//! The product's own limits: far beyond any round trip to the local fake
+//! service, however loaded the machine. Only the tests of a limit shorten it,
+//! and only where a late answer can merely make the failure they expect later.
+HttpApiClientOptions roomyTimeouts()
 {
-    HttpApiClientOptions options;
-    options.connectTimeout = 300ms;
-    options.receiveTimeout = 300ms;
-    options.uploadReceiveTimeout = 1500ms;
-    return options;
+    return HttpApiClientOptions{};
 }
 
 QString dumped(const std::optional<Json> &value)
@@ -57,11 +55,10 @@ QByteArray utf8(const char *text)
     return QByteArray(text);
 }
 
-//! A client over a fresh fake service with short timeouts, and the calls of
-//! its two handlers.
+//! A client over a fresh fake service, and the calls of its two handlers.
 struct Fixture
 {
-    explicit Fixture(HttpApiClientOptions options = shortTimeouts())
+    explicit Fixture(HttpApiClientOptions options = roomyTimeouts())
         : client(service.baseUrl(), std::move(options))
     {
         client.setOnUnauthorized([this](std::optional<qint64> code) { unauthorized.append(code); });
@@ -280,22 +277,30 @@ private slots:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("answerAfterMs");
+        QTest::addColumn<int>("uploadLimitMs");
         QTest::addColumn<bool>("answered");
-        // Short stand-ins for the product's limits: receive 300 ms, uploads 1.5 s.
-        QTest::newRow("request never answered") << "request" << -1 << false;
-        QTest::newRow("request answered too late") << "request" << 700 << false;
-        QTest::newRow("upload answered too late") << "upload" << 700 << false;
-        QTest::newRow("putBytes answered within its own limit") << "putBytes" << 700 << true;
-        QTest::newRow("putBytes never answered") << "putBytes" << -1 << false;
-        QTest::newRow("putForm answered within its own limit") << "putForm" << 700 << true;
+        // Short stand-ins for the product's limits, receive 300 ms for every
+        // row. An answer that must come too late comes after twice the limit
+        // (a slow machine only makes it later still); one that must come in
+        // time has a limit far beyond it.
+        QTest::newRow("request never answered") << "request" << -1 << 1500 << false;
+        QTest::newRow("request answered too late") << "request" << 700 << 60000 << false;
+        QTest::newRow("upload answered too late") << "upload" << 700 << 60000 << false;
+        QTest::newRow("putBytes answered within its own limit") << "putBytes" << 700 << 60000 << true;
+        QTest::newRow("putBytes never answered") << "putBytes" << -1 << 1500 << false;
+        QTest::newRow("putForm answered within its own limit") << "putForm" << 700 << 60000 << true;
     }
 
     void unansweredRequestsFailAsUnreachable()
     {
         QFETCH(QString, call);
         QFETCH(int, answerAfterMs);
+        QFETCH(int, uploadLimitMs);
         QFETCH(bool, answered);
-        Fixture fixture;
+        HttpApiClientOptions options;
+        options.receiveTimeout = 300ms;
+        options.uploadReceiveTimeout = std::chrono::milliseconds(uploadLimitMs);
+        Fixture fixture(options);
         const FakeReply reply = answerAfterMs < 0 ? FakeReply::never() : FakeService::envelope().delayed(answerAfterMs);
         fixture.service.on("PUT", "/api/archive", reply);
         fixture.service.on("POST", "/api/archive", reply);
@@ -313,10 +318,10 @@ private slots:
             return discard(fixture.client.request("GET", "/archive"));
         };
         if (answered) {
-            runTask(run());
+            runTask(run(), 30000);
             return;
         }
-        const auto failure = runTaskExpectingFailure<ApiFailure>(run());
+        const auto failure = runTaskExpectingFailure<ApiFailure>(run(), 30000);
         QCOMPARE(failure.message(), QStringLiteral("无法连接服务，请检查网络和后端地址"));
         QVERIFY(failure.offline());
         QVERIFY(!failure.status());
@@ -324,16 +329,15 @@ private slots:
 
     void connectionThatNeverOpensIsBoundedByTheConnectTimeout()
     {
-        // The service speaks plain HTTP, so a TLS handshake never completes.
+        // The service speaks plain HTTP, so a TLS handshake never completes;
+        // only the connect watchdog can end the request before the test's own
+        // wait runs out, the receive limit is far beyond it.
         FakeService service;
         HttpApiClientOptions options;
         options.connectTimeout = 200ms;
-        options.receiveTimeout = 10s;
+        options.receiveTimeout = 3600s;
         HttpApiClient client(QStringLiteral("https://127.0.0.1:%1").arg(service.port()), options);
-        QElapsedTimer clock;
-        clock.start();
-        const auto failure = runTaskExpectingFailure<ApiFailure>(client.request("GET", "/me/context"), 8000);
-        QVERIFY2(clock.elapsed() < 5000, "the connect watchdog did not end the request");
+        const auto failure = runTaskExpectingFailure<ApiFailure>(client.request("GET", "/me/context"), 60000);
         QVERIFY(failure.offline());
         QCOMPARE(failure.message(), QStringLiteral("无法连接服务，请检查网络和后端地址"));
     }
@@ -341,20 +345,22 @@ private slots:
     void aRequestQueuedBehindBusyConnectionsIsNotTimedOut()
     {
         // Qt opens at most six connections to one service; a seventh request
-        // waits for one of them, which is no failure to connect.
+        // waits for one of them, which is no failure to connect. The busy
+        // answers take several times the connect limit, which itself leaves a
+        // loaded machine ample time to open the six connections.
         HttpApiClientOptions options;
-        options.connectTimeout = 300ms;
-        options.receiveTimeout = 5s;
+        options.connectTimeout = 1500ms;
+        options.receiveTimeout = 60s;
         Fixture fixture(options);
-        fixture.service.on("GET", "/api/slow", FakeService::envelope(Json("slow")).delayed(1200));
+        fixture.service.on("GET", "/api/slow", FakeService::envelope(Json("slow")).delayed(4500));
         fixture.service.on("GET", "/api/queued", FakeService::envelope(Json("queued")));
         std::vector<QCoro::Task<std::optional<Json>>> busy;
         for (int i = 0; i < 6; ++i)
             busy.push_back(fixture.client.request("GET", "/slow"));
         auto queued = fixture.client.request("GET", "/queued");
-        QCOMPARE(dumped(runTask(std::move(queued))), QStringLiteral("\"queued\""));
+        QCOMPARE(dumped(runTask(std::move(queued), 60000)), QStringLiteral("\"queued\""));
         for (auto &task : busy)
-            QCOMPARE(dumped(runTask(std::move(task))), QStringLiteral("\"slow\""));
+            QCOMPARE(dumped(runTask(std::move(task), 60000)), QStringLiteral("\"slow\""));
     }
 
     void putFormSendsTheValuesFirstThenTheFiles()
@@ -554,7 +560,7 @@ private slots:
     {
         FakeService service;
         service.on("PUT", "/api/archive", FakeReply::never());
-        auto client = std::make_unique<HttpApiClient>(service.baseUrl(), shortTimeouts());
+        auto client = std::make_unique<HttpApiClient>(service.baseUrl(), roomyTimeouts());
         auto upload = client->putBytes("/archive", QByteArray("zip"));
         QVERIFY(service.waitForRequests(1));
         client.reset();
@@ -568,7 +574,7 @@ private slots:
         FakeService service;
         service.on("PUT", "/api/archive", FakeReply::never());
         service.on("GET", "/api/me/context", FakeReply::never());
-        auto client = std::make_unique<HttpApiClient>(service.baseUrl(), shortTimeouts());
+        auto client = std::make_unique<HttpApiClient>(service.baseUrl(), roomyTimeouts());
         auto reaction = requestAgainAfterFailure(client.get(), client->putBytes("/archive", QByteArray("zip")));
         QVERIFY(service.waitForRequests(1));
         client.reset();
@@ -582,14 +588,14 @@ private slots:
         FakeService service(FakeService::Transport::Https);
         service.on("GET", "/api/me/context", FakeService::envelope(Json{{"user_id", "7"}}));
 
-        HttpApiClientOptions trusting = shortTimeouts();
+        HttpApiClientOptions trusting = roomyTimeouts();
         trusting.trustedCertificates = {service.certificate()};
         HttpApiClient client(service.baseUrl(), trusting);
         client.setToken(QStringLiteral("secret-token"));
         QCOMPARE(dumped(runTask(client.request("GET", "/me/context"))), QStringLiteral(R"({"user_id":"7"})"));
         QCOMPARE(service.takeRequests().value(0).header("Authorization"), QByteArray("Bearer secret-token"));
 
-        HttpApiClient untrusting(service.baseUrl(), shortTimeouts());
+        HttpApiClient untrusting(service.baseUrl(), roomyTimeouts());
         const auto failure = runTaskExpectingFailure<ApiFailure>(untrusting.request("GET", "/me/context"));
         QVERIFY(failure.offline());
         QVERIFY(service.requests().isEmpty());

@@ -214,11 +214,9 @@ private slots:
                                       {[second, b, log] { return gated(second, b, log); }, std::nullopt}};
         auto outcome = std::make_shared<detail::TaskOutcome<std::optional<PickedFile>>>();
         detail::collect(previewArchive(items, {}), outcome);
-        QTest::qWait(20);
-        QCOMPARE(*log, QStringList{"start a.png"});
+        QTRY_COMPARE(*log, QStringList{"start a.png"});
         first.complete();
-        QTest::qWait(20);
-        QCOMPARE(*log, (QStringList{"start a.png", "end a.png", "start b.png"}));
+        QTRY_COMPARE(*log, (QStringList{"start a.png", "end a.png", "start b.png"}));
         second.complete();
         QTRY_VERIFY(outcome->done);
         QVERIFY(outcome->value && *outcome->value);

@@ -60,7 +60,7 @@ SseConnection::RandomSource seededRandom(quint32 seed)
 
 ApiFailure serverError()
 {
-    return ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = 500});
+    return ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = 500, .code = {}, .data = {}});
 }
 
 //! The connection under test with its fakes, and the event types it sent.
@@ -246,7 +246,7 @@ private slots:
         });
         if (upFirst)
             f.opener.last()->send(QStringLiteral("ready"));
-        f.opener.last()->fail(ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = 401, .code = code}));
+        f.opener.last()->fail(ApiFailure(QStringLiteral("实时连接请求失败"), ApiFailure::Details{.status = 401, .code = code, .data = {}}));
         QCOMPARE(f.expiries, (QList<std::optional<qint64>>{code}));
         QCOMPARE(seenAtExpiry, upFirst ? (QStringList{"ready", "disconnected"}) : QStringList());
         QVERIFY(!f.connection.connected());
@@ -266,7 +266,7 @@ private slots:
     {
         Fixture f;
         f.connection.start([&f](std::optional<qint64>) { f.connection.stop(); });
-        f.opener.last()->fail(ApiFailure(QStringLiteral("登录已失效，请重新登录"), ApiFailure::Details{.status = 401}));
+        f.opener.last()->fail(ApiFailure(QStringLiteral("登录已失效，请重新登录"), ApiFailure::Details{.status = 401, .code = {}, .data = {}}));
         QCOMPARE(f.scheduler.pendingCount(), 0);
         QCoreApplication::processEvents();
         QVERIFY(f.received.isEmpty());

@@ -350,7 +350,8 @@ private slots:
 
         for (const char *condition : {"saving", "without user read", "disposed"}) {
             for (const char *call : {"department", "position", "search", "sort"})
-                QTest::addRow("%s: %s", condition, call) << QString::fromLatin1(condition) << QString::fromLatin1(call);
+                QTest::newRow(QByteArray(QByteArray(condition) + ": " + call).constData())
+                    << QString::fromLatin1(condition) << QString::fromLatin1(call);
         }
     }
 
