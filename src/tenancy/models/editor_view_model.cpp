@@ -2,17 +2,13 @@
 
 #include "foundation/api_failure.h"
 #include "foundation/failure_message.h"
+#include "tenancy/models/refused.h"
 
 namespace quorvine::tenancy {
 
 using namespace foundation;
 
 namespace {
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
-}
 
 QCoro::Task<> callSave(EditorViewModel::Save save, EditorValues values)
 {

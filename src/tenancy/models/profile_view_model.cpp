@@ -4,6 +4,7 @@
 #include "foundation/failure.h"
 #include "foundation/failure_message.h"
 #include "tenancy/data/repositories/profile_repository.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/user_input_rules.h"
 
 #include <QPointer>
@@ -15,11 +16,6 @@
 namespace quorvine::tenancy {
 
 namespace {
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
-}
 
 } // namespace
 

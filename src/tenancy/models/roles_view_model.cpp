@@ -1,6 +1,7 @@
 #include "tenancy/models/roles_view_model.h"
 
 #include "foundation/api_failure.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/role_users_view_model.h"
 #include "tenancy/models/selection_view_model.h"
 
@@ -63,11 +64,6 @@ QCoro::Task<> savePermissions(std::shared_ptr<RoleRepository> roles, authorizati
         throw foundation::ApiFailure(QStringLiteral("无权为该角色配置权限"));
     auto assign = roles->assignPermissions(role.id, OrderedSet<QString>(codes));
     co_await std::move(assign);
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
 }
 
 } // namespace

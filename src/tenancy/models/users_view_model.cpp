@@ -4,6 +4,7 @@
 #include "foundation/async/task.h"
 #include "foundation/failure_message.h"
 #include "foundation/validation.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/user_input_rules.h"
 
 #include <exception>
@@ -18,11 +19,6 @@ namespace {
 QCoro::Task<> nothing()
 {
     co_return;
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
 }
 
 //! The text under `key`, or none when the editor sent no such field.

@@ -18,9 +18,11 @@
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/validation.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/management_status.h"
 #include "tenancy/ui/run_switch_action.h"
+#include "tenancy/ui/screen_toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,23 +158,6 @@ private:
     QString _text;
     bool _cut = false;
 };
-
-//! Shows a toast where a host is mounted; a screen outside a window has none.
-void toast(QWidget *context, const QString &message, const QString &type)
-{
-    try {
-        if (type == QStringLiteral("error"))
-            AppToast::error(context, message);
-        else
-            AppToast::show(context, message, std::chrono::seconds(2), type);
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
-}
 
 QCoro::Task<> notShown()
 {
@@ -510,7 +495,7 @@ QCoro::Task<> OrganizationView::edit(QPointer<OrganizationView> self, QPointer<Q
         choices = data->parentOptions(excluded, entry ? entry->parentId : std::nullopt);
     }
     if (!departments && !entry && choices.isEmpty()) {
-        toast(self, QStringLiteral("请先添加并启用部门"), QStringLiteral("info"));
+        screenToast(self, QStringLiteral("请先添加并启用部门"), QStringLiteral("info"));
         co_return;
     }
 

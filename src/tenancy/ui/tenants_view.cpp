@@ -13,6 +13,7 @@
 #include "foundation/components/work_panel.h"
 #include "foundation/ui/workspace_group_catalog.h"
 #include "foundation/validation.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/user_input_rules.h"
 #include "tenancy/ui/created_account_dialog.h"
@@ -71,11 +72,6 @@ QCoro::Task<> rememberSave(std::shared_ptr<SaveMemo> memo, QPointer<TenantsViewM
         throw;
     }
     done.complete();
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
 }
 
 } // namespace

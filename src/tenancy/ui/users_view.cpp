@@ -22,6 +22,7 @@
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme.h"
 #include "foundation/validation.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/user_editor_view_model.h"
 #include "tenancy/models/user_input_rules.h"
 #include "tenancy/models/users_view_model.h"
@@ -29,6 +30,7 @@
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/management_status.h"
 #include "tenancy/ui/run_switch_action.h"
+#include "tenancy/ui/screen_toast.h"
 #include "tenancy/ui/user_assignments_editor.h"
 #include "tenancy/ui/user_assignments_value.h"
 #include "tenancy/ui/user_permissions_dialog.h"
@@ -50,22 +52,6 @@ enum Column { UserName, Nickname, Phone, Email, StaffNo, Assignments, Status, Ac
 constexpr int staffNoColumn = StaffNo;
 
 const QString enabledStatus = QStringLiteral("ENABLED");
-
-void toast(QWidget *context, const QString &message, const QString &type)
-{
-    try {
-        if (type == QStringLiteral("error"))
-            AppToast::error(context, message);
-        else
-            AppToast::show(context, message, std::chrono::seconds(2), type);
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
-}
 
 ThemedLabel *mutedText(const QString &text, const QString &key)
 {
@@ -264,7 +250,7 @@ QCoro::Task<> resetPassword(QPointer<UsersView> view, QPointer<QWidget> dialog, 
     auto resetting = view->viewModel()->resetPassword(user);
     co_await std::move(resetting);
     if (host)
-        toast(host, QStringLiteral("重置密码成功"), QStringLiteral("success"));
+        screenToast(host, QStringLiteral("重置密码成功"), QStringLiteral("success"));
 }
 
 QCoro::Task<> deleteAccount(QPointer<UsersViewModel> users, QPointer<QWidget> dialog, UserEntry user)
@@ -787,7 +773,7 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
         }
     } catch (const std::exception &failure) {
         if (self)
-            toast(self, failureMessage(failure), QStringLiteral("error"));
+            screenToast(self, failureMessage(failure), QStringLiteral("error"));
     }
     if (editor)
         editor->deleteLater();
