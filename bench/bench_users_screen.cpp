@@ -1,0 +1,220 @@
+// The users screen over a page of 100 users (eight columns with switches,
+// buttons and two assignments a row) against a management table of the same
+// 100 rows as plain text cells, from loaded data to the first painted frame,
+// measured in the same run.
+#include "foundation/async/task.h"
+#include "foundation/components/table/management_table.h"
+#include "foundation/components/table/table_value.h"
+#include "tenancy/data/repositories/directory_repository.h"
+#include "tenancy/data/repositories/user_repository.h"
+#include "tenancy/models/users_view_model.h"
+#include "tenancy/ui/users_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+using namespace quorvine;
+using namespace quorvine::tenancy;
+using foundation::DomainId;
+
+namespace {
+
+constexpr QSize windowSize(1400, 900);
+constexpr int rowCount = 100;
+
+QCoro::Task<> done()
+{
+    co_return;
+}
+
+QList<UserEntry> sampleUsers()
+{
+    QList<UserEntry> users;
+    for (int i = 0; i < rowCount; ++i) {
+        const QString n = QString::number(i + 1);
+        users.append(UserEntry{DomainId(QString::number(i + 100)),
+                               QStringLiteral("user") + n,
+                               QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0')),
+                               QStringLiteral("用户") + n,
+                               QStringLiteral("A-") + n,
+                               i % 5 == 0 ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED"),
+                               std::nullopt,
+                               false,
+                               QStringLiteral("user%1@example.com").arg(n),
+                               {UserAssignment{DomainId(QStringLiteral("2")), QStringLiteral("研发中心"),
+                                               DomainId(QStringLiteral("21")), QStringLiteral("高级工程师")},
+                                UserAssignment{DomainId(QStringLiteral("3")), QStringLiteral("销售部"),
+                                               DomainId(QStringLiteral("31")), QStringLiteral("区域经理")}},
+                               false});
+    }
+    return users;
+}
+
+//! Answers the fixed page at once; writes do nothing.
+class ListedUsers final : public UserRepository
+{
+public:
+    QList<UserEntry> users = sampleUsers();
+
+    QCoro::Task<PageResult<UserEntry>> list(UserListQuery) override
+    {
+        co_return PageResult<UserEntry>(users, rowCount, 1, rowCount);
+    }
+    QCoro::Task<CreatedAccount> create(UserDraft) override { co_return CreatedAccount{users.at(0)}; }
+    QCoro::Task<> update(DomainId, UserDraft) override { return done(); }
+    QCoro::Task<> setStatus(DomainId, QString) override { return done(); }
+    QCoro::Task<> remove(DomainId) override { return done(); }
+    QCoro::Task<> resetPassword(DomainId) override { return done(); }
+    QCoro::Task<> assignRoles(DomainId, OrderedSet<DomainId>) override { return done(); }
+    QCoro::Task<> reorder(UserListQuery, QList<DomainId>, QList<DomainId>) override { return done(); }
+    QCoro::Task<QList<RoleOption>> roleOptions(DomainId) override { co_return QList<RoleOption>{}; }
+    QCoro::Task<QList<RoleOption>> newUserRoleOptions() override { co_return QList<RoleOption>{}; }
+    QCoro::Task<QList<UserRoleEntry>> rolePermissions(DomainId) override { co_return QList<UserRoleEntry>{}; }
+};
+
+//! No departments or positions.
+class EmptyDirectory final : public DirectoryRepository
+{
+public:
+    QCoro::Task<QList<DirectoryEntry>> list(DirectoryKind, bool, std::optional<DomainId>, QString) override
+    {
+        co_return QList<DirectoryEntry>{};
+    }
+    QCoro::Task<> save(DirectoryKind, std::optional<DomainId>, QString, std::optional<QString>, std::optional<DomainId>,
+                       QString) override
+    {
+        return done();
+    }
+    QCoro::Task<> remove(DirectoryKind, DomainId) override { return done(); }
+    QCoro::Task<> reorder(DirectoryKind, std::optional<DomainId>, QString, QList<DomainId>, QList<DomainId>) override
+    {
+        return done();
+    }
+};
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+authorization::AccessSnapshot manager()
+{
+    foundation::Json context = foundation::Json::object();
+    context["user_id"] = "7";
+    context["tenant_id"] = "9";
+    context["nickname"] = "管理员";
+    context["tenant_name"] = "公司";
+    context["administrator"] = true;
+    context["super_administrator"] = false;
+    context["permissions"] = foundation::Json::array({"SYSTEM_USER_MANAGEMENT.READ", "SYSTEM_USER_MANAGEMENT.WRITE",
+                                                      "SYSTEM_ROLE_PERMISSION.READ"});
+    return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
+}
+
+//! Shows `content` in a window and paints its first frame into an image;
+//! answers the seconds since `start`.
+double paintFirstFrame(QWidget &window, double start)
+{
+    window.resize(windowSize);
+    window.show();
+    QCoreApplication::processEvents();
+    QImage image(windowSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    window.render(&painter);
+    painter.end();
+    return threadSeconds() - start;
+}
+
+double buildScreen(const std::shared_ptr<ListedUsers> &users)
+{
+    UsersViewModel model(users, manager(), std::make_shared<EmptyDirectory>(), [] { return done(); });
+    // The repositories answer at once: the data is loaded before the clock starts.
+    foundation::detach(model.initialize(), "bench load");
+    if (!model.data() || model.data()->items().size() != rowCount)
+        return -1;
+    const double start = threadSeconds();
+    QWidget window;
+    auto *view = new UsersView(&model, nullptr, &window);
+    view->resize(windowSize);
+    const double seconds = paintFirstFrame(window, start);
+    model.dispose();
+    delete view;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+QString plainText(const UserEntry &user, int column)
+{
+    switch (column) {
+    case 0: return user.username;
+    case 1: return user.nickname;
+    case 2: return user.phone;
+    case 3: return user.email.value_or(QString());
+    case 4: return user.staffNo.value_or(QString());
+    case 5: return user.assignments.isEmpty() ? QString() : user.assignments.first().departmentName;
+    case 6: return user.status;
+    default: return QStringLiteral("编辑 权限");
+    }
+}
+
+double buildBaseline(const QList<UserEntry> &users)
+{
+    const double start = threadSeconds();
+    QWidget window;
+    foundation::ManagementTableOptions options;
+    options.headers = {QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("手机号"),
+                       QStringLiteral("邮箱"),   QStringLiteral("工号"), QStringLiteral("部门/岗位"),
+                       QStringLiteral("状态"),   QStringLiteral("操作")};
+    for (int column = 0; column < 8; ++column)
+        options.columns.append(foundation::TableColumn::flexible(80));
+    options.rowCount = int(users.size());
+    options.showIndex = true;
+    options.cellBuilder = [&users](int row, int column) -> QWidget * {
+        return new foundation::TableValue(plainText(users.at(row), column));
+    };
+    auto *table = new foundation::ManagementTable(std::move(options), &window);
+    table->resize(windowSize);
+    const double seconds = paintFirstFrame(window, start);
+    delete table;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+} // namespace
+
+static void BM_UsersScreen100(benchmark::State &state)
+{
+    auto users = std::make_shared<ListedUsers>();
+    // Fonts, styles and glyph caches warm up over the first builds.
+    for (int i = 0; i < 3; ++i) {
+        buildBaseline(users->users);
+        buildScreen(users);
+    }
+    double baselineSeconds = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double baseline = buildBaseline(users->users);
+        const double one = buildScreen(users);
+        if (one < 0) {
+            state.SkipWithError("the users did not load");
+            return;
+        }
+        baselineSeconds += baseline;
+        seconds += one;
+    }
+    const double runs = double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["ms_users_screen"] = seconds / runs * 1000;
+    state.counters["ms_plain_table"] = baselineSeconds / runs * 1000;
+    state.counters["x_plain_table"] = seconds / baselineSeconds;
+}
+BENCHMARK(BM_UsersScreen100)->Unit(benchmark::kMillisecond);
