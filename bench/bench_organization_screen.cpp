@@ -8,6 +8,8 @@
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/ui/organization_view.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -87,25 +89,9 @@ QCoro::Task<> noRefresh()
     co_return;
 }
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 authorization::AccessSnapshot manager()
 {
-    foundation::Json context = foundation::Json::object();
-    context["user_id"] = "7";
-    context["tenant_id"] = "9";
-    context["nickname"] = "管理员";
-    context["tenant_name"] = "公司";
-    context["administrator"] = true;
-    context["super_administrator"] = false;
-    context["permissions"] = foundation::Json::array({"SYSTEM_DEPARTMENT_POSITION.READ",
-                                                      "SYSTEM_DEPARTMENT_POSITION.WRITE"});
-    return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
+    return bench::administratorSnapshot({QStringLiteral("SYSTEM_DEPARTMENT_POSITION.READ"), QStringLiteral("SYSTEM_DEPARTMENT_POSITION.WRITE")});
 }
 
 //! Builds the screen over already loaded data and paints its first frame;
@@ -117,7 +103,7 @@ double buildScreen(const std::shared_ptr<ListedDirectory> &directory)
     foundation::detach(model.initialize(), "bench load");
     if (!model.data() || model.data()->entries().size() != directory->size())
         return -1;
-    const double start = threadSeconds();
+    const double start = bench::threadSeconds();
     QWidget window;
     auto *view = new OrganizationView(&model, nullptr, &window);
     view->resize(windowSize);
@@ -129,7 +115,7 @@ double buildScreen(const std::shared_ptr<ListedDirectory> &directory)
     QPainter painter(&image);
     window.render(&painter);
     painter.end();
-    const double seconds = threadSeconds() - start;
+    const double seconds = bench::threadSeconds() - start;
     model.dispose();
     delete view;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

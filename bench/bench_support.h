@@ -1,15 +1,21 @@
 #pragma once
 
-// Timing against a baseline measured in the same run, and the resident memory
-// a piece of work adds, for the benchmarks of the file readers.
+// Timing against a baseline measured in the same run, the processor time of
+// the calling thread, the resident memory a piece of work adds, and the
+// signed-in administrator the screen benchmarks show their screens to.
 
 #include <benchmark/benchmark.h>
+
+#include "authorization/access_snapshot.h"
+#include "foundation/json.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +25,32 @@
 namespace quorvine::bench {
 
 using Clock = std::chrono::steady_clock;
+
+//! The processor time the calling thread has used, in seconds: on a loaded
+//! machine it measures the UI thread's own work rather than the others' load.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+//! A signed-in administrator (user 7 of company 9) holding `permissions`.
+inline authorization::AccessSnapshot administratorSnapshot(const QStringList &permissions)
+{
+    foundation::Json context = foundation::Json::object();
+    context["user_id"] = "7";
+    context["tenant_id"] = "9";
+    context["nickname"] = "管理员";
+    context["tenant_name"] = "公司";
+    context["administrator"] = true;
+    context["super_administrator"] = false;
+    foundation::Json codes = foundation::Json::array();
+    for (const QString &permission : permissions)
+        codes.push_back(permission.toStdString());
+    context["permissions"] = std::move(codes);
+    return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
+}
 
 //! The seconds of one call of `work`. A result it returns is destroyed only
 //! after the clock is read, so freeing it is not measured, for the baseline

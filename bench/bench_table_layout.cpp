@@ -4,6 +4,8 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,19 +56,12 @@ void settle()
 
 // The UI thread's processor time: the machine running the benchmarks is
 // shared, and a ratio of wall-clock times measures its load as much as the code.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 template<typename F>
 double secondsOf(F &&work)
 {
-    const double start = threadSeconds();
+    const double start = quorvine::bench::threadSeconds();
     work();
-    return threadSeconds() - start;
+    return quorvine::bench::threadSeconds() - start;
 }
 
 // The median of a few runs of a build that reports its own time, so one slow
@@ -85,7 +80,7 @@ double medianSeconds(F &&build, int runs = 7)
 // leaves out tearing it down again.
 double buildBaseline()
 {
-    const double start = threadSeconds();
+    const double start = quorvine::bench::threadSeconds();
     QStandardItemModel model(100, columnCount);
     for (int c = 0; c < columnCount; ++c)
         model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("列%1").arg(c)));
@@ -100,7 +95,7 @@ double buildBaseline()
     view.resizeColumnsToContents();
     settle();
     render(&view);
-    return threadSeconds() - start;
+    return quorvine::bench::threadSeconds() - start;
 }
 
 double baselineSeconds()
@@ -164,11 +159,11 @@ struct Page
 
 double buildTable(int rows, bool shrinkWrap)
 {
-    const double start = threadSeconds();
+    const double start = quorvine::bench::threadSeconds();
     Page page(tableOptions(rows, shrinkWrap));
     render(&page.window);
     settle();
-    return threadSeconds() - start;
+    return quorvine::bench::threadSeconds() - start;
 }
 
 void report(benchmark::State &state, double seconds, std::int64_t steps)

@@ -10,6 +10,8 @@
 #include "tenancy/models/users_view_model.h"
 #include "tenancy/ui/users_view.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -99,25 +101,10 @@ public:
     }
 };
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 authorization::AccessSnapshot manager()
 {
-    foundation::Json context = foundation::Json::object();
-    context["user_id"] = "7";
-    context["tenant_id"] = "9";
-    context["nickname"] = "管理员";
-    context["tenant_name"] = "公司";
-    context["administrator"] = true;
-    context["super_administrator"] = false;
-    context["permissions"] = foundation::Json::array({"SYSTEM_USER_MANAGEMENT.READ", "SYSTEM_USER_MANAGEMENT.WRITE",
-                                                      "SYSTEM_ROLE_PERMISSION.READ"});
-    return authorization::AccessSnapshot::fromJson(context, foundation::Json::array());
+    return bench::administratorSnapshot({QStringLiteral("SYSTEM_USER_MANAGEMENT.READ"), QStringLiteral("SYSTEM_USER_MANAGEMENT.WRITE"),
+                                          QStringLiteral("SYSTEM_ROLE_PERMISSION.READ")});
 }
 
 //! Shows `content` in a window and paints its first frame into an image;
@@ -132,7 +119,7 @@ double paintFirstFrame(QWidget &window, double start)
     QPainter painter(&image);
     window.render(&painter);
     painter.end();
-    return threadSeconds() - start;
+    return bench::threadSeconds() - start;
 }
 
 double buildScreen(const std::shared_ptr<ListedUsers> &users)
@@ -142,7 +129,7 @@ double buildScreen(const std::shared_ptr<ListedUsers> &users)
     foundation::detach(model.initialize(), "bench load");
     if (!model.data() || model.data()->items().size() != rowCount)
         return -1;
-    const double start = threadSeconds();
+    const double start = bench::threadSeconds();
     QWidget window;
     auto *view = new UsersView(&model, nullptr, &window);
     view->resize(windowSize);
@@ -169,7 +156,7 @@ QString plainText(const UserEntry &user, int column)
 
 double buildBaseline(const QList<UserEntry> &users)
 {
-    const double start = threadSeconds();
+    const double start = bench::threadSeconds();
     QWidget window;
     foundation::ManagementTableOptions options;
     options.headers = {QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("手机号"),
