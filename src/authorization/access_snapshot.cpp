@@ -3,30 +3,11 @@
 #include "foundation/app_time.h"
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::authorization {
 
 using namespace foundation;
-
-namespace {
-
-const Json &fieldOf(const Json &map, const char *key)
-{
-    static const Json absent;
-    const auto found = map.find(key);
-    return found == map.end() ? absent : *found;
-}
-
-//! An optional array: absent and null both read as empty.
-Json optionalList(const Json &map, const char *key)
-{
-    const Json &value = fieldOf(map, key);
-    if (value.is_null())
-        return Json::array();
-    return jsonList(value);
-}
-
-} // namespace
 
 AccessSnapshot::AccessSnapshot(DomainId userId, DomainId tenantId)
     : _userId(std::move(userId))

@@ -1,7 +1,7 @@
 #include "finance/data/alipay_import_account.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -12,7 +12,7 @@ AlipayImportAccount AlipayImportAccount::fromJson(const Json &map)
     AlipayImportAccount account;
     account.loginAccount = jsonString(map, "login_account");
     account.accountNo = jsonString(map, "account_no");
-    account.updatedAt = financeInstant(map, "updated_at");
+    account.updatedAt = requiredInstant(map, "updated_at");
     return account;
 }
 

@@ -1,8 +1,8 @@
 #include "finance/data/finance_category.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "finance/models/finance_codes.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -10,13 +10,13 @@ using namespace foundation;
 
 FinanceCategory FinanceCategory::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceCategory category{.id = std::move(id)};
-    category.parentId = financeOptionalId(map, "parent_id");
-    category.iconAssetId = financeOptionalId(map, "icon_asset_id");
-    category.code = hasFinanceValue(map, "code") ? jsonString(map, "code") : jsonString(map, "name");
+    category.parentId = optionalId(map, "parent_id");
+    category.iconAssetId = optionalId(map, "icon_asset_id");
+    category.code = hasValue(map, "code") ? jsonString(map, "code") : jsonString(map, "name");
     category.name = jsonString(map, "name");
-    if (hasFinanceField(map, "sort"))
+    if (hasField(map, "sort"))
         category.sort = jsonInt(map, "sort");
     return category;
 }

@@ -4,6 +4,7 @@
 #include "finance/models/finance_codes.h"
 #include "finance/models/finance_trim.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -11,7 +12,7 @@ using namespace foundation;
 
 FinanceChannelAccount FinanceChannelAccount::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceChannelAccount account{.id = std::move(id)};
     account.channelType = jsonString(map, "channel_type");
     account.shortName = jsonString(map, "short_name");
@@ -24,10 +25,10 @@ FinanceChannelAccount FinanceChannelAccount::fromJson(const Json &map)
     account.holderName = financeText(map, "holder_name");
     account.updatedAt = jsonString(map, "updated_at");
     account.enabled = jsonString(map, "status") == u"ENABLED";
-    account.alipayConfigured = financeFlag(map, "alipay_configured");
-    account.wxpayConfigured = financeFlag(map, "wxpay_configured");
-    account.paymentAccount = financeFlag(map, "payment_account");
-    account.adminPaymentConfig = financeFlag(map, "admin_payment_config");
+    account.alipayConfigured = trueFlag(map, "alipay_configured");
+    account.wxpayConfigured = trueFlag(map, "wxpay_configured");
+    account.paymentAccount = trueFlag(map, "payment_account");
+    account.adminPaymentConfig = trueFlag(map, "admin_payment_config");
     return account;
 }
 

@@ -3,6 +3,7 @@
 #include "finance/data/finance_json_fields.h"
 #include "finance/models/finance_trim.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -11,7 +12,7 @@ using namespace foundation;
 FinanceChannelFilterOption FinanceChannelFilterOption::fromJson(const Json &map)
 {
     FinanceChannelFilterOption option;
-    option.channelAccountId = financeOptionalId(map, "channel_account_id");
+    option.channelAccountId = optionalId(map, "channel_account_id");
     option.accountKey = jsonString(map, "account_key");
     option.channelType = jsonString(map, "channel_type");
     option.partyName = financeTrim(jsonString(map, "party_name"));

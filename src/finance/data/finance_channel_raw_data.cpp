@@ -1,9 +1,9 @@
 #include "finance/data/finance_channel_raw_data.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "finance/models/finance_trim.h"
 #include "foundation/app_time.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -34,11 +34,11 @@ FinanceChannelRawData FinanceChannelRawData::fromJson(const Json &map)
     raw.merchantId = jsonString(map, "merchant_id");
     raw.text = QString::fromStdString(map.dump(2, ' ', false, Json::error_handler_t::replace));
     raw.capturedAt = AppTime::parseInstant(cutFraction(jsonString(map, "captured_at")));
-    const Json &records = financeList(financeField(map, "records"));
+    const Json &records = checkedList(fieldOf(map, "records"));
     raw.records.reserve(qsizetype(records.size()));
     for (const Json &record : records)
-        raw.records.append(financeObject(record));
-    const Json &source = financeField(map, "source");
+        raw.records.append(checkedObject(record));
+    const Json &source = fieldOf(map, "source");
     raw.fromFile = source.is_string() && source.get_ref<const std::string &>() == "FILE";
     return raw;
 }

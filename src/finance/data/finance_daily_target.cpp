@@ -1,7 +1,7 @@
 #include "finance/data/finance_daily_target.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -11,7 +11,7 @@ namespace {
 
 std::optional<FinanceMoney> optionalAmount(const Json &map, std::string_view key)
 {
-    const Json &value = financeField(map, key);
+    const Json &value = fieldOf(map, key);
     if (value.is_null())
         return std::nullopt;
     return FinanceMoney::fromJson(value);

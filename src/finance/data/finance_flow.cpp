@@ -3,6 +3,7 @@
 #include "finance/data/finance_json_fields.h"
 #include "foundation/decimal_text.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -37,12 +38,12 @@ FinanceFlow FinanceFlow::fromJson(const Json &map)
 {
     // The own fields first, then the summary's; the record is assembled only
     // once both have been read.
-    financeRequiredId(map, "tenant_id");
+    requiredId(map, "tenant_id");
     FinanceFlowDetails own;
-    own.operatorId = financeOptionalId(map, "operator_id");
-    own.updatedBy = financeOptionalId(map, "updated_by");
-    if (const Json &linked = financeField(map, "channel_account"); !linked.is_null())
-        own.channelAccount = FinanceChannelAccount::fromJson(financeObject(linked));
+    own.operatorId = optionalId(map, "operator_id");
+    own.updatedBy = optionalId(map, "updated_by");
+    if (const Json &linked = fieldOf(map, "channel_account"); !linked.is_null())
+        own.channelAccount = FinanceChannelAccount::fromJson(checkedObject(linked));
     own.parentIds = financeIdList(map, "parent_ids", false);
     own.payerName = financeText(map, "payer_name");
     own.payerAccount = financeText(map, "payer_account");
@@ -60,20 +61,20 @@ FinanceFlow FinanceFlow::fromJson(const Json &map)
     own.operatorNickname = financeText(map, "operator_nickname");
     own.updatedByUsername = financeText(map, "updated_by_username");
     own.updatedByNickname = financeText(map, "updated_by_nickname");
-    if (const Json &numbers = financeField(map, "parent_transaction_nos"); !numbers.is_null()) {
-        for (const Json &number : financeList(numbers))
+    if (const Json &numbers = fieldOf(map, "parent_transaction_nos"); !numbers.is_null()) {
+        for (const Json &number : checkedList(numbers))
             own.parentTransactionNos.append(parentNumberText(number));
     }
     own.invoiceAssetIds = financeIdList(map, "invoice_asset_ids", true);
     own.paymentAssetIds = financeIdList(map, "payment_asset_ids", false);
     own.reimbursementAssetIds = financeIdList(map, "reimbursement_asset_ids", false);
-    if (const Json &raw = financeField(map, "channel_raw_data"); !raw.is_null())
-        own.channelRawData = FinanceChannelRawData::fromJson(financeObject(raw));
-    if (const Json &children = financeField(map, "children"); !children.is_null()) {
-        for (const Json &child : financeList(children))
-            own.children.append(FinanceRelatedFlow::fromJson(financeObject(child)));
+    if (const Json &raw = fieldOf(map, "channel_raw_data"); !raw.is_null())
+        own.channelRawData = FinanceChannelRawData::fromJson(checkedObject(raw));
+    if (const Json &children = fieldOf(map, "children"); !children.is_null()) {
+        for (const Json &child : checkedList(children))
+            own.children.append(FinanceRelatedFlow::fromJson(checkedObject(child)));
     }
-    own.createdAt = financeInstant(map, "created_at");
+    own.createdAt = requiredInstant(map, "created_at");
 
     FinanceFlowSummary summary = FinanceFlowSummary::fromJson(map);
     return FinanceFlow{std::move(summary), std::move(own)};

@@ -2,6 +2,7 @@
 
 #include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -9,7 +10,7 @@ using namespace foundation;
 
 FinanceFlowAccount FinanceFlowAccount::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceFlowAccount account{.id = std::move(id)};
     account.name = jsonString(map, "name");
     account.account = financeText(map, "account");

@@ -4,6 +4,7 @@
 #include "finance/models/finance_codes.h"
 #include "finance/models/finance_trim.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 #include <string>
 
@@ -17,21 +18,21 @@ namespace {
 template<typename Fallback>
 QString textOr(const Json &map, std::string_view key, Fallback fallback)
 {
-    return hasFinanceValue(map, key) ? jsonString(map, key) : fallback();
+    return hasValue(map, key) ? jsonString(map, key) : fallback();
 }
 
 } // namespace
 
 FinanceFlowSummary FinanceFlowSummary::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceFlowSummary flow{.id = std::move(id)};
-    flow.categoryId = financeOptionalId(map, "category_id");
-    flow.iconAssetId = financeOptionalId(map, "icon_asset_id");
+    flow.categoryId = optionalId(map, "category_id");
+    flow.iconAssetId = optionalId(map, "icon_asset_id");
     // A present "finance_type" wins even when it is null, which then fails.
-    flow.recordType = hasFinanceField(map, "finance_type") ? jsonString(map, "finance_type")
+    flow.recordType = hasField(map, "finance_type") ? jsonString(map, "finance_type")
                                                             : jsonString(map, "record_type");
-    flow.categoryCode = hasFinanceField(map, "category_code") ? financeText(map, "category_code")
+    flow.categoryCode = hasField(map, "category_code") ? financeText(map, "category_code")
                                                                : financeText(map, "category_name");
     flow.categoryName = textOr(map, "category_name", [&] { return financeText(map, "category_code"); });
     flow.channel = financeChannelCode(jsonString(map, "payment_channel"));
@@ -43,16 +44,16 @@ FinanceFlowSummary FinanceFlowSummary::fromJson(const Json &map)
 
     // The linked channel account is checked whenever it is sent, so a mistyped
     // one fails the flow even where its own keys override it.
-    const Json &linked = financeField(map, "channel_account");
+    const Json &linked = fieldOf(map, "channel_account");
     if (!linked.is_null())
-        financeObject(linked);
+        checkedObject(linked);
     const auto linkedValue = [&](std::string_view key) -> std::optional<QString> {
         return linked.is_null() ? std::nullopt : jsonOptionalString(linked, key);
     };
-    flow.accountShortName = hasFinanceValue(map, "account_short_name")
+    flow.accountShortName = hasValue(map, "account_short_name")
         ? std::optional<QString>(jsonString(map, "account_short_name"))
         : linkedValue("short_name");
-    flow.accountChannel = hasFinanceValue(map, "account_channel")
+    flow.accountChannel = hasValue(map, "account_channel")
         ? std::optional<QString>(jsonString(map, "account_channel"))
         : linkedValue("channel_type");
 
@@ -64,10 +65,10 @@ FinanceFlowSummary FinanceFlowSummary::fromJson(const Json &map)
         const QString number = financeTrim(financeText(map, prefix + "id"));
         return number.isEmpty() ? financeTrim(financeText(map, prefix + "account")) : number;
     });
-    flow.hasRefund = financeFlag(map, "has_refund");
-    flow.amount = FinanceMoney::fromJson(financeField(map, "amount"));
-    flow.paidAt = financeInstant(map, "paid_at");
-    flow.updatedAt = financeInstant(map, "updated_at");
+    flow.hasRefund = trueFlag(map, "has_refund");
+    flow.amount = FinanceMoney::fromJson(fieldOf(map, "amount"));
+    flow.paidAt = requiredInstant(map, "paid_at");
+    flow.updatedAt = requiredInstant(map, "updated_at");
     return flow;
 }
 

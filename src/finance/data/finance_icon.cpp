@@ -1,7 +1,7 @@
 #include "finance/data/finance_icon.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -9,7 +9,7 @@ using namespace foundation;
 
 FinanceIcon FinanceIcon::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     QString url = jsonString(map, "url");
     return FinanceIcon{std::move(id), std::move(url)};
 }

@@ -1,8 +1,8 @@
 #include "finance/data/finance_import_result.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 #include <QString>
 
@@ -33,11 +33,11 @@ qint64 position(const Json &element, std::string_view key)
 
 QList<qint64> positions(const Json &map, std::string_view key, bool required)
 {
-    const Json &value = financeField(map, key);
+    const Json &value = fieldOf(map, key);
     QList<qint64> list;
     if (value.is_null() && !required)
         return list;
-    const Json &elements = financeList(value);
+    const Json &elements = checkedList(value);
     list.reserve(qsizetype(elements.size()));
     for (const Json &element : elements)
         list.append(position(element, key));

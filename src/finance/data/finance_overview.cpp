@@ -1,8 +1,8 @@
 #include "finance/data/finance_overview.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -15,9 +15,9 @@ FinanceOverview FinanceOverview::fromJson(const Json &map)
     jsonString(map, "start_date");
     jsonString(map, "end_date");
     FinanceOverview overview;
-    overview.cashIn = FinanceMoney::fromJson(financeField(map, "cash_in_cent"));
-    overview.cashOut = FinanceMoney::fromJson(financeField(map, "cash_out_cent"));
-    overview.netCashflow = FinanceMoney::fromJson(financeField(map, "net_cashflow_cent"));
+    overview.cashIn = FinanceMoney::fromJson(fieldOf(map, "cash_in_cent"));
+    overview.cashOut = FinanceMoney::fromJson(fieldOf(map, "cash_out_cent"));
+    overview.netCashflow = FinanceMoney::fromJson(fieldOf(map, "net_cashflow_cent"));
     return overview;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 #include <QList>
 
@@ -25,12 +25,12 @@ struct FinancePage
     template<typename Reader>
     static FinancePage fromJson(const foundation::Json &reply, Reader &&readItem)
     {
-        const foundation::Json &map = financeObject(reply);
+        const foundation::Json &map = foundation::checkedObject(reply);
         FinancePage page;
-        const foundation::Json &items = financeList(financeField(map, "items"));
+        const foundation::Json &items = foundation::checkedList(foundation::fieldOf(map, "items"));
         page.items.reserve(qsizetype(items.size()));
         for (const foundation::Json &item : items)
-            page.items.append(readItem(financeObject(item)));
+            page.items.append(readItem(foundation::checkedObject(item)));
         page.total = foundation::jsonInt(map, "total");
         page.pageNo = foundation::jsonInt(map, "page_no");
         page.pageSize = foundation::jsonInt(map, "page_size");

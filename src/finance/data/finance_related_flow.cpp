@@ -1,7 +1,7 @@
 #include "finance/data/finance_related_flow.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -9,12 +9,12 @@ using namespace foundation;
 
 FinanceRelatedFlow FinanceRelatedFlow::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceRelatedFlow flow{.id = std::move(id)};
     flow.title = jsonString(map, "title");
     flow.income = jsonString(map, "finance_type") == u"INCOME";
-    flow.amount = FinanceMoney::fromJson(financeField(map, "amount"));
-    flow.paidAt = financeInstant(map, "paid_at");
+    flow.amount = FinanceMoney::fromJson(fieldOf(map, "amount"));
+    flow.paidAt = requiredInstant(map, "paid_at");
     return flow;
 }
 

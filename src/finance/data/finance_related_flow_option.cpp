@@ -2,6 +2,7 @@
 
 #include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 #include <QStringList>
 
@@ -11,7 +12,7 @@ using namespace foundation;
 
 FinanceRelatedFlowOption FinanceRelatedFlowOption::fromJson(const Json &map)
 {
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     FinanceRelatedFlowOption option{.id = std::move(id)};
     option.title = jsonString(map, "title");
     QStringList parts;
@@ -22,7 +23,7 @@ FinanceRelatedFlowOption FinanceRelatedFlowOption::fromJson(const Json &map)
     }
     option.reference = parts.join(QLatin1Char(':'));
     option.income = jsonString(map, "finance_type") == u"INCOME";
-    option.amount = FinanceMoney::fromJson(financeField(map, "amount"));
+    option.amount = FinanceMoney::fromJson(fieldOf(map, "amount"));
     return option;
 }
 

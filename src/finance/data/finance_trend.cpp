@@ -1,7 +1,7 @@
 #include "finance/data/finance_trend.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -13,10 +13,10 @@ FinanceTrend FinanceTrend::fromJson(const Json &map)
     trend.startDate = jsonString(map, "start_date");
     trend.endDate = jsonString(map, "end_date");
     trend.granularity = jsonString(map, "granularity");
-    const Json &points = financeList(financeField(map, "points"));
+    const Json &points = checkedList(fieldOf(map, "points"));
     trend.points.reserve(qsizetype(points.size()));
     for (const Json &point : points)
-        trend.points.append(FinanceTrendPoint::fromJson(financeObject(point)));
+        trend.points.append(FinanceTrendPoint::fromJson(checkedObject(point)));
     return trend;
 }
 

@@ -2,6 +2,7 @@
 
 #include "finance/data/finance_json_fields.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -10,11 +11,11 @@ using namespace foundation;
 PaymentSyncAccount PaymentSyncAccount::fromJson(const Json &map)
 {
     QStringList configuredFiles;
-    for (const auto &entry : financeObject(financeField(map, "credential_status")).items()) {
+    for (const auto &entry : checkedObject(fieldOf(map, "credential_status")).items()) {
         if (entry.value().is_boolean() && entry.value().get<bool>())
             configuredFiles.append(QString::fromStdString(entry.key()));
     }
-    DomainId id = financeRequiredId(map);
+    DomainId id = requiredId(map);
     PaymentSyncAccount account{.configuredFiles = std::move(configuredFiles), .id = std::move(id)};
     account.merchantId = jsonString(map, "merchant_id");
     jsonString(map, "merchant_name");
@@ -23,7 +24,7 @@ PaymentSyncAccount PaymentSyncAccount::fromJson(const Json &map)
     account.publicKeyId = financeText(map, "public_key_id");
     account.updatedAt = jsonString(map, "updated_at");
     account.autoSync = jsonBool(map, "auto_sync");
-    account.autoReceipt = financeFlag(map, "auto_receipt");
+    account.autoReceipt = trueFlag(map, "auto_receipt");
     return account;
 }
 

@@ -1,7 +1,7 @@
 #include "finance/data/remote_finance_targets.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/http_api_client.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::finance {
 
@@ -13,11 +13,11 @@ const QString kTargetsPath = QStringLiteral("/finance/targets");
 
 QList<FinanceDailyTarget> readTargets(const Json &reply)
 {
-    const Json &list = financeList(reply);
+    const Json &list = checkedList(reply);
     QList<FinanceDailyTarget> targets;
     targets.reserve(qsizetype(list.size()));
     for (const Json &element : list)
-        targets.append(FinanceDailyTarget::fromJson(financeObject(element)));
+        targets.append(FinanceDailyTarget::fromJson(checkedObject(element)));
     return targets;
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/json.h"
 #include "foundation/json_readers.h"
-#include "tenancy/data/record_fields.h"
+#include "foundation/record_fields.h"
 
 #include <QList>
 
@@ -31,7 +31,7 @@ public:
     static PageResult fromJson(foundation::Json data)
     {
         const foundation::Json map = foundation::jsonObject(std::move(data));
-        QList<T> items = readObjects<T>(foundation::jsonList(fieldOf(map, "items")));
+        QList<T> items = foundation::readObjects<T>(foundation::jsonList(foundation::fieldOf(map, "items")));
         const qint64 total = foundation::jsonInt(map, "total");
         const qint64 page = foundation::jsonInt(map, "page");
         const qint64 pageSize = foundation::jsonInt(map, "page_size");

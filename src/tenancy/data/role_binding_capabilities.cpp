@@ -1,7 +1,7 @@
 #include "tenancy/data/role_binding_capabilities.h"
 
 #include "foundation/json_readers.h"
-#include "tenancy/data/record_fields.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::tenancy {
 

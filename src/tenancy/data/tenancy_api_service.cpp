@@ -3,8 +3,8 @@
 #include "foundation/failure.h"
 #include "foundation/http_api_client.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 #include "tenancy/data/json_values.h"
-#include "tenancy/data/record_fields.h"
 
 namespace quorvine::tenancy {
 

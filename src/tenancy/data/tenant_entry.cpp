@@ -2,7 +2,7 @@
 
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
-#include "tenancy/data/record_fields.h"
+#include "foundation/record_fields.h"
 
 namespace quorvine::tenancy {
 

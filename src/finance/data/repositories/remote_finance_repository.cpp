@@ -1,9 +1,9 @@
 #include "finance/data/repositories/remote_finance_repository.h"
 
-#include "finance/data/finance_json_fields.h"
 #include "foundation/api_failure.h"
 #include "foundation/failure.h"
 #include "foundation/json_readers.h"
+#include "foundation/record_fields.h"
 
 #include <utility>
 
@@ -26,17 +26,17 @@ QCoro::Task<Result> mapped(QCoro::Task<Json> reply, Result (*read)(const Json &)
 template<typename Record>
 Record readRecord(const Json &reply)
 {
-    return Record::fromJson(financeObject(reply));
+    return Record::fromJson(checkedObject(reply));
 }
 
 template<typename Record>
 QList<Record> readRecords(const Json &reply)
 {
-    const Json &list = financeList(reply);
+    const Json &list = checkedList(reply);
     QList<Record> records;
     records.reserve(qsizetype(list.size()));
     for (const Json &element : list)
-        records.append(Record::fromJson(financeObject(element)));
+        records.append(Record::fromJson(checkedObject(element)));
     return records;
 }
 
@@ -52,7 +52,7 @@ FinanceCategoryTree readCategoryTree(const Json &reply)
 
 qint64 readPendingCount(const Json &reply)
 {
-    return jsonInt(financeObject(reply), "pending");
+    return jsonInt(checkedObject(reply), "pending");
 }
 
 DomainId readId(const Json &reply)
@@ -62,7 +62,7 @@ DomainId readId(const Json &reply)
 
 RemoteFinanceRepository::PaymentAccountState readPaymentAccountState(const Json &reply)
 {
-    const Json &map = financeObject(reply);
+    const Json &map = checkedObject(reply);
     RemoteFinanceRepository::PaymentAccountState state;
     state.selected = jsonBool(map, "payment_account");
     state.updatedAt = jsonString(map, "updated_at");
@@ -72,7 +72,7 @@ RemoteFinanceRepository::PaymentAccountState readPaymentAccountState(const Json 
 QCoro::Task<FinanceChannelAccount> checkedPrefill(QCoro::Task<Json> reply, DomainId id)
 {
     const Json value = co_await std::move(reply);
-    FinanceChannelAccount account = FinanceChannelAccount::fromJson(financeObject(value));
+    FinanceChannelAccount account = FinanceChannelAccount::fromJson(checkedObject(value));
     if (account.id != id || account.accountNo.isEmpty())
         throw ApiFailure(QStringLiteral("渠道账号回填信息无效，请刷新后重试"));
     co_return account;
@@ -95,7 +95,7 @@ QCoro::Task<std::optional<DomainId>> keptAccountId(QCoro::Task<Json> reply, Doma
 QCoro::Task<QList<std::optional<DomainId>>> matchesOf(QCoro::Task<Json> reply, qsizetype rows)
 {
     const Json value = co_await std::move(reply);
-    const Json &list = financeList(value);
+    const Json &list = checkedList(value);
     if (qsizetype(list.size()) != rows)
         throw FormatFailure(QStringLiteral("查重结果行数不匹配"));
     QList<std::optional<DomainId>> matches;
@@ -113,7 +113,7 @@ QCoro::Task<PickedFile> downloadedProof(QCoro::Task<Json> reply, RemoteFinanceRe
                                         QString stem)
 {
     const Json value = co_await std::move(reply);
-    QString url = jsonString(financeObject(value), "url");
+    QString url = jsonString(checkedObject(value), "url");
     auto file = download(std::move(url), std::move(stem));
     co_return co_await std::move(file);
 }
