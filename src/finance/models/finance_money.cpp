@@ -1,6 +1,7 @@
 #include "finance/models/finance_money.h"
 
 #include "finance/models/finance_trim.h"
+#include "foundation/decimal_text.h"
 #include "foundation/failure.h"
 
 #include <QRegularExpression>
@@ -76,13 +77,7 @@ FinanceMoney FinanceMoney::parseYuan(const QString &text)
 
 QString FinanceMoney::yuan() const
 {
-    // The magnitude as unsigned, so the 64-bit minimum has one too.
-    const std::uint64_t magnitude = _fen < 0 ? std::uint64_t(0) - std::uint64_t(_fen) : std::uint64_t(_fen);
-    QString text = _fen < 0 ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / 100);
-    text += QLatin1Char('.');
-    text += QStringLiteral("%1").arg(uint(magnitude % 100), 2, 10, QLatin1Char('0'));
-    return text;
+    return DecimalFormat(2).units(_fen, 2);
 }
 
 QString FinanceMoney::toString() const
