@@ -15,9 +15,17 @@ namespace {
                         + QLatin1Char(' ') + QString::fromUtf8(phrase));
 }
 
+QString text(const Json &value)
+{
+    const auto &utf8 = value.get_ref<const std::string &>();
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+} // namespace
+
 // Records hold a handful of keys, so a scan of the ordered entries beats any
 // lookup structure and needs no temporary key string.
-const Json *lookup(const Json &map, std::string_view key)
+const Json *jsonMember(const Json &map, std::string_view key)
 {
     if (!map.is_object())
         return nullptr;
@@ -27,14 +35,6 @@ const Json *lookup(const Json &map, std::string_view key)
     }
     return nullptr;
 }
-
-QString text(const Json &value)
-{
-    const auto &utf8 = value.get_ref<const std::string &>();
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-} // namespace
 
 Json jsonObject(const Json &value)
 {
@@ -66,7 +66,7 @@ Json jsonList(Json &&value)
 
 QString jsonString(const Json &map, std::string_view key)
 {
-    const Json *value = lookup(map, key);
+    const Json *value = jsonMember(map, key);
     if (!value || !value->is_string())
         failField(key, "必须为字符串");
     return text(*value);
@@ -74,7 +74,7 @@ QString jsonString(const Json &map, std::string_view key)
 
 std::optional<QString> jsonOptionalString(const Json &map, std::string_view key)
 {
-    const Json *value = lookup(map, key);
+    const Json *value = jsonMember(map, key);
     if (!value || value->is_null())
         return std::nullopt;
     if (!value->is_string())
@@ -84,7 +84,7 @@ std::optional<QString> jsonOptionalString(const Json &map, std::string_view key)
 
 qint64 jsonInt(const Json &map, std::string_view key)
 {
-    const Json *value = lookup(map, key);
+    const Json *value = jsonMember(map, key);
     // The parser keeps 12.0 and 1e3 as floating-point numbers, so only the
     // two integer kinds can pass; an unsigned one only while it fits.
     if (value && value->is_number_unsigned()) {
@@ -99,7 +99,7 @@ qint64 jsonInt(const Json &map, std::string_view key)
 
 bool jsonBool(const Json &map, std::string_view key)
 {
-    const Json *value = lookup(map, key);
+    const Json *value = jsonMember(map, key);
     if (!value || !value->is_boolean())
         failField(key, "必须为布尔值");
     return value->get<bool>();

@@ -24,6 +24,10 @@ Json jsonList(const Json &value);
 Json jsonObject(Json &&value);
 Json jsonList(Json &&value);
 
+//! The value under `key`, or nullptr when the key is absent or `map` is no
+//! object.
+const Json *jsonMember(const Json &map, std::string_view key);
+
 //! The text under `key`: "接口字段 <key> 必须为字符串" when it is absent, null
 //! or not text.
 QString jsonString(const Json &map, std::string_view key);

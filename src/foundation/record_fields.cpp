@@ -7,19 +7,6 @@ namespace quorvine::foundation {
 
 namespace {
 
-// Records hold a handful of keys: a scan of the ordered entries needs no
-// temporary key string.
-const Json *lookup(const Json &map, std::string_view key)
-{
-    if (!map.is_object())
-        return nullptr;
-    for (const auto &entry : map.get_ref<const Json::object_t &>()) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    return nullptr;
-}
-
 const Json &absent()
 {
     static const Json none;
@@ -36,13 +23,13 @@ const Json &emptyList()
 
 const Json &fieldOf(const Json &map, std::string_view key)
 {
-    const Json *value = lookup(map, key);
+    const Json *value = jsonMember(map, key);
     return value ? *value : absent();
 }
 
 bool hasField(const Json &map, std::string_view key)
 {
-    return lookup(map, key) != nullptr;
+    return jsonMember(map, key) != nullptr;
 }
 
 bool hasValue(const Json &map, std::string_view key)
