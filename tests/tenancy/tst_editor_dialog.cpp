@@ -114,7 +114,7 @@ private slots:
         QVERIFY(editor.dialog);
         QCOMPARE(editor.window.find<QWidget>(QStringLiteral("editor-body"))->width(), EditorDialog::bodyWidth);
         QCOMPARE(editor.nickname()->text(), QStringLiteral("张三"));
-        QCOMPARE(editor.nickname()->maxLength(), 20);
+        QCOMPARE(editor.window.find<AppTextField>(QStringLiteral("edit-nickname"))->options().maxLength, std::optional<int>(20));
         // An empty initial choice selects the option whose key is empty.
         QCOMPARE(editor.kind()->value(), std::optional<QString>(QString()));
         QCOMPARE(editor.kind()->selectedLabel(), QStringLiteral("未选择"));

@@ -344,7 +344,7 @@ private slots:
         QLineEdit *name = nullptr;
         QTRY_VERIFY((name = dialog.find<QLineEdit>(QStringLiteral("edit-name"))));
         QCOMPARE(name->text(), QStringLiteral("报表"));
-        QCOMPARE(name->maxLength(), 100);
+        QCOMPARE(dialog.find<AppTextField>(QStringLiteral("edit-name"))->options().maxLength, std::optional<int>(100));
         QCOMPARE(dialog.find<QLabel>(QStringLiteral("editor-note"))->text(), QStringLiteral("模块编码 REPORT"));
         dialog.type(name, QStringLiteral("甲::乙"));
         dialog.click(QStringLiteral("editor-save"));

@@ -243,8 +243,8 @@ private slots:
         QVERIFY(!screen.find(QStringLiteral("tenant-readonly-code")));
         screen.type(QStringLiteral("edit-name"), QStringLiteral(" 丙公司 "));
         screen.type(QStringLiteral("edit-nickname"), QStringLiteral("张三"));
-        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("edit-tenant_code"))->maxLength(), 64);
-        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("edit-phone"))->maxLength(), 32);
+        QCOMPARE(screen.find<AppTextField>(QStringLiteral("edit-tenant_code"))->options().maxLength, std::optional<int>(64));
+        QCOMPARE(screen.find<AppTextField>(QStringLiteral("edit-phone"))->options().maxLength, std::optional<int>(32));
         screen.click(QStringLiteral("editor-save"));
         QWidget *account = nullptr;
         QTRY_VERIFY((account = screen.find(QStringLiteral("created-account-dialog"))));
