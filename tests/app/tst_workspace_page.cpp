@@ -506,6 +506,23 @@ private slots:
         QVERIFY(rig.navigator->homeIsCurrent());
     }
 
+    void aPageTheRootIsClosingBuildsNothing()
+    {
+        WorkspaceRig rig;
+        rig.open();
+        // As the root does on a change of rights: every route goes, and it hears of the change first.
+        QObject::connect(rig.fixture.session, &foundation::ChangeNotifier::changed, rig.navigator,
+                         [navigator = rig.navigator] { navigator->popToFirst(); });
+        auto task = rig.page->openModule(categoriesCode);
+        QVERIFY(byKey<app::PushedModulePage>(rig.navigator->topRoute(), "pushed-module-" + categoriesCode));
+        rig.services.log.clear();
+        rig.changeAccess(readPermissions() + QStringList{"FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT.WRITE"});
+        testing::runTask(std::move(task));
+        QVERIFY(rig.navigator->homeIsCurrent());
+        QCOMPARE(rig.services.entries("create:categories"), QStringList{});
+        QCOMPARE(rig.services.entries("dispose:categories"), QStringList{"dispose:categories"});
+    }
+
     void aPageOpenedFromADialogCoversItAndGivesItBack()
     {
         WorkspaceRig rig;

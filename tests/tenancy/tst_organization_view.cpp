@@ -164,6 +164,7 @@ private slots:
     void statusAsksAndConfirms_data();
     void statusAsksAndConfirms();
     void everythingWaitsWhileSaving();
+    void theEditorClosesWithTheScreen();
 };
 
 void TestOrganizationView::withoutReadShowsTheNotice()
@@ -441,3 +442,15 @@ void TestOrganizationView::everythingWaitsWhileSaving()
 
 QTEST_MAIN(TestOrganizationView)
 #include "tst_organization_view.moc"
+
+void TestOrganizationView::theEditorClosesWithTheScreen()
+{
+    OrganizationScreen screen;
+    screen.load();
+    QTest::mouseClick(screen.find(QStringLiteral("management-search-action")), Qt::LeftButton);
+    QTRY_VERIFY(screen.find(QStringLiteral("editor-dialog")));
+    screen.model->dispose();
+    delete screen.view;
+    screen.view = nullptr;
+    QTRY_VERIFY(!screen.find(QStringLiteral("editor-dialog")));
+}
