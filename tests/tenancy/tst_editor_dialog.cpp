@@ -154,7 +154,8 @@ private slots:
         QTest::keyClicks(editor.nickname(), QStringLiteral("   "));
         QTest::mouseClick(editor.save(), Qt::LeftButton);
         QCOMPARE(editor.nicknameField()->shownError(), std::optional<QString>(QStringLiteral("请输入名称")));
-        QTest::qWait(50);
+        // A save starts before the click returns: an idle dialog sent nothing.
+        QVERIFY(!editor.dialog->busy());
         QCOMPARE(editor.fixture.service.requests().size(), 0);
         QVERIFY(editor.routeOpen());
     }
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(editor.save()->isVisible());
         QVERIFY(!editor.save()->isEnabled());
         QTest::mouseClick(editor.save(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(!editor.dialog->busy());
         QCOMPARE(editor.fixture.service.requests().size(), 0);
         QVERIFY(editor.routeOpen());
     }

@@ -204,6 +204,9 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QString, toast);
         Screen screen;
+        // Unanswered, a status change keeps the model saving: idle right after the answer means nothing was sent.
+        if (sent.isEmpty())
+            screen.fixture.service.on("PUT", QStringLiteral("/api/*"), FakeReply::stream(200, "application/json"));
         screen.click(QStringLiteral("tenant-status-") + company);
         if (!question.isEmpty()) {
             QTRY_COMPARE(screen.question(), question);
@@ -211,7 +214,7 @@ private slots:
         }
         if (sent.isEmpty()) {
             QTRY_VERIFY(!screen.find(QStringLiteral("confirm-dialog")));
-            QTest::qWait(0);
+            QVERIFY(!screen.model->saving());
             QVERIFY(screen.fixture.service.requests().isEmpty());
             return;
         }
