@@ -23,6 +23,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 using namespace quorvine;
 using namespace std::chrono_literals;
 using foundation::Json;
@@ -511,8 +514,16 @@ private slots:
         WorkspaceRig rig;
         rig.open();
         // As the root does on a change of rights: every route goes, and it hears of the change first.
+        auto shown = std::make_shared<std::optional<authorization::AccessCapabilities>>(
+            rig.fixture.session->snapshot()->capabilities());
         QObject::connect(rig.fixture.session, &foundation::ChangeNotifier::changed, rig.navigator,
-                         [navigator = rig.navigator] { navigator->popToFirst(); });
+                         [navigator = rig.navigator, session = rig.fixture.session, shown] {
+                             const auto &snapshot = session->snapshot();
+                             if (!snapshot || snapshot->capabilities() == *shown)
+                                 return;
+                             *shown = snapshot->capabilities();
+                             navigator->popToFirst();
+                         });
         auto task = rig.page->openModule(categoriesCode);
         QVERIFY(byKey<app::PushedModulePage>(rig.navigator->topRoute(), "pushed-module-" + categoriesCode));
         rig.services.log.clear();
