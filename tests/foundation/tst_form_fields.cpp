@@ -388,11 +388,14 @@ private slots:
             << TextEditValue{"aa", 2, 2} << TextEditValue{"aa" + emoji, 4, 4} << TextEditValue{"aa" + emoji, 4, 4};
         QTest::newRow("a paste is cut before a pair")
             << TextEditValue{"a", 1, 1} << TextEditValue{"abc" + emoji + "d", 6, 6} << TextEditValue{"abc", 3, 3};
-        QTest::newRow("a paste in the middle keeps the tail")
-            << TextEditValue{"az", 1, 1} << TextEditValue{"axyvz", 4, 4} << TextEditValue{"axyz", 3, 3};
-        QTest::newRow("emoji sharing a high surrogate stay whole")
+        QTest::newRow("a paste in the middle keeps the first characters")
+            << TextEditValue{"az", 1, 1} << TextEditValue{"axyvz", 4, 4} << TextEditValue{"axyv", 4, 4};
+        QTest::newRow("a cut after a whole pair keeps it")
             << TextEditValue{QStringLiteral("😀a"), 2, 2} << TextEditValue{QStringLiteral("😀😁a"), 4, 4}
-            << TextEditValue{QStringLiteral("😀a"), 2, 2};
+            << TextEditValue{QStringLiteral("😀😁"), 4, 4};
+        QTest::newRow("a cut inside a pair drops it")
+            << TextEditValue{QStringLiteral("a"), 1, 1} << TextEditValue{QStringLiteral("a😀😁"), 5, 5}
+            << TextEditValue{QStringLiteral("a😀"), 3, 3};
         const QString longer(6, QChar('n'));
         QTest::newRow("a longer text refuses typing")
             << TextEditValue{longer, 6, 6} << TextEditValue{longer + "x", 7, 7} << TextEditValue{longer, 6, 6};

@@ -29,35 +29,19 @@ TextInputFormatter digitsOnlyFormatter()
 TextInputFormatter lengthLimitFormatter(int maximum)
 {
     return [maximum](const TextEditValue &before, const TextEditValue &after) {
-        const QString &typed = after.text;
-        const QString &held = before.text;
         // An edit that does not lengthen the text stands, also in a text that came in over the limit.
-        if (maximum < 0 || typed.size() <= maximum || typed.size() <= held.size())
+        if (maximum < 0 || after.text.size() <= maximum || after.text.size() <= before.text.size())
             return after;
-        // What the edit put in lies between the head and the tail the two texts share, taken at
-        // code-point boundaries so that a pair is kept or dropped whole.
-        const qsizetype shortest = std::min(typed.size(), held.size());
-        qsizetype head = 0;
-        while (head < shortest && typed.at(head) == held.at(head))
-            ++head;
-        if (head > 0 && typed.at(head - 1).isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < shortest - head && typed.at(typed.size() - 1 - tail) == held.at(held.size() - 1 - tail))
-            ++tail;
-        if (tail > 0 && typed.at(typed.size() - tail).isLowSurrogate())
-            --tail;
-        const QString inserted = typed.mid(head, typed.size() - head - tail);
-        qsizetype keep = inserted.size() - (typed.size() - maximum);
-        if (keep <= 0)
+        if (before.text.size() >= maximum && before.collapsed())
             return before;
-        if (inserted.at(keep - 1).isHighSurrogate())
-            --keep;
-        if (keep == 0)
-            return before;
+        // Never half a surrogate pair: an emoji that does not fit whole is left out.
+        qsizetype kept = maximum;
+        if (kept > 0 && after.text.at(kept - 1).isHighSurrogate())
+            --kept;
         TextEditValue cut;
-        cut.text = typed.left(head) + inserted.left(keep) + typed.right(tail);
-        cut.selectionStart = cut.selectionEnd = static_cast<int>(head + keep);
+        cut.text = after.text.left(kept);
+        cut.selectionStart = std::min<int>(after.selectionStart, static_cast<int>(kept));
+        cut.selectionEnd = std::min<int>(after.selectionEnd, static_cast<int>(kept));
         return cut;
     };
 }
