@@ -77,18 +77,18 @@ void FinanceFlowsViewModel::validatePage(const Page &reply, qint64 pageNo, const
         && (arrived == size || held + arrived == reply.total);
     if (!fits)
         throw FormatFailure(pagesChanged());
-    QSet<DomainId> ids;
-    ids.reserve(held + arrived);
-    for (const FinanceFlowSummary &row : collected)
-        ids.insert(row.id);
-    for (const FinanceFlowSummary &row : reply.items) {
-        const auto before = ids.size();
-        ids.insert(row.id);
-        if (ids.size() == before)
+    // The collected rows passed this check when they came, so they hold no
+    // id twice: one pass over them against the reply's ids finds a repeat.
+    QSet<DomainId> arrivedIds;
+    arrivedIds.reserve(arrived);
+    for (const FinanceFlowSummary &row : reply.items)
+        arrivedIds.insert(row.id);
+    if (arrivedIds.size() != arrived)
+        throw FormatFailure(pagesChanged());
+    for (const FinanceFlowSummary &row : collected) {
+        if (arrivedIds.contains(row.id))
             throw FormatFailure(pagesChanged());
     }
-    if (ids.size() != held + arrived)
-        throw FormatFailure(pagesChanged());
 }
 
 QCoro::Task<> FinanceFlowsViewModel::refresh(bool preservePosition)

@@ -93,6 +93,7 @@ public:
     //! is page `pageNo` of `size` that continues `collected`: the same total
     //! as `expectedTotal` when one is known, room in its total for every row,
     //! at most `size` items, full or completing the total, and no id twice.
+    //! `collected` passed this check before, so it repeats no id itself.
     static void validatePage(const Page &reply, qint64 pageNo, const QList<FinanceFlowSummary> &collected,
                              std::optional<qint64> expectedTotal, qint64 size = pageSize);
 
