@@ -14,8 +14,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace quorvine::bench {
@@ -28,7 +31,9 @@ struct BenchRequest
     QByteArray path;
     //! The query without "?", still percent-encoded.
     QByteArray query;
+    //! Empty for a route whose bodies are only counted.
     QByteArray body;
+    qint64 bodyBytes = 0;
 
     //! The raw value of `key` in the query, empty when absent.
     QByteArray queryValue(const QByteArray &key) const
@@ -53,8 +58,9 @@ public:
         _server.listen(QHostAddress::LocalHost);
         connect(&_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = _server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] { serve(socket, *buffer); });
+                auto connection = std::make_shared<Connection>();
+                connect(socket, &QTcpSocket::readyRead, socket,
+                        [this, socket, connection] { serve(socket, *connection); });
             }
         });
     }
@@ -64,7 +70,13 @@ public:
     //! Answers `method` on `path` (below "/api", without query).
     void on(QByteArray method, const QString &path, Route route)
     {
-        _routes.append({std::move(method), QByteArrayLiteral("/api") + path.toUtf8(), std::move(route)});
+        _routes.push_back({std::move(method), QByteArrayLiteral("/api") + path.toUtf8(), std::move(route), true});
+    }
+    //! As `on`, but the body is only counted (`bodyBytes`), never kept, so
+    //! large uploads add nothing to the memory of the benchmark.
+    void countBodies(QByteArray method, const QString &path, Route route)
+    {
+        _routes.push_back({std::move(method), QByteArrayLiteral("/api") + path.toUtf8(), std::move(route), false});
     }
     //! Answers every request no route of the table takes.
     void otherwise(Route route) { _fallback = std::move(route); }
@@ -77,45 +89,84 @@ private:
         QByteArray method;
         QByteArray path;
         Route route;
+        bool keepBody;
     };
 
-    void serve(QTcpSocket *socket, QByteArray &buffer)
+    //! A connection's unread head and the request whose body is arriving.
+    struct Connection
     {
-        buffer += socket->readAll();
+        QByteArray buffer;
+        std::optional<BenchRequest> request;
+        const Route *route = nullptr;
+        qint64 remaining = 0;
+        bool keepBody = true;
+    };
+
+    void serve(QTcpSocket *socket, Connection &connection)
+    {
         for (;;) {
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
+            if (!connection.request) {
+                const qsizetype end = connection.buffer.indexOf("\r\n\r\n");
+                if (end < 0) {
+                    if (socket->bytesAvailable() <= 0)
+                        return;
+                    connection.buffer += socket->read(64 * 1024);
+                    continue;
+                }
+                startRequest(connection, connection.buffer.left(end));
+                connection.buffer.remove(0, end + 4);
+            }
+            if (connection.remaining > 0 && !connection.buffer.isEmpty()) {
+                const qsizetype take = qsizetype(std::min<qint64>(connection.remaining, connection.buffer.size()));
+                consume(connection, connection.buffer.left(take));
+                connection.buffer.remove(0, take);
+            }
+            while (connection.remaining > 0 && socket->bytesAvailable() > 0)
+                consume(connection, socket->read(std::min<qint64>(connection.remaining, 1 << 20)));
+            if (connection.remaining > 0)
                 return;
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray &line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            BenchRequest request;
-            request.body = buffer.mid(end + 4, length);
-            buffer.remove(0, end + 4 + length);
-            const QList<QByteArray> line = head.left(head.indexOf('\r')).split(' ');
-            request.method = line.value(0);
-            const QByteArray target = line.value(1);
-            const qsizetype question = target.indexOf('?');
-            request.path = question < 0 ? target : target.left(question);
-            request.query = question < 0 ? QByteArray() : target.mid(question + 1);
             ++_requests;
-            respond(socket, request);
+            respond(socket, *connection.request, connection.route);
+            connection.request.reset();
         }
     }
 
-    void respond(QTcpSocket *socket, const BenchRequest &request)
+    void startRequest(Connection &connection, const QByteArray &head)
     {
-        const Route *route = _fallback ? &_fallback : nullptr;
+        BenchRequest request;
+        qint64 length = 0;
+        for (const QByteArray &line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        const QList<QByteArray> line = head.left(head.indexOf('\r')).split(' ');
+        request.method = line.value(0);
+        const QByteArray target = line.value(1);
+        const qsizetype question = target.indexOf('?');
+        request.path = question < 0 ? target : target.left(question);
+        request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+        connection.route = _fallback ? &_fallback : nullptr;
+        connection.keepBody = true;
         for (const Entry &entry : _routes) {
             if (entry.method == request.method && entry.path == request.path) {
-                route = &entry.route;
+                connection.route = &entry.route;
+                connection.keepBody = entry.keepBody;
                 break;
             }
         }
+        connection.remaining = length;
+        connection.request = std::move(request);
+    }
+
+    static void consume(Connection &connection, const QByteArray &chunk)
+    {
+        connection.remaining -= chunk.size();
+        connection.request->bodyBytes += chunk.size();
+        if (connection.keepBody)
+            connection.request->body += chunk;
+    }
+
+    void respond(QTcpSocket *socket, const BenchRequest &request, const Route *route)
+    {
         if (!route) {
             static const QByteArray missing = R"({"code":404,"message":"no route","data":null})";
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: "
@@ -131,7 +182,7 @@ private:
     }
 
     QTcpServer _server;
-    QList<Entry> _routes;
+    std::list<Entry> _routes; // stable addresses: a connection keeps its route
     Route _fallback;
     int _requests = 0;
 };
