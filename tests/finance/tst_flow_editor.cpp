@@ -453,6 +453,23 @@ private slots:
         QCOMPARE(failureOf(dropping(editor->proofOriginal(stored))), QStringLiteral("凭证预览已关闭"));
     }
 
+    void storedOriginalIsDownloadedWithoutTheToken()
+    {
+        EditorFixture fixture;
+        fixture.answer("GET", QStringLiteral("/finance/flows/41/invoices/301"),
+                       Json{{"url", (fixture.service.baseUrl() + "/files/p.pdf?sig=1").toStdString()}});
+        fixture.service.on("GET", QStringLiteral("/files/p.pdf"),
+                           FakeReply::raw(200, QByteArrayLiteral("%PDF-1.7 stored"), "application/pdf"));
+        FinanceFlowEditor *editor = fixture.editor(storedExpense());
+        const PickedFile original =
+            runTask(editor->proofOriginal(editor->proofFiles(FinanceProofKind::invoice).first()));
+        QCOMPARE(original, file("凭证-301.pdf", QByteArrayLiteral("%PDF-1.7 stored")));
+        const QList<RecordedRequest> requests = fixture.service.requests();
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(requests.at(0).hasHeader("Authorization"));
+        QVERIFY(!requests.at(1).hasHeader("Authorization"));
+    }
+
     void localProofsPreviewAndOriginals()
     {
         EditorFixture fixture;
