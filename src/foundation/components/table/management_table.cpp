@@ -367,9 +367,13 @@ void ManagementTable::layoutAll()
         return;
     }
     ++_layoutDepth;
-    const std::optional<Anchor> anchor = _pendingAnchor ? _pendingAnchor : viewAnchor();
-    _pendingAnchor.reset();
+    std::optional<Anchor> anchor = viewAnchor();
     for (int round = 0; round < 3; ++round) {
+        // A build asked for while laying out comes with its own anchor.
+        if (_pendingAnchor) {
+            anchor = _pendingAnchor;
+            _pendingAnchor.reset();
+        }
         _relayout = false;
         // Scroll bars appearing or going change the viewport; settle in a few passes.
         for (int pass = 0; pass < 3; ++pass) {
