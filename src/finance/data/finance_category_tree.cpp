@@ -43,13 +43,76 @@ FinanceCategoryChildren FinanceCategoryTree::childrenByParent(const QHash<Domain
         return left.category->code < right.category->code;
     });
 
+    // A known parent takes the child for now; what the top level then does not
+    // reach hangs in a loop of parents (a self-parent included) or below one.
+    // Each such loop is cut at its first category in display order, which goes
+    // to the top level, until everything is reached. No step recurses, and
+    // each category is climbed over once before it is reached.
+    const qsizetype count = sorted.size();
+    QHash<DomainId, qsizetype> carrier;
+    carrier.reserve(count);
+    // Where two categories share an id the first in display order climbs.
+    for (qsizetype i = count - 1; i >= 0; --i)
+        carrier.insert(sorted[i].category->id, i);
+    QList<bool> top(count, false);
+    QList<qsizetype> parentOf(count, -1);
+    QHash<DomainId, QList<qsizetype>> below;
+    for (qsizetype i = 0; i < count; ++i) {
+        const FinanceCategory &category = *sorted[i].category;
+        const auto parent = category.parentId ? carrier.constFind(*category.parentId) : carrier.cend();
+        if (parent != carrier.cend()) {
+            below[*category.parentId].append(i);
+            parentOf[i] = *parent;
+        } else {
+            top[i] = true;
+        }
+    }
+    QList<bool> reached(count, false);
+    QList<qsizetype> stack;
+    const auto reachFrom = [&](qsizetype start) {
+        reached[start] = true;
+        stack.append(start);
+        while (!stack.isEmpty()) {
+            const auto children = below.constFind(sorted[stack.takeLast()].category->id);
+            if (children == below.cend())
+                continue;
+            for (const qsizetype child : *children) {
+                if (!reached[child]) {
+                    reached[child] = true;
+                    stack.append(child);
+                }
+            }
+        }
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        if (top[i] && !reached[i])
+            reachFrom(i);
+    }
+    // An unreached category's parent carriers are all unreached too, so the
+    // climb stays among unreached ones until it meets itself: that is a loop.
+    QList<qsizetype> climbed(count, -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (reached[i])
+            continue;
+        qsizetype at = i;
+        while (climbed[at] != i) {
+            climbed[at] = i;
+            at = parentOf[at];
+        }
+        qsizetype cut = at;
+        for (qsizetype member = parentOf[at]; member != at; member = parentOf[member])
+            cut = std::min(cut, member);
+        top[cut] = true;
+        reachFrom(cut);
+    }
+
     FinanceCategoryChildren children;
-    for (const Placed &placed : std::as_const(sorted)) {
-        const FinanceCategory &category = *placed.category;
-        if (category.parentId && _byId.contains(*category.parentId))
-            children.byParent[*category.parentId].append(category);
-        else
+    for (qsizetype i = 0; i < count; ++i) {
+        const FinanceCategory &category = *sorted[i].category;
+        if (top[i])
             children.roots.append(category);
+        else
+            children.byParent[*category.parentId].append(category);
     }
     return children;
 }
