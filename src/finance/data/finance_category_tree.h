@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvine::finance {
@@ -62,6 +63,8 @@ public:
     QList<FinanceCategoryOption> optionsById(const std::optional<foundation::DomainId> &excludeBranch = std::nullopt,
                                              const QString &separator = QStringLiteral(" / ")) const;
 
+    struct Forest;
+
 private:
     QList<FinanceCategoryOption> walk(const std::optional<foundation::DomainId> &excludeBranch,
                                       const QString &separator, bool keyById) const;
@@ -69,6 +72,9 @@ private:
     QList<FinanceCategory> _categories;
     QHash<QString, FinanceCategory> _byCode;
     QHash<foundation::DomainId, FinanceCategory> _byId;
+    //! The display order without overrides, arranged once: screens ask for
+    //! rows and options of one reply many times. Immutable, so copies share it.
+    std::shared_ptr<const Forest> _forest;
 };
 
 } // namespace quorvine::finance
