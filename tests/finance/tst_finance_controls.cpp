@@ -570,7 +570,8 @@ private slots:
         std::unique_ptr<AppTextField> made(field(QStringLiteral("金额（元）"), editor, QStringLiteral("amount"),
                                                  {.money = true}));
         made->show();
-        QCOMPARE(made->inputKind(), InputKind::Number);
+        QCOMPARE(made->inputKind(), InputKind::Decimal);
+        QVERIFY(made->lineEdit()->inputMethodHints().testFlag(Qt::ImhFormattedNumbersOnly));
         QVERIFY(!made->readOnly());
         editor.isBusy = true;
         editor.notify();

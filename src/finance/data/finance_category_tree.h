@@ -63,6 +63,7 @@ public:
     QList<FinanceCategoryOption> optionsById(const std::optional<foundation::DomainId> &excludeBranch = std::nullopt,
                                              const QString &separator = QStringLiteral(" / ")) const;
 
+    //! The display order as positions, defined and used by the tree's source only.
     struct Forest;
 
 private:

@@ -105,6 +105,9 @@ Qt::InputMethodHints hintsFor(InputKind kind, const AppTextFieldOptions &options
     case InputKind::Number:
         hints |= Qt::ImhDigitsOnly;
         break;
+    case InputKind::Decimal:
+        hints |= Qt::ImhFormattedNumbersOnly;
+        break;
     case InputKind::Phone:
         hints |= Qt::ImhDialableCharactersOnly;
         break;

@@ -16,7 +16,8 @@ class QPlainTextEdit;
 namespace quorvine::foundation {
 
 //! The kind of text a field takes; it picks the platform input hints.
-enum class InputKind { Text, Multiline, Number, Phone, Email, Url };
+//! `Decimal`: digits and a decimal point, no sign (amounts).
+enum class InputKind { Text, Multiline, Number, Decimal, Phone, Email, Url };
 //! What Enter does in a field besides submitting it.
 enum class TextInputAction { Unspecified, Next, Done };
 

@@ -85,7 +85,8 @@ std::optional<QString> FinanceIconCatalog::url(const DomainId &id) const
 
 QCoro::Task<FinanceIconCatalog::Icons> FinanceIconCatalog::load(bool refresh)
 {
-    if (!refresh && _ready)
+    // An ended catalog asks nothing more of the service.
+    if ((!refresh && _ready) || disposed())
         return readyIcons(_icons);
     if (!_inFlight) {
         _inFlight.emplace();

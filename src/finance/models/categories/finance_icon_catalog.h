@@ -41,7 +41,8 @@ public:
 
     //! The list: at once, without a request, when ready and not `refresh`;
     //! else the one list request in flight, started when there is none. A
-    //! failed request changes nothing and fails every caller.
+    //! failed request changes nothing and fails every caller. Once ended, the
+    //! list it has, at once.
     QCoro::Task<Icons> load(bool refresh = false);
     //! Installs `icons`, the whole list as loaded, and notifies.
     void replace(QList<FinanceIcon> icons);

@@ -53,7 +53,7 @@ AppTextField *field(const QString &label, FlowFormEditor &editor, const QString 
     options.decoration = sheetTheme(options.decoration);
     options.maxLength = settings.maxLength;
     if (settings.money)
-        options.keyboardType = InputKind::Number;
+        options.keyboardType = InputKind::Decimal;
     else if (settings.lines == FieldLines::multiline)
         options.keyboardType = InputKind::Multiline;
     else
