@@ -472,8 +472,10 @@ private slots:
 
     void errorLinesShowOnlyMessages()
     {
+        auto *trailing = new QLabel("parties");
+        trailing->setObjectName(QStringLiteral("parties"));
         FormGroup group({{new QLabel("a"), new QLabel("b")}, {new QLabel("c"), new QLabel("d")}, {new QLabel("e")}},
-                        nullptr, false,
+                        trailing, false,
                         {{std::nullopt, std::nullopt}, {std::nullopt, QStringLiteral("请填写账号")}});
         group.show();
         QVERIFY(!group.errorLineShown(0));
@@ -487,6 +489,9 @@ private slots:
         QVERIFY(!visibleByKey(&group, QStringLiteral("finance-error-1-0")));
         group.setErrors({});
         QVERIFY(!group.errorLineShown(1));
+        // The trailing control comes last, under the rows.
+        QVERIFY(visibleByKey(&group, QStringLiteral("parties")));
+        QVERIFY(trailing->geometry().top() >= group.rowWidget(2)->geometry().bottom());
     }
 
     void rowsKeepTheirHeightUnlessTheyGrow_data()
