@@ -105,6 +105,9 @@ Qt::InputMethodHints hintsFor(InputKind kind, const AppTextFieldOptions &options
     case InputKind::Number:
         hints |= Qt::ImhDigitsOnly;
         break;
+    case InputKind::Decimal:
+        hints |= Qt::ImhFormattedNumbersOnly;
+        break;
     case InputKind::Phone:
         hints |= Qt::ImhDialableCharactersOnly;
         break;
@@ -232,6 +235,15 @@ void AppTextField::setFieldEnabled(bool enabled)
 {
     _options.enabled = enabled;
     setEnabled(enabled);
+}
+
+void AppTextField::setReadOnly(bool readOnly)
+{
+    _readOnly = readOnly;
+    if (_lineEditor)
+        _lineEditor->setReadOnly(readOnly);
+    if (_plainEditor)
+        _plainEditor->setReadOnly(readOnly);
 }
 
 void AppTextField::setDecoration(InputDecoration decoration)

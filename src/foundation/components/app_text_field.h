@@ -16,7 +16,8 @@ class QPlainTextEdit;
 namespace quorvine::foundation {
 
 //! The kind of text a field takes; it picks the platform input hints.
-enum class InputKind { Text, Multiline, Number, Phone, Email, Url };
+//! `Decimal`: digits and a decimal point, no sign (amounts).
+enum class InputKind { Text, Multiline, Number, Decimal, Phone, Email, Url };
 //! What Enter does in a field besides submitting it.
 enum class TextInputAction { Unspecified, Next, Done };
 
@@ -54,7 +55,7 @@ struct AppTextFieldOptions
 //! The kit's text input. Its key (objectName) is also the key of the inner
 //! editor (`QLineEdit`, or `QPlainTextEdit` for more than one line), so a test
 //! finds the field and the editor by the same key and their types. Never
-//! focused automatically, never read-only.
+//! focused automatically; read-only only when its owner says so.
 class AppTextField : public AppFormField
 {
     Q_OBJECT
@@ -66,6 +67,10 @@ public:
     //! Replaces the text without running formatters or `onChanged`.
     void setText(const QString &text);
     void setFieldEnabled(bool enabled);
+    //! Shown as an enabled field whose text can be selected and copied but not
+    //! changed (for a form whose save is running).
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return _readOnly; }
     void setDecoration(InputDecoration decoration);
     void setValidator(std::function<std::optional<QString>(const QString &)> validator);
     void setOnChanged(std::function<void(const QString &)> onChanged);
@@ -99,6 +104,7 @@ private:
     QPlainTextEdit *_plainEditor = nullptr;
     TextEditValue _lastValue;
     bool _applying = false;
+    bool _readOnly = false;
 };
 
 } // namespace quorvine::foundation
