@@ -1,5 +1,6 @@
 #include "app/quorvine_app.h"
 
+#include "analytics/project_users_services_impl.h"
 #include "tenancy/organisation_services_impl.h"
 
 #include "app/console_logging.h"
@@ -125,6 +126,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
+    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
     downloads.scheduler = options.scheduler;
@@ -337,7 +339,7 @@ void QuorvineApp::showWorkspace()
     services.financeData = _financeServices.get();
     services.financeFlows = _financeServices.get();
     services.financeAccounts = _financeServices.get();
-    services.projectUsers = _standIns.get();
+    services.projectUsers = _projectUsers.get();
     services.marketing = _standIns.get();
     services.modelConfiguration = _standIns.get();
     services.financeDrafts = _financeDraftRelay.get();

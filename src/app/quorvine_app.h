@@ -27,6 +27,9 @@ namespace quorvine::authorization {
 class AccessApiService;
 class RemoteAccessRepository;
 } // namespace quorvine::authorization
+namespace quorvine::analytics {
+class ProjectUsersServicesImpl;
+}
 namespace quorvine::finance {
 class FinanceServicesImpl;
 class RemoteFinanceRepository;
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<tenancy::TenancyRepositories> _tenancy;
     std::unique_ptr<ModuleStandIns> _standIns;
     std::unique_ptr<tenancy::OrganisationServicesImpl> _organisation;
+    std::unique_ptr<analytics::ProjectUsersServicesImpl> _projectUsers;
     std::unique_ptr<finance::RemoteFinanceRepository> _finance;
     std::unique_ptr<LocalFinanceDraftStore> _financeDrafts;
     std::unique_ptr<FinanceDraftRelay> _financeDraftRelay;

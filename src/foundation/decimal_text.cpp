@@ -126,7 +126,7 @@ QString DecimalFormat::units(qint64 units, int unitDecimals) const
     return layout(std::move(number), _decimals);
 }
 
-QString DecimalFormat::real(double value) const
+QString DecimalFormat::real(double value, int unitDecimals) const
 {
     const QString shortest = shortestDecimalText(value);
     if (!std::isfinite(value))
@@ -159,7 +159,7 @@ QString DecimalFormat::real(double value) const
         if (afterPoint)
             ++fraction;
     }
-    number.scale = fraction - exponent;
+    number.scale = fraction - exponent + unitDecimals;
     return layout(std::move(number), _decimals);
 }
 

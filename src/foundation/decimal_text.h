@@ -37,7 +37,9 @@ public:
     //! `value` rounded from shortestDecimalText(value): 1.15 -> "1.2" with one
     //! decimal, 12.5 -> "13" with none, 1e21 -> "1000000000000000000000.00".
     //! Not-a-number and the infinities keep their shortestDecimalText.
-    QString real(double value) const;
+    //! With `unitDecimals`, `value` counts 10^-`unitDecimals` (real cents:
+    //! 12.5 with 2 -> "0.13"), shifted on the digits, never by a division.
+    QString real(double value, int unitDecimals = 0) const;
 
 private:
     int _decimals;

@@ -4,7 +4,7 @@
 // made, first load started, view built and view model disposed goes into one
 // log, and the arguments of every view model are kept for the test to read.
 
-#include "analytics/data/remote_orvik_ai_content_counter.h"
+#include "analytics/data/repositories/remote_orvik_users_repository.h"
 #include "analytics/project_users_services.h"
 #include "finance/data/remote_finance_pending_counter.h"
 #include "finance/finance_account_services.h"
@@ -266,7 +266,7 @@ private:
 
     tenancy::RemoteProfileRepository profileRepository;
     finance::RemoteFinancePendingCounter pendingCounter;
-    analytics::RemoteOrvikAiContentCounter aiCounter;
+    analytics::RemoteOrvikUsersRepository aiCounter;
     marketing::RemoteWithdrawTaskCounter withdrawCounter;
 };
 

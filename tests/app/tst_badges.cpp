@@ -1,4 +1,4 @@
-#include "analytics/data/remote_orvik_ai_content_counter.h"
+#include "analytics/data/repositories/remote_orvik_users_repository.h"
 #include "analytics/models/orvik_ai_missing_badge.h"
 #include "finance/data/remote_finance_pending_counter.h"
 #include "finance/models/finance_pending_badge.h"
@@ -113,7 +113,7 @@ public:
     testing::FakeScheduler scheduler;
     EventFeed feed;
     finance::RemoteFinancePendingCounter financeCounter;
-    analytics::RemoteOrvikAiContentCounter aiCounter;
+    analytics::RemoteOrvikUsersRepository aiCounter;
     marketing::RemoteWithdrawTaskCounter withdrawCounter;
     std::unique_ptr<marketing::MarketingWithdrawEvents> events;
     foundation::CountBadge *badge = nullptr;

@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(DecimalFormat(40).decimals(), 18);
         QCOMPARE(DecimalFormat(-1).real(2.5), QStringLiteral("3"));
     }
+
+    void realCountedInSmallerUnits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("unitDecimals");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("real cents tie") << 12.5 << 2 << QStringLiteral("0.13");
+        QTest::newRow("cents a division would round down") << 100.5 << 2 << QStringLiteral("1.01");
+        QTest::newRow("negative real cents") << -0.5 << 2 << QStringLiteral("-0.01");
+        QTest::newRow("whole cents") << 12345.0 << 2 << QStringLiteral("123.45");
+        QTest::newRow("exponent form") << 1.5e21 << 2 << QStringLiteral("15000000000000000000.00");
+    }
+
+    void realCountedInSmallerUnits()
+    {
+        QFETCH(double, value);
+        QFETCH(int, unitDecimals);
+        QFETCH(QString, expected);
+        QCOMPARE(DecimalFormat(2).real(value, unitDecimals), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(DecimalFormatTest)

@@ -5,6 +5,7 @@
 #include "foundation/domain_id.h"
 #include "foundation/json.h"
 #include "support/fake_service.h"
+#include "support/request_checks.h"
 
 #include <QTest>
 
@@ -47,25 +48,6 @@ inline void answerEverything(FakeService &service, const FakeReply &reply)
 inline void answerEverything(FakeService &service, const std::optional<foundation::Json> &data)
 {
     answerEverything(service, data ? FakeService::envelope(*data) : FakeService::envelope());
-}
-
-//! The `body` of a request without one.
-inline const QByteArray noBody = QByteArrayLiteral("<none>");
-
-//! Compares what went out: method, raw target (path and query as sent) and
-//! the body as text, or no body and no content type for `noBody`.
-inline void compareRequest(const RecordedRequest &request, const QByteArray &method, const QByteArray &target,
-                           const QByteArray &body)
-{
-    QCOMPARE(request.method, method);
-    QCOMPARE(request.target, target);
-    if (body == noBody) {
-        QVERIFY2(request.body.isEmpty(), request.body.constData());
-        QVERIFY(!request.hasHeader("Content-Type"));
-    } else {
-        QCOMPARE(request.body, body);
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-    }
 }
 
 } // namespace quorvine::testing

@@ -9,7 +9,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
-#include "tenancy/screen_driver.h"
+#include "support/screen_driver.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/tenant_grants_dialog.h"

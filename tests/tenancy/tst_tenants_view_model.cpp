@@ -2,7 +2,7 @@
 #include "support/fake_scheduler.h"
 #include "support/task_runner.h"
 #include "tenancy/grant_replies.h"
-#include "tenancy/screen_driver.h"
+#include "support/screen_driver.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/tenants_view_model.h"
 #include "tenancy/tenancy_fixture.h"

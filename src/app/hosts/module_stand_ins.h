@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analytics/data/remote_orvik_ai_content_counter.h"
+#include "analytics/data/repositories/remote_orvik_users_repository.h"
 #include "analytics/project_users_services.h"
 #include "finance/data/remote_finance_pending_counter.h"
 #include "finance/finance_account_services.h"
@@ -95,7 +95,7 @@ private:
 
     tenancy::RemoteProfileRepository _profile;
     finance::RemoteFinancePendingCounter _pendingFlows;
-    analytics::RemoteOrvikAiContentCounter _aiContent;
+    analytics::RemoteOrvikUsersRepository _aiContent;
     marketing::RemoteWithdrawTaskCounter _withdrawTasks;
 };
 

@@ -1,0 +1,79 @@
+#include "analytics/project_users_services_impl.h"
+
+#include "analytics/data/repositories/remote_orvik_users_repository.h"
+
+#include "foundation/ui/invalid_argument.h"
+
+#include <utility>
+
+namespace quorvine::analytics {
+
+ProjectUsersServicesImpl::ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api,
+                                                   std::shared_ptr<OrvikUsersRepository> users,
+                                                   ProjectUsersServices *fallback)
+    : _api(std::move(api))
+    , _users(std::move(users))
+    , _fallback(fallback)
+{
+}
+
+std::unique_ptr<ProjectUsersServicesImpl> ProjectUsersServicesImpl::remote(foundation::HttpApiClient &client,
+                                                                           ProjectUsersServices *fallback)
+{
+    auto api = std::make_shared<OrvikUsersApiService>(client);
+    auto users = std::make_shared<RemoteOrvikUsersRepository>(api);
+    return std::make_unique<ProjectUsersServicesImpl>(std::move(api), std::move(users), fallback);
+}
+
+ProjectUsersServicesImpl::~ProjectUsersServicesImpl() = default;
+
+ProjectUsersServices &ProjectUsersServicesImpl::fallback() const
+{
+    if (!_fallback)
+        throw foundation::InvalidArgument(QStringLiteral("module"), QStringLiteral("USER_MANAGEMENT_ORVIK"),
+                                          QStringLiteral("没有对应的管理页面"));
+    return *_fallback;
+}
+
+OrvikAiContentCounter &ProjectUsersServicesImpl::aiContent()
+{
+    return *_users;
+}
+
+foundation::DisposeGuard *ProjectUsersServicesImpl::createDashboardModel(OrvikDashboardArguments arguments)
+{
+    return fallback().createDashboardModel(std::move(arguments));
+}
+
+QCoro::Task<> ProjectUsersServicesImpl::initializeDashboardModel(foundation::DisposeGuard &model)
+{
+    return fallback().initializeDashboardModel(model);
+}
+
+QWidget *ProjectUsersServicesImpl::createDashboardView(foundation::DisposeGuard &model, QWidget *header)
+{
+    return fallback().createDashboardView(model, header);
+}
+
+foundation::DisposeGuard *ProjectUsersServicesImpl::createUsersModel(OrvikUsersArguments arguments)
+{
+    return fallback().createUsersModel(std::move(arguments));
+}
+
+foundation::DisposeGuard *ProjectUsersServicesImpl::createAiBalanceModel(OrvikAiBalanceArguments arguments)
+{
+    return fallback().createAiBalanceModel(std::move(arguments));
+}
+
+QCoro::Task<> ProjectUsersServicesImpl::initializeUsersModel(foundation::DisposeGuard &users)
+{
+    return fallback().initializeUsersModel(users);
+}
+
+QWidget *ProjectUsersServicesImpl::createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
+                                                   QWidget *header)
+{
+    return fallback().createUsersView(users, balance, header);
+}
+
+} // namespace quorvine::analytics

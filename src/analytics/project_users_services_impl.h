@@ -1,0 +1,54 @@
+#pragma once
+
+#include "analytics/data/repositories/orvik_users_repository.h"
+#include "analytics/data/services/orvik_users_api_service.h"
+#include "analytics/project_users_services.h"
+
+#include <memory>
+
+namespace quorvine::foundation {
+class HttpApiClient;
+}
+
+namespace quorvine::analytics {
+
+//! The project-users area behind the workspace's page hosts. It holds the
+//! one API service and users repository of the window and answers the count
+//! of users without AI content through them; the dashboard, users and
+//! balance screens go to `fallback` until this area makes them, and every
+//! model it did not make goes back there.
+class ProjectUsersServicesImpl final : public ProjectUsersServices
+{
+public:
+    //! `fallback` must outlive this object; without one the screens it would
+    //! make are refused.
+    ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api, std::shared_ptr<OrvikUsersRepository> users,
+                             ProjectUsersServices *fallback);
+    //! The remote repository over `client`, which must outlive this object.
+    static std::unique_ptr<ProjectUsersServicesImpl> remote(foundation::HttpApiClient &client,
+                                                            ProjectUsersServices *fallback);
+    ~ProjectUsersServicesImpl() override;
+
+    OrvikUsersRepository &users() const { return *_users; }
+
+    OrvikAiContentCounter &aiContent() override;
+
+    foundation::DisposeGuard *createDashboardModel(OrvikDashboardArguments arguments) override;
+    QCoro::Task<> initializeDashboardModel(foundation::DisposeGuard &model) override;
+    QWidget *createDashboardView(foundation::DisposeGuard &model, QWidget *header) override;
+
+    foundation::DisposeGuard *createUsersModel(OrvikUsersArguments arguments) override;
+    foundation::DisposeGuard *createAiBalanceModel(OrvikAiBalanceArguments arguments) override;
+    QCoro::Task<> initializeUsersModel(foundation::DisposeGuard &users) override;
+    QWidget *createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
+                             QWidget *header) override;
+
+private:
+    ProjectUsersServices &fallback() const;
+
+    std::shared_ptr<OrvikUsersApiService> _api;
+    std::shared_ptr<OrvikUsersRepository> _users;
+    ProjectUsersServices *_fallback;
+};
+
+} // namespace quorvine::analytics

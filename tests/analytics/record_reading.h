@@ -1,0 +1,55 @@
+#pragma once
+
+// Table helpers of the record tests: a valid reply with one key changed or
+// dropped, and the outcome of one reader as text.
+
+#include "foundation/failure.h"
+#include "foundation/json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace quorvine::testing {
+
+//! `base` with `key` set to `value`; a "/"-separated key reaches into nested
+//! objects ("project_costs/launch_date") or list elements ("items/0/kind").
+inline foundation::Json with(foundation::Json base, const std::string &key, foundation::Json value)
+{
+    base[foundation::Json::json_pointer("/" + key)] = std::move(value);
+    return base;
+}
+
+//! `base` without `key` (same addressing as `with`).
+inline foundation::Json without(foundation::Json base, const std::string &key)
+{
+    const auto slash = key.rfind('/');
+    foundation::Json &parent = slash == std::string::npos
+                                   ? base
+                                   : base[foundation::Json::json_pointer("/" + key.substr(0, slash))];
+    parent.erase(slash == std::string::npos ? key : key.substr(slash + 1));
+    return base;
+}
+
+inline QByteArray textOf(const foundation::Json &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+using RecordReader = std::function<void(const foundation::Json &)>;
+
+//! "ok" when `read` accepts the reply, else the message of its FormatFailure.
+inline QString outcomeOf(const RecordReader &read, const QByteArray &reply)
+{
+    try {
+        read(foundation::Json::parse(reply.toStdString()));
+        return QStringLiteral("ok");
+    } catch (const foundation::FormatFailure &failure) {
+        return failure.message();
+    }
+}
+
+} // namespace quorvine::testing
