@@ -20,6 +20,7 @@
 #include "app/window/qt_window_manager.h"
 #include "app/workspace/finance_draft_relay.h"
 #include "app/workspace/workspace_page.h"
+#include "analytics/data/dashboard_data.h"
 #include "authentication/remote_auth_repository.h"
 #include "authentication/secure_session_store.h"
 #include "authorization/access_api_service.h"
@@ -33,6 +34,8 @@
 #include "foundation/platform/preferences.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
+#include "marketing/marketing_services_impl.h"
+#include "projects/model_configuration_services_impl.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/data/repositories/tenancy_repositories.h"
 #include "tenancy/organisation_services_impl.h"
@@ -123,6 +126,8 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
+    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, *_standIns);
+    _dashboard = std::make_unique<analytics::DashboardData>(*_api);
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
     downloads.scheduler = options.scheduler;
@@ -132,6 +137,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
         });
     _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
     _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
+    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
 
     const QPointer<SessionViewModel> session(_session);
     _api->setOnUnauthorized([session](std::optional<qint64> code) {
@@ -314,8 +320,8 @@ void QuorvineApp::showWorkspace()
     services.financeFlows = _standIns.get();
     services.financeAccounts = _standIns.get();
     services.projectUsers = _standIns.get();
-    services.marketing = _standIns.get();
-    services.modelConfiguration = _standIns.get();
+    services.marketing = _marketing.get();
+    services.modelConfiguration = _modelConfiguration.get();
     services.financeDrafts = _financeDraftRelay.get();
     QtFileDialogs *dialogs = _fileDialogs.get();
     services.pickAvatar = [dialogs] { return pickLocalAvatar(dialogs); };

@@ -19,6 +19,9 @@
 
 class QMainWindow;
 
+namespace quorvine::analytics {
+class DashboardData;
+}
 namespace quorvine::authentication {
 class RemoteAuthRepository;
 class SecureSessionStore;
@@ -36,6 +39,12 @@ class MethodChannel;
 class Preferences;
 class RootNavigator;
 } // namespace quorvine::foundation
+namespace quorvine::marketing {
+class MarketingServicesImpl;
+}
+namespace quorvine::projects {
+class ModelConfigurationServicesImpl;
+}
 namespace quorvine::tenancy {
 class OrganisationServicesImpl;
 class TenancyRepositories;
@@ -146,6 +155,9 @@ private:
     ClientUpdateController *_updates = nullptr;
     std::unique_ptr<tenancy::TenancyRepositories> _tenancy;
     std::unique_ptr<ModuleStandIns> _standIns;
+    std::unique_ptr<marketing::MarketingServicesImpl> _marketing;
+    std::unique_ptr<analytics::DashboardData> _dashboard;
+    std::unique_ptr<projects::ModelConfigurationServicesImpl> _modelConfiguration;
     std::unique_ptr<tenancy::OrganisationServicesImpl> _organisation;
     std::unique_ptr<finance::RemoteFinanceRepository> _finance;
     std::unique_ptr<LocalFinanceDraftStore> _financeDrafts;
