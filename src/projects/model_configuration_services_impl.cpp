@@ -1,11 +1,15 @@
 #include "projects/model_configuration_services_impl.h"
 
+#include "projects/models/orvik_configuration_list_cache.h"
+
 namespace quorvine::projects {
 
 ModelConfigurationServicesImpl::ModelConfigurationServicesImpl(foundation::HttpApiClient &client,
-                                                               ModelConfigurationServices &fallback)
+                                                               ModelConfigurationServices &fallback,
+                                                               const foundation::Clock *clock)
     : _repository(client)
     , _fallback(fallback)
+    , _clock(clock)
 {
 }
 
@@ -13,7 +17,7 @@ ModelConfigurationServicesImpl::~ModelConfigurationServicesImpl() = default;
 
 std::unique_ptr<ConfigurationListCache> ModelConfigurationServicesImpl::createListCache()
 {
-    return _fallback.createListCache();
+    return std::make_unique<OrvikConfigurationListCache>(_clock);
 }
 
 foundation::DisposeGuard *ModelConfigurationServicesImpl::createConfigurationModel(OrvikConfigurationArguments arguments)

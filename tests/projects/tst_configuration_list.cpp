@@ -2,6 +2,7 @@
 #include "foundation/failure.h"
 #include "foundation/http_api_client.h"
 #include "projects/data/repositories/remote_orvik_configuration_repository.h"
+#include "projects/model_configuration_services_impl.h"
 #include "projects/models/orvik_configuration_list_cache.h"
 #include "projects/models/orvik_configuration_view_model.h"
 #include "support/fake_scheduler.h"
@@ -108,6 +109,16 @@ public:
     void clear() override {}
 };
 
+//! Answers nothing: the area's own parts are under test.
+class NoServices final : public ModelConfigurationServices
+{
+public:
+    std::unique_ptr<ConfigurationListCache> createListCache() override { return std::make_unique<OtherCache>(); }
+    DisposeGuard *createConfigurationModel(OrvikConfigurationArguments) override { return nullptr; }
+    QCoro::Task<> initializeConfigurationModel(DisposeGuard &) override { co_return; }
+    QWidget *createConfigurationView(DisposeGuard &, QWidget *) override { return nullptr; }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(OrvikConfigurationKind)
@@ -127,6 +138,21 @@ private slots:
         OtherCache other;
         arguments.cache = &other;
         QVERIFY_THROWS_EXCEPTION(ArgumentFailure, OrvikConfigurationViewModel(fixture.repository, arguments));
+    }
+
+    void theServicesMakeTheCacheTheModelsTakeBack()
+    {
+        ListFixture fixture;
+        NoServices fallback;
+        ModelConfigurationServicesImpl services(fixture.client, fallback, &fixture.clock);
+        const std::unique_ptr<ConfigurationListCache> cache = services.createListCache();
+        OrvikConfigurationArguments arguments;
+        arguments.canRead = true;
+        arguments.cache = cache.get();
+        OrvikConfigurationViewModel model(services.repository(), arguments);
+        runTask(model.initialize());
+        QCOMPARE(model.items().size(), 3);
+        model.dispose();
     }
 
     void withoutReadNothingIsRequested()
