@@ -227,7 +227,7 @@ private slots:
                                                  << QStringLiteral("2024 年 2 月") << 29;
         QTest::newRow("february") << 2026 << std::optional(2) << none << QByteArray(R"({"year":2026,"month":2})")
                                   << QStringLiteral("2026 年 2 月") << 28;
-        QTest::newRow("february of 2100's predecessor")
+        QTest::newRow("february of 2000")
             << 2000 << std::optional(2) << none << QByteArray(R"({"year":2000,"month":2})")
             << QStringLiteral("2000 年 2 月") << 29;
     }
