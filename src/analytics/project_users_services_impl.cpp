@@ -10,19 +10,25 @@ namespace quorvine::analytics {
 
 ProjectUsersServicesImpl::ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api,
                                                    std::shared_ptr<OrvikUsersRepository> users,
-                                                   ProjectUsersServices *fallback)
+                                                   ProjectUsersServices *fallback,
+                                                   std::shared_ptr<DashboardData> dashboard)
     : _api(std::move(api))
     , _users(std::move(users))
     , _fallback(fallback)
+    , _dashboard(std::move(dashboard))
 {
 }
 
 std::unique_ptr<ProjectUsersServicesImpl> ProjectUsersServicesImpl::remote(foundation::HttpApiClient &client,
                                                                            ProjectUsersServices *fallback)
 {
+    // The dashboard's road is made before the users', in the order the
+    // window makes its repositories.
+    auto dashboard = std::make_shared<DashboardData>(client);
     auto api = std::make_shared<OrvikUsersApiService>(client);
     auto users = std::make_shared<RemoteOrvikUsersRepository>(api);
-    return std::make_unique<ProjectUsersServicesImpl>(std::move(api), std::move(users), fallback);
+    return std::make_unique<ProjectUsersServicesImpl>(std::move(api), std::move(users), fallback,
+                                                      std::move(dashboard));
 }
 
 ProjectUsersServicesImpl::~ProjectUsersServicesImpl() = default;

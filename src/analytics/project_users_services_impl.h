@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/data/dashboard_data.h"
 #include "analytics/data/repositories/orvik_users_repository.h"
 #include "analytics/data/services/orvik_users_api_service.h"
 #include "analytics/project_users_services.h"
@@ -14,7 +15,8 @@ namespace quorvine::analytics {
 
 //! The project-users area behind the workspace's page hosts. It holds the
 //! one API service and users repository of the window and answers the count
-//! of users without AI content through them; the dashboard, users and
+//! of users without AI content through them, and the dashboard's service
+//! client and repository; the dashboard, users and
 //! balance screens go to `fallback` until this area makes them, and every
 //! model it did not make goes back there.
 class ProjectUsersServicesImpl final : public ProjectUsersServices
@@ -23,13 +25,15 @@ public:
     //! `fallback` must outlive this object; without one the screens it would
     //! make are refused.
     ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api, std::shared_ptr<OrvikUsersRepository> users,
-                             ProjectUsersServices *fallback);
+                             ProjectUsersServices *fallback, std::shared_ptr<DashboardData> dashboard = {});
     //! The remote repository over `client`, which must outlive this object.
     static std::unique_ptr<ProjectUsersServicesImpl> remote(foundation::HttpApiClient &client,
                                                             ProjectUsersServices *fallback);
     ~ProjectUsersServicesImpl() override;
 
     OrvikUsersRepository &users() const { return *_users; }
+    //! Null when this object was made without the dashboard's data.
+    DashboardData *dashboard() const { return _dashboard.get(); }
 
     OrvikAiContentCounter &aiContent() override;
 
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<OrvikUsersApiService> _api;
     std::shared_ptr<OrvikUsersRepository> _users;
     ProjectUsersServices *_fallback;
+    std::shared_ptr<DashboardData> _dashboard;
 };
 
 } // namespace quorvine::analytics

@@ -36,6 +36,8 @@
 #include "foundation/platform/preferences.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
+#include "marketing/marketing_services_impl.h"
+#include "projects/model_configuration_services_impl.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/data/repositories/tenancy_repositories.h"
 #include "tenancy/organisation_services_impl.h"
@@ -126,6 +128,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
+    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, *_standIns);
     _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
@@ -136,6 +139,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
         });
     _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
     _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
+    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
 
     const QPointer<SessionViewModel> session(_session);
     _api->setOnUnauthorized([session](std::optional<qint64> code) {
@@ -340,8 +344,8 @@ void QuorvineApp::showWorkspace()
     services.financeFlows = _financeServices.get();
     services.financeAccounts = _financeServices.get();
     services.projectUsers = _projectUsers.get();
-    services.marketing = _standIns.get();
-    services.modelConfiguration = _standIns.get();
+    services.marketing = _marketing.get();
+    services.modelConfiguration = _modelConfiguration.get();
     services.financeDrafts = _financeDraftRelay.get();
     QtFileDialogs *dialogs = _fileDialogs.get();
     services.pickAvatar = [dialogs] { return pickLocalAvatar(dialogs); };

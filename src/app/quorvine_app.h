@@ -41,6 +41,12 @@ class MethodChannel;
 class Preferences;
 class RootNavigator;
 } // namespace quorvine::foundation
+namespace quorvine::marketing {
+class MarketingServicesImpl;
+}
+namespace quorvine::projects {
+class ModelConfigurationServicesImpl;
+}
 namespace quorvine::tenancy {
 class OrganisationServicesImpl;
 class TenancyRepositories;
@@ -151,6 +157,8 @@ private:
     ClientUpdateController *_updates = nullptr;
     std::unique_ptr<tenancy::TenancyRepositories> _tenancy;
     std::unique_ptr<ModuleStandIns> _standIns;
+    std::unique_ptr<marketing::MarketingServicesImpl> _marketing;
+    std::unique_ptr<projects::ModelConfigurationServicesImpl> _modelConfiguration;
     std::unique_ptr<tenancy::OrganisationServicesImpl> _organisation;
     std::unique_ptr<analytics::ProjectUsersServicesImpl> _projectUsers;
     std::unique_ptr<finance::RemoteFinanceRepository> _finance;

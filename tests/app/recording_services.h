@@ -11,7 +11,8 @@
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
 #include "foundation/view_models/dispose_guard.h"
-#include "marketing/data/remote_withdraw_task_counter.h"
+#include "marketing/data/repositories/remote_marketing_repository.h"
+#include "marketing/data/services/marketing_api_service.h"
 #include "marketing/marketing_services.h"
 #include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
@@ -87,7 +88,7 @@ public:
         : profileRepository(client)
         , pendingCounter(client)
         , aiCounter(client)
-        , withdrawCounter(client)
+        , withdrawCounter(std::make_shared<marketing::MarketingApiService>(client))
     {
     }
 
@@ -267,7 +268,7 @@ private:
     tenancy::RemoteProfileRepository profileRepository;
     finance::RemoteFinancePendingCounter pendingCounter;
     analytics::RemoteOrvikUsersRepository aiCounter;
-    marketing::RemoteWithdrawTaskCounter withdrawCounter;
+    marketing::RemoteMarketingRepository withdrawCounter;
 };
 
 //! An access snapshot of user 7 in tenant 9 holding `permissions`, with the

@@ -4,7 +4,8 @@
 #include "finance/models/finance_pending_badge.h"
 #include "foundation/events/session_event_feed.h"
 #include "foundation/http_api_client.h"
-#include "marketing/data/remote_withdraw_task_counter.h"
+#include "marketing/data/repositories/remote_marketing_repository.h"
+#include "marketing/data/services/marketing_api_service.h"
 #include "marketing/models/marketing_withdraw_badge.h"
 #include "marketing/models/marketing_withdraw_events.h"
 #include "support/fake_scheduler.h"
@@ -65,7 +66,7 @@ public:
         , client(service.baseUrl())
         , financeCounter(client)
         , aiCounter(client)
-        , withdrawCounter(client)
+        , withdrawCounter(std::make_shared<marketing::MarketingApiService>(client))
     {
         switch (kind) {
         case Kind::Finance:
@@ -114,7 +115,7 @@ public:
     EventFeed feed;
     finance::RemoteFinancePendingCounter financeCounter;
     analytics::RemoteOrvikUsersRepository aiCounter;
-    marketing::RemoteWithdrawTaskCounter withdrawCounter;
+    marketing::RemoteMarketingRepository withdrawCounter;
     std::unique_ptr<marketing::MarketingWithdrawEvents> events;
     foundation::CountBadge *badge = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/hosts/inert_view_model.h"
 #include "foundation/components/action_button.h"
 #include "foundation/components/work_panel.h"
+#include "marketing/data/services/marketing_api_service.h"
 
 #include <QVBoxLayout>
 
@@ -25,7 +26,7 @@ ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
     , _aiContent(client)
-    , _withdrawTasks(client)
+    , _withdrawTasks(std::make_shared<marketing::MarketingApiService>(client))
 {
 }
 

@@ -6,7 +6,7 @@
 #include "finance/finance_account_services.h"
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
-#include "marketing/data/remote_withdraw_task_counter.h"
+#include "marketing/data/repositories/remote_marketing_repository.h"
 #include "marketing/marketing_services.h"
 #include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
@@ -96,7 +96,7 @@ private:
     tenancy::RemoteProfileRepository _profile;
     finance::RemoteFinancePendingCounter _pendingFlows;
     analytics::RemoteOrvikUsersRepository _aiContent;
-    marketing::RemoteWithdrawTaskCounter _withdrawTasks;
+    marketing::RemoteMarketingRepository _withdrawTasks;
 };
 
 } // namespace quorvine::app
