@@ -201,6 +201,10 @@ FinanceImportPreparation prepareImport(const QList<PickedFile> &files, const QDa
             failForFile(files, file, failure.message(), nullptr);
         } catch (const ApiFailure &failure) {
             failForFile(files, file, foundation::failureMessage(failure), &failure);
+        } catch (const std::bad_alloc &) {
+            // Memory ran out although the readers bound it: the file is too
+            // large for this machine, whatever its type.
+            failForFile(files, file, kTooLarge, nullptr);
         } catch (const std::exception &) {
             failForFile(files, file, QStringLiteral("无法读取文件，请选择 .xlsx 或 .csv 文件"), nullptr);
         }
