@@ -48,21 +48,33 @@ QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method)
             zip_source_free(data);
             abandon("add");
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), method == ZipMethod::store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        if (zip_set_file_compression(archive, zip_uint64_t(index), method == ZipMethod::store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+            abandon("compression");
     }
     if (zip_close(archive) != 0)
         abandon("close");
 
-    QByteArray bytes;
+    // The finished archive is read back whole; anything short of that is a
+    // failure, never an empty archive handed on as written.
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(target, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(target) == 0) {
-        bytes.resize(qsizetype(stat.size));
-        const zip_int64_t read = zip_source_read(target, bytes.data(), stat.size);
-        zip_source_close(target);
-        if (read != zip_int64_t(stat.size))
-            bytes.clear();
-    }
+    const auto failReading = [&](const char *step) {
+        zip_error_t copy;
+        zip_error_init(&copy);
+        zip_error_set(&copy, zip_error_code_zip(zip_source_error(target)), zip_error_code_system(zip_source_error(target)));
+        zip_source_free(target);
+        zip_error_fini(&error);
+        fail(step, &copy);
+    };
+    if (zip_source_stat(target, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        failReading("size");
+    if (zip_source_open(target) != 0)
+        failReading("read");
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(target, bytes.data(), stat.size);
+    zip_source_close(target);
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        failReading("read");
     zip_source_free(target);
     zip_error_fini(&error);
     return bytes;
