@@ -13,38 +13,6 @@ namespace {
 const QByteArray row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>";
 const QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
 
-// The entry's uncompressed size rewritten in its local and central headers,
-// as a deflate bomb states it.
-QByteArray withStatedSize(QByteArray zip, const QByteArray &name, quint32 size)
-{
-    const auto patch = [&zip, size](qsizetype at) {
-        for (int i = 0; i < 4; ++i)
-            zip[at + i] = char((size >> (8 * i)) & 0xFF);
-    };
-    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4)) {
-        if (zip.mid(at + 30, name.size()) == name)
-            patch(at + 22);
-    }
-    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
-        if (zip.mid(at + 46, name.size()) == name)
-            patch(at + 24);
-    }
-    return zip;
-}
-
-QByteArray nested(const QByteArray &name, int levels, const QByteArray &inside = {})
-{
-    QByteArray open;
-    QByteArray close;
-    open.reserve(levels * (name.size() + 2));
-    close.reserve(levels * (name.size() + 3));
-    for (int i = 0; i < levels; ++i) {
-        open += "<" + name + ">";
-        close += "</" + name + ">";
-    }
-    return open + inside + close;
-}
-
 // "<message> | <source>" of the refusal, or the row count when read.
 QString outcome(const QByteArray &bytes)
 {
@@ -92,21 +60,21 @@ private slots:
             << invalid + QStringLiteral("xl/sharedStrings.xml: document type declaration");
 
         QTest::newRow("a million levels in the sheet")
-            << sheet(PackageBuilder::sheet(nested("x", 1'000'000)))
+            << sheet(PackageBuilder::sheet(PackageBuilder::nested("x", 1'000'000)))
             << invalid + sheetPath + QStringLiteral(": elements nested too deeply");
         // worksheet and sheetData are two levels of the 64.
-        QTest::newRow("64 levels are read") << sheet(PackageBuilder::sheet(row + nested("x", 62))) << QStringLiteral("rows 1");
-        QTest::newRow("65 levels are not") << sheet(PackageBuilder::sheet(row + nested("x", 63)))
+        QTest::newRow("64 levels are read") << sheet(PackageBuilder::sheet(row + PackageBuilder::nested("x", 62))) << QStringLiteral("rows 1");
+        QTest::newRow("65 levels are not") << sheet(PackageBuilder::sheet(row + PackageBuilder::nested("x", 63)))
                                            << invalid + sheetPath + QStringLiteral(": elements nested too deeply");
         QTest::newRow("deep shared strings")
-            << PackageBuilder::workbook(row).part(QStringLiteral("xl/sharedStrings.xml"), "<sst>" + nested("si", 100'000) + "</sst>").build()
+            << PackageBuilder::workbook(row).part(QStringLiteral("xl/sharedStrings.xml"), "<sst>" + PackageBuilder::nested("si", 100'000) + "</sst>").build()
             << invalid + QStringLiteral("xl/sharedStrings.xml: elements nested too deeply");
         QTest::newRow("deep workbook")
             << PackageBuilder::workbook(row)
-                   .part(QStringLiteral("xl/workbook.xml"), "<workbook>" + nested("x", 100'000) + "</workbook>")
+                   .part(QStringLiteral("xl/workbook.xml"), "<workbook>" + PackageBuilder::nested("x", 100'000) + "</workbook>")
                    .build()
             << invalid + QStringLiteral("xl/workbook.xml: elements nested too deeply");
-        QTest::newRow("deep drawing") << withDrawing("<drawing r:id=\"rIdD\"/>", "<wsDr>" + nested("x", 100'000) + "</wsDr>").build()
+        QTest::newRow("deep drawing") << withDrawing("<drawing r:id=\"rIdD\"/>", "<wsDr>" + PackageBuilder::nested("x", 100'000) + "</wsDr>").build()
                                       << invalid + QStringLiteral("xl/drawings/drawing1.xml: elements nested too deeply");
 
         // 16 MiB of blanks deflate to about 16 KiB; the run is refused after
@@ -115,7 +83,7 @@ private slots:
         const QString longRun = invalid + sheetPath + QStringLiteral(": text run too long");
         QTest::newRow("a run of blanks in the sheet") << sheet(PackageBuilder::sheet(row + "<row>" + blanks + "</row>")) << longRun;
         QTest::newRow("the same, with a false stated size")
-            << withStatedSize(sheet(PackageBuilder::sheet(row + "<row>" + blanks + "</row>")), sheetPath.toUtf8(), 1000) << longRun;
+            << PackageBuilder::withStatedSize(sheet(PackageBuilder::sheet(row + "<row>" + blanks + "</row>")), sheetPath.toUtf8(), 1000) << longRun;
         QTest::newRow("one cell of endless text")
             << sheet(PackageBuilder::sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>" + blanks + "</t></is></c></row>")) << longRun;
         QTest::newRow("blanks after the root")
@@ -124,7 +92,7 @@ private slots:
             << sheet(PackageBuilder::sheet("<row r=\"1\" spans=\"" + blanks + "\"/>"))
             << invalid + sheetPath + QStringLiteral(": markup too long");
         QTest::newRow("shared strings of endless text, stated small")
-            << withStatedSize(PackageBuilder::workbook(row)
+            << PackageBuilder::withStatedSize(PackageBuilder::workbook(row)
                                   .part(QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>" + blanks + "</t></si></sst>")
                                   .build(),
                               "xl/sharedStrings.xml", 1000)
