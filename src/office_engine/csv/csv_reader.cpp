@@ -132,6 +132,18 @@ public:
         _appendCell(QStringView(characters, count));
     }
 
+    //! Ends `count` empty unquoted fields in a row (a run of commas).
+    void endBlankFields(qsizetype count)
+    {
+        if (!_field.isEmpty()) {
+            endField();
+            --count;
+        }
+        if (count > widestRecord - _column)
+            failOversized();
+        _column += count;
+    }
+
     void endField()
     {
         _appendCell(_field);
@@ -144,8 +156,10 @@ public:
         if (_anyCell) {
             if (_rows.size() >= _maximumRows)
                 throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
+            const qsizetype width = _cells.entries().size();
             _rows.append(SpreadsheetRow{std::move(_cells), startLine});
             _cells = {};
+            _cells.reserve(width); // the next record is most likely as full
         }
         _column = 0;
         _anyCell = false;
@@ -252,6 +266,15 @@ QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
         const QChar *run = position;
         while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
             ++run;
+        if (run == position && run != end && *run == u',') {
+            // Wide exports end records with thousands of empty fields: the
+            // run is counted, not split field by field.
+            while (run != end && *run == u',')
+                ++run;
+            splitter.endBlankFields(run - position);
+            position = run;
+            continue;
+        }
         if (run != end && *run == u',') {
             // The common case: a whole unquoted field, copied once.
             splitter.endPlainField(position, run - position);

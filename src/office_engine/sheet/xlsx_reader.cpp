@@ -108,17 +108,25 @@ std::optional<qint64> rowNumberOf(std::string_view text, const XmlStream &stream
 }
 
 // The shared strings as one UTF-8 pool with offsets: no allocation per
-// string, so a part at the cap is read, or refused, quickly.
+// string while the part is read, so a part at the cap is read, or refused,
+// quickly. A string becomes text on its first use and is shared after.
 class SharedStrings
 {
 public:
     qsizetype size() const { return qsizetype(_ends.size()); }
     QString at(qsizetype index) const
     {
-        const std::size_t begin = index == 0 ? 0 : _ends[std::size_t(index - 1)];
-        return xmlText(std::string_view(_pool).substr(begin, _ends[std::size_t(index)] - begin));
+        if (_texts.empty())
+            _texts.resize(_ends.size());
+        QString &text = _texts[std::size_t(index)];
+        if (text.isNull()) {
+            const std::size_t begin = index == 0 ? 0 : _ends[std::size_t(index - 1)];
+            text = xmlText(std::string_view(_pool).substr(begin, _ends[std::size_t(index)] - begin));
+            if (text.isNull())
+                text = QLatin1String(""); // empty, but no longer unread
+        }
+        return text;
     }
-    void append(std::string_view text) { _pool.append(text), _ends.push_back(_pool.size()); }
     void appendPiece(std::string_view text) { _pool.append(text); }
     void endString() { _ends.push_back(_pool.size()); }
     std::size_t openLength() const { return _pool.size() - (_ends.empty() ? 0 : _ends.back()); }
@@ -126,6 +134,7 @@ public:
 private:
     std::string _pool;
     std::vector<std::size_t> _ends;
+    mutable std::vector<QString> _texts;
 };
 
 class SharedStringsHandler : public XmlHandler
