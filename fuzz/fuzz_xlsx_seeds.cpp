@@ -83,8 +83,10 @@ QList<QPair<QString, QByteArray>> hostileWorkbooks()
         wide += "<row><c r=\"A" + QByteArray::number(i) + "\" t=\"inlineStr\"><is><t>2026-01-01</t></is></c><c r=\"XFD"
                 + QByteArray::number(i) + "\"><v>1</v></c></row>";
     QByteArray strings = "<sst>";
+    // Empty entries reach the cap in the fewest bytes and events, so the
+    // seed stays well inside the fuzzers' time limit.
     for (int i = 0; i < 2'100'000; ++i)
-        strings += "<si><t>s</t></si>";
+        strings += "<si/>";
     QByteArray children;
     for (int i = 0; i < 1'900'000; ++i)
         children += "<x/>";
