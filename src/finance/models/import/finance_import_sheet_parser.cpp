@@ -4,20 +4,17 @@
 #include "finance/models/finance_flow_body.h"
 #include "finance/models/finance_time.h"
 #include "finance/models/finance_trim.h"
+#include "finance/models/import/finance_import_cell_text.h"
 #include "finance/models/import/finance_import_columns.h"
 #include "finance/models/import/finance_import_header.h"
 #include "finance/models/import/finance_import_row_errors.h"
 #include "foundation/api_failure.h"
-#include "foundation/decimal_text.h"
 #include "foundation/failure.h"
-#include "foundation/json_readers.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace quorvine::finance {
 
@@ -59,46 +56,12 @@ bool isStatusKey(const QString &key)
 
 const QString kStatementRows = QStringLiteral("statement_rows");
 const QString kStatementRowsMessage = QStringLiteral("渠道账单原行无效，请从原始账单重新转换");
-constexpr std::size_t kStatementRowsMaximumBytes = 64 * 1024;
-constexpr int kStatementRowsMaximumDepth = 32;
-
-// The statement cell as a JSON object: bounded in size and nesting, so a
-// hostile cell costs no more than a plain one.
-std::optional<Json> statementObject(const QString &text)
-{
-    const std::string utf8 = text.toStdString();
-    if (utf8.size() > kStatementRowsMaximumBytes)
-        return std::nullopt;
-    struct TooDeep
-    {
-    };
-    try {
-        Json value = Json::parse(utf8, [](int depth, Json::parse_event_t event, Json &) {
-            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-                && depth >= kStatementRowsMaximumDepth)
-                throw TooDeep{};
-            return true;
-        });
-        return foundation::jsonObject(std::move(value));
-    } catch (const TooDeep &) {
-        return std::nullopt;
-    } catch (const Json::exception &) {
-        return std::nullopt;
-    } catch (const FormatFailure &) {
-        return std::nullopt;
-    }
-}
 
 bool isPlainInteger(const QString &text)
 {
     if (text.isEmpty() || text.size() > 15)
         return false;
     return std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return isAsciiDigit(unit); });
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 QString padded(const QString &digits)
@@ -545,7 +508,7 @@ private:
 
         // 21. The channel bill row.
         if (_columns.contains(kStatementRows)) {
-            entry.statementRows = statementObject(text(kStatementRows));
+            entry.statementRows = financeImportStatementObject(text(kStatementRows));
             if (!entry.statementRows)
                 _errors.record(kStatementRows, kStatementRowsMessage);
         }
@@ -576,29 +539,6 @@ private:
 };
 
 } // namespace
-
-QString financeImportNumberText(const QString &text)
-{
-    bool parsed = false;
-    const double value = text.toDouble(&parsed);
-    if (!parsed || !std::isfinite(value))
-        return text;
-    return foundation::shortestDecimalText(value);
-}
-
-std::optional<QString> financeImportSerialTime(const QString &text, bool date1904)
-{
-    bool parsed = false;
-    const double serial = text.toDouble(&parsed);
-    if (!parsed || !std::isfinite(serial) || serial < 1 || serial > 2958465)
-        return std::nullopt;
-    const QDateTime base = date1904 ? QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC)
-                                    : QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    const QDateTime instant = base.addSecs(std::llround(serial * 86400.0));
-    const QTime clock = instant.time();
-    return financeDate(instant) + QLatin1Char(' ') + twoDigits(clock.hour()) + QLatin1Char(':')
-        + twoDigits(clock.minute()) + QLatin1Char(':') + twoDigits(clock.second());
-}
 
 FinanceImportPlan parseFinanceImportSheet(const FinanceImportSheet &sheet,
                                           const std::optional<QSet<QString>> &categoryCodes,
