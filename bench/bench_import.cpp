@@ -1,7 +1,9 @@
 // The flow import end to end and by stage, against baselines measured in the
 // same run. Each benchmark reports "ratio" beside the "limit" it must stay
-// within; the end-to-end one also times openpyxl reading the same workbook
-// ("peer_s", "peer_over_ours", target at least 4).
+// within. The peer benchmarks read a workbook that openpyxl itself saved from
+// the template's rows (every text a shared string) and time openpyxl reading
+// it: end to end at least 4 times faster, the reader alone at least 8, and
+// at most twice openpyxl's peak memory growth.
 #include "finance/models/import/finance_import_columns.h"
 #include "finance/models/import/finance_import_preparation.h"
 #include "finance/models/import/finance_import_sheet_parser.h"
@@ -32,9 +34,9 @@ using namespace quorvine::bench;
 constexpr int kRows = 10000;
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
 
-//! A full template sheet of Alipay expenses; with `fromLogin` every row names
-//! its own merchant only through the login in 渠道账号.
-QByteArray workbook(bool fromLogin)
+//! The rows of a full template sheet of Alipay expenses; with `fromLogin`
+//! every row names its own merchant only through the login in 渠道账号.
+QList<QList<QString>> templateRows(bool fromLogin)
 {
     QList<QList<QString>> rows;
     QList<QString> header;
@@ -73,10 +75,43 @@ QByteArray workbook(bool fromLogin)
             texts.append(cells.value(column.key));
         rows.append(texts);
     }
+    return rows;
+}
+
+//! The template rows as our own writer saves them.
+QByteArray workbook(bool fromLogin)
+{
     quorvine::office_engine::SheetDescription sheet;
     sheet.name = QStringLiteral("收支导入");
-    sheet.rows = std::move(rows);
+    sheet.rows = templateRows(fromLogin);
     return quorvine::office_engine::writeXlsx({sheet});
+}
+
+QString peerScript(const char *name)
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QString::fromLatin1(name));
+}
+
+//! The template rows as openpyxl saves them, or empty without openpyxl.
+const QByteArray &peerWorkbook()
+{
+    static const QByteArray bytes = [] {
+        QTemporaryDir folder;
+        QFile rows(folder.filePath(QStringLiteral("rows.tsv")));
+        if (!rows.open(QIODevice::WriteOnly))
+            return QByteArray();
+        for (const QList<QString> &row : templateRows(false))
+            rows.write(QStringList(row).join(u'\t').toUtf8() + '\n');
+        rows.close();
+        const QString target = folder.filePath(QStringLiteral("peer.xlsx"));
+        QProcess writer;
+        writer.start(QStringLiteral("/usr/bin/python3"), {peerScript("peer_openpyxl_write.py"), rows.fileName(), target});
+        if (!writer.waitForFinished(600000) || writer.exitCode() != 0)
+            return QByteArray();
+        QFile saved(target);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }();
+    return bytes;
 }
 
 QSet<QString> categoryCodes()
@@ -87,31 +122,42 @@ QSet<QString> categoryCodes()
     return codes;
 }
 
-//! openpyxl's best read time of the saved workbook, or a negative value.
-double peerSeconds(const QByteArray &bytes)
+struct PeerRead
+{
+    double seconds = -1;
+    double growthMegabytes = -1;
+};
+
+//! openpyxl's best read time of the saved workbook and its peak memory
+//! growth; negative without openpyxl.
+PeerRead peerRead(const QByteArray &bytes)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("import.xlsx"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return -1;
+        return {};
     file.close();
-    const QString script = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("peer_openpyxl_read.py"));
     QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"), {script, path});
+    peer.start(QStringLiteral("/usr/bin/python3"), {peerScript("peer_openpyxl_read.py"), path});
     if (!peer.waitForFinished(600000))
-        return -1;
+        return {};
     const QByteArray output = peer.readAllStandardOutput().trimmed();
     if (peer.exitCode() != 0) {
         std::fprintf(stderr, "%s\n", output.isEmpty() ? "peer not installed" : output.constData());
-        return -1;
+        return {};
     }
-    return output.toDouble();
+    const QList<QByteArray> figures = output.split(' ');
+    return {figures.value(0).toDouble(), figures.value(1, "-1").toDouble()};
 }
 
 void BM_ImportPreparation(benchmark::State &state)
 {
-    const QList<PickedFile> files{{QStringLiteral("import.xlsx"), workbook(false)}};
+    if (peerWorkbook().isEmpty()) {
+        state.SkipWithError("openpyxl is not installed: no peer workbook");
+        return;
+    }
+    const QList<PickedFile> files{{QStringLiteral("import.xlsx"), peerWorkbook()}};
     const QSet<QString> codes = categoryCodes();
     double best = std::numeric_limits<double>::max();
     for (auto _ : state)
@@ -120,16 +166,53 @@ void BM_ImportPreparation(benchmark::State &state)
     if (!check.payload || check.plan.entries.size() != kRows)
         state.SkipWithError("the sheet did not prepare cleanly");
     state.counters["ours_s"] = best;
-    const double peer = peerSeconds(files.first().bytes);
-    if (peer > 0) {
-        state.counters["peer_s"] = peer;
-        state.counters["peer_over_ours"] = peer / best;
-        state.counters["target"] = 4;
-    } else {
-        state.SetLabel("peer not installed");
-    }
+    const PeerRead peer = peerRead(files.first().bytes);
+    state.counters["peer_s"] = peer.seconds;
+    state.counters["peer_over_ours"] = peer.seconds / best;
+    state.counters["target"] = 4;
 }
 BENCHMARK(BM_ImportPreparation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportReaderAgainstPeer(benchmark::State &state)
+{
+    if (peerWorkbook().isEmpty()) {
+        state.SkipWithError("openpyxl is not installed: no peer workbook");
+        return;
+    }
+    const QByteArray &bytes = peerWorkbook();
+    double best = std::numeric_limits<double>::max();
+    for (auto _ : state)
+        best = std::min(best, fastestSeconds([&] { return readFinanceImportWorkbook(bytes); }, 1));
+    const PeerRead peer = peerRead(bytes);
+    state.counters["ours_s"] = best;
+    state.counters["peer_s"] = peer.seconds;
+    state.counters["peer_over_ours"] = peer.seconds / best;
+    state.counters["target"] = 8;
+}
+BENCHMARK(BM_ImportReaderAgainstPeer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportPeakMemoryAgainstPeer(benchmark::State &state)
+{
+    if (peerWorkbook().isEmpty()) {
+        state.SkipWithError("openpyxl is not installed: no peer workbook");
+        return;
+    }
+    const QList<PickedFile> files{{QStringLiteral("import.xlsx"), peerWorkbook()}};
+    const QSet<QString> codes = categoryCodes();
+    double growth = 0;
+    for (auto _ : state) {
+        growth = std::max(growth, residentGrowthMegabytes([&] {
+            const FinanceImportPreparation result = prepareImport(files, kNow, codes, std::nullopt);
+            benchmark::DoNotOptimize(&result);
+        }));
+    }
+    const PeerRead peer = peerRead(files.first().bytes);
+    state.counters["ours_MB"] = growth;
+    state.counters["peer_MB"] = peer.growthMegabytes;
+    state.counters["ratio"] = growth / peer.growthMegabytes;
+    state.counters["limit"] = 2;
+}
+BENCHMARK(BM_ImportPeakMemoryAgainstPeer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportParseAgainstScan(benchmark::State &state)
 {

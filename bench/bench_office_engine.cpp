@@ -96,7 +96,7 @@ void csvAgainstFromUtf8(benchmark::State &state, const QByteArray &file, double 
     const QByteArray utf8 = importRows().toUtf8();
     const double decode = fastestSeconds([&] { return QString::fromUtf8(utf8); }, 20);
     measureAgainst(state, decode, limit, [&] { return csvRows(decodeCsv(file), 10001); });
-    const QList<SheetRow> rows = csvRows(decodeCsv(file), 10001);
+    const QList<SpreadsheetRow> rows = csvRows(decodeCsv(file), 10001);
     if (rows.size() != 10001 || rows.last().cells.size() != 27)
         state.SkipWithError("wrong rows");
     state.counters["file_MB"] = double(file.size()) / 1e6;

@@ -1,5 +1,6 @@
-// The workbook reader against baselines measured in the same run: a bare XML
-// pass over the same inflated parts, a bare read of the same archive entries
+// The workbook reader against baselines measured in the same run: a bare
+// expat pass over the same inflated parts (Qt's XML reader's bare pass is
+// shown beside it, "qt_pass_over_ours"), a bare read of the same archive entries
 // and, for a deflate bomb, inflating exactly the cap. Each benchmark reports
 // "ratio" (its fastest iteration over the baseline's fastest) beside
 // "limit"; the proof and bomb benchmarks also report resident memory.
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -58,6 +60,14 @@ QByteArray sharedStrings()
 
 void bareXmlPass(const QByteArray &bytes)
 {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_Parse(parser, bytes.constData(), int(bytes.size()), XML_TRUE);
+    benchmark::DoNotOptimize(XML_GetCurrentLineNumber(parser));
+    XML_ParserFree(parser);
+}
+
+void bareQtXmlPass(const QByteArray &bytes)
+{
     QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
     reader.addData(bytes);
@@ -80,10 +90,15 @@ void rows(benchmark::State &state, bool shared)
         for (const QByteArray &part : parts)
             bareXmlPass(part);
     }, 5);
+    const double qtPass = fastestSeconds([&] {
+        for (const QByteArray &part : parts)
+            bareQtXmlPass(part);
+    }, 3);
     measureAgainst(state, baseline, 1.5, [&] {
         const XlsxContent content = readXlsx(workbook, noProofs, 10001);
         benchmark::DoNotOptimize(content.rows.size());
     });
+    state.counters["qt_pass_over_ours"] = qtPass / (state.counters["ratio"].value * baseline);
     state.counters["sheet_MB"] = double(parts.first().size()) / 1e6;
 }
 
@@ -180,11 +195,13 @@ BENCHMARK(BM_XlsxEmbeddedProofs)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_XlsxDeflateBomb(benchmark::State &state)
 {
     // About 1 MB of deflate that inflates to 1 GiB of white space inside the
-    // sheet: the most deflate packs into one entry.
+    // sheet: the most deflate packs into one entry. The entry states 1,000
+    // bytes, so no stated size refuses it early.
     QByteArray sheet = PackageBuilder::sheet({});
     const qsizetype at = sheet.indexOf("</worksheet>");
     sheet.insert(at, QByteArray(qsizetype(1) << 30, ' '));
-    const QByteArray bomb = PackageBuilder::workbook({}).part(QStringLiteral("xl/worksheets/sheet1.xml"), sheet).build();
+    const QByteArray bomb = PackageBuilder::withStatedSize(
+        PackageBuilder::workbook({}).part(QStringLiteral("xl/worksheets/sheet1.xml"), sheet).build(), "xl/worksheets/sheet1.xml", 1000);
     sheet = QByteArray();
 
     // Inflating the sheet's cap with libzip alone.

@@ -94,6 +94,9 @@ QList<QPair<QString, QByteArray>> csvFiles()
         {QStringLiteral("gb18030"), QByteArray("a,\x95\x32\x82\x36\rb\n")},
         {QStringLiteral("quoted-lines"), QByteArray("h\n\"x\ny\",z\n\n,,,\nq")},
         {QStringLiteral("invalid"), QByteArray("\x80\xff")},
+        // 60 records of one value and 16,383 blank fields: under the 1 MB
+        // input limit, the width that once cost 40 times the file.
+        {QStringLiteral("hostile-wide-records"), (QByteArray("a") + QByteArray(16383, ',') + '\n').repeated(60)},
     };
 }
 
@@ -118,7 +121,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    if (!writeAll(root + QStringLiteral("/compound_invoice"), containers()) || !writeAll(root + QStringLiteral("/csv"), csvFiles())) {
+    if (!writeAll(root + QStringLiteral("/compound_invoice"), containers()) || !writeAll(root + QStringLiteral("/csv"), csvFiles())
+        || !writeAll(root + QStringLiteral("/import_sheet"), csvFiles())) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);
         return 1;
     }

@@ -1,5 +1,7 @@
-// Writes the seed corpus of the workbook fuzz target into DIR/xlsx: small
-// workbooks with every cell type and every kind of embedded proof.
+// Writes the seed corpora of the workbook fuzz targets into DIR/xlsx and
+// DIR/import_sheet: small workbooks with every cell type and every kind of
+// embedded proof, and the hostile workbooks the readers must refuse fast or
+// read within bounds (each under the fuzzers' 1 MB input limit).
 #include "office_engine/package_builder.h"
 
 #include <QByteArray>
@@ -57,6 +59,73 @@ QList<QPair<QString, QByteArray>> workbooks()
     };
 }
 
+QByteArray templateHeader()
+{
+    const char *headers[] = {"支付时间", "收支类型", "分类CODE", "支付渠道", "渠道商户号", "记录金额", "标题", "支付凭证"};
+    QByteArray row = "<row r=\"1\">";
+    char column = 'A';
+    for (const char *text : headers)
+        row += QByteArray("<c r=\"") + column++ + "1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    return row + "</row>";
+}
+
+QList<QPair<QString, QByteArray>> hostileWorkbooks()
+{
+    const QByteArray row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>";
+    const QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
+    const auto sheet = [&sheetPath](const QByteArray &xml) { return PackageBuilder::workbook({}).part(sheetPath, xml).build(); };
+
+    QByteArray subset;
+    for (int i = 0; subset.size() < (8 << 20); ++i)
+        subset += "<!ENTITY e" + QByteArray::number(i % 1000) + " \"" + QByteArray(200, 'x') + "\">";
+    QByteArray wide = templateHeader();
+    for (int i = 2; i <= 10001; ++i)
+        wide += "<row><c r=\"A" + QByteArray::number(i) + "\" t=\"inlineStr\"><is><t>2026-01-01</t></is></c><c r=\"XFD"
+                + QByteArray::number(i) + "\"><v>1</v></c></row>";
+    QByteArray strings = "<sst>";
+    // Empty entries reach the cap in the fewest bytes and events, so the
+    // seed stays well inside the fuzzers' time limit.
+    for (int i = 0; i < 2'100'000; ++i)
+        strings += "<si/>";
+    QByteArray children;
+    for (int i = 0; i < 1'900'000; ++i)
+        children += "<x/>";
+    PackageBuilder nodes = PackageBuilder::workbook(row, "<drawing r:id=\"rIdD\"/><oleObjects><oleObject shapeId=\"1\" r:id=\"rIdO\">"
+                                                         + children + "</oleObject></oleObjects>");
+    nodes.part(QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+               PackageBuilder::relationships({{"rIdD", "drawing", "../drawings/drawing1.xml"}}));
+    nodes.part(QStringLiteral("xl/drawings/drawing1.xml"), "<wsDr>" + children + "</wsDr>");
+    const QByteArray blanks(64 << 20, ' ');
+
+    return {
+        {QStringLiteral("hostile-doctype-8mb"), sheet("<?xml version=\"1.0\"?><!DOCTYPE w [" + subset + "]><worksheet/>")},
+        {QStringLiteral("hostile-nesting-9m"), sheet(PackageBuilder::sheet(PackageBuilder::nested("x", 9'000'000)))},
+        {QStringLiteral("hostile-blanks-false-size"),
+         PackageBuilder::withStatedSize(sheet(PackageBuilder::sheet(row + "<row>" + blanks + "</row>")), sheetPath.toUtf8(), 1000)},
+        {QStringLiteral("hostile-cell-of-blanks"),
+         sheet(PackageBuilder::sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>" + blanks + "</t></is></c></row>"))},
+        {QStringLiteral("hostile-shared-strings-past-the-cap"),
+         PackageBuilder::withStatedSize(PackageBuilder::workbook(row).part(QStringLiteral("xl/sharedStrings.xml"), strings + "</sst>").build(),
+                                        "xl/sharedStrings.xml", 1000)},
+        {QStringLiteral("hostile-nodes-across-parts"), nodes.build()},
+        {QStringLiteral("hostile-wide-rows-10000"), PackageBuilder::workbook(wide).build()},
+        {QStringLiteral("hostile-row-zero"), PackageBuilder::workbook("<row r=\"0\"><c><v>1</v></c></row>").build()},
+        {QStringLiteral("hostile-row-23-digits"), PackageBuilder::workbook("<row r=\"12345678901234567890123\"><c><v>1</v></c></row>").build()},
+    };
+}
+
+bool writeAll(const QString &folder, const QList<QPair<QString, QByteArray>> &seeds)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const auto &[name, bytes] : seeds) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,15 +134,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fuzz_xlsx_seeds DIR\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/xlsx");
-    if (!QDir().mkpath(folder))
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QList<QPair<QString, QByteArray>> plain = workbooks();
+    const QList<QPair<QString, QByteArray>> hostile = hostileWorkbooks();
+    QList<QPair<QString, QByteArray>> importSheets = plain + hostile;
+    importSheets.append({QStringLiteral("template"), PackageBuilder::workbook(templateHeader()).build()});
+    if (!writeAll(root + QStringLiteral("/xlsx"), plain + hostile) || !writeAll(root + QStringLiteral("/import_sheet"), importSheets)) {
+        std::fprintf(stderr, "fuzz_xlsx_seeds: cannot write into %s\n", argv[1]);
         return 1;
-    for (const auto &[name, bytes] : workbooks()) {
-        QFile file(folder + u'/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "fuzz_xlsx_seeds: cannot write into %s\n", argv[1]);
-            return 1;
-        }
     }
     return 0;
 }

@@ -163,8 +163,41 @@ bool isTransportError(QNetworkReply::NetworkError error)
         || error == QNetworkReply::ProtocolFailure;
 }
 
+// Replies nest far less than this; deeper ones are refused before parsing,
+// because copying or growing an ordered object recurses once per level.
+constexpr int kDeepestReply = 512;
+
+//! Whether no array or object of the reply lies deeper than kDeepestReply,
+//! counted outside strings in one pass over the bytes.
+bool nestedWithinBound(const QByteArray &body)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char character : body) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (character == '\\')
+                escaped = true;
+            else if (character == '"')
+                inString = false;
+        } else if (character == '"') {
+            inString = true;
+        } else if (character == '[' || character == '{') {
+            if (++depth > kDeepestReply)
+                return false;
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<qint64> failureCode(const QByteArray &body)
 {
+    if (!nestedWithinBound(body))
+        return std::nullopt;
     try {
         const Json decoded = Json::parse(body.constBegin(), body.constEnd());
         if (decoded.is_object() && decoded.contains("code"))
@@ -226,6 +259,8 @@ struct HttpApiClient::Shared
         };
         Json envelope;
         qint64 code = 0;
+        if (!nestedWithinBound(body))
+            throw malformed();
         try {
             envelope = jsonObject(Json::parse(body.constBegin(), body.constEnd()));
             code = jsonInt(envelope, "code");
@@ -236,7 +271,7 @@ struct HttpApiClient::Shared
         }
         std::optional<Json> data;
         if (const auto found = envelope.find("data"); found != envelope.end() && !found->is_null())
-            data = *found;
+            data = std::move(*found);
         if (ok && code == 200)
             return data;
         // A refusal inside a 2xx envelope counts with the envelope's code as

@@ -18,15 +18,14 @@ inline finance::FinanceImportSheet sheetOf(const QList<QStringList> &rows)
     finance::FinanceImportSheet sheet;
     qint64 number = 0;
     for (const QStringList &texts : rows) {
-        office_engine::SheetRow row;
+        office_engine::SpreadsheetRow row;
         row.number = ++number;
-        for (const QString &text : texts) {
-            if (text.isEmpty())
-                row.cells.append(std::nullopt);
-            else if (text.startsWith(QLatin1Char('#')))
-                row.cells.append(office_engine::SheetCell{true, text.mid(1)});
-            else
-                row.cells.append(office_engine::SheetCell{false, text});
+        for (qsizetype column = 0; column < texts.size(); ++column) {
+            const QString &text = texts.at(column);
+            if (text.startsWith(QLatin1Char('#')))
+                row.cells.set(column, office_engine::SheetCell{true, text.mid(1)});
+            else if (!text.isEmpty())
+                row.cells.set(column, office_engine::SheetCell{false, text});
         }
         sheet.rows.append(row);
     }

@@ -4,8 +4,10 @@
 #include "finance/models/import/finance_import_preparation.h"
 #include "finance/models/import/finance_import_reading.h"
 #include "finance/models/import/finance_import_sheet_parser.h"
+#include "finance/models/import/finance_import_workbook.h"
 #include "foundation/api_failure.h"
 #include "foundation/failure.h"
+#include "office_engine/package_builder.h"
 #include "office_engine/sheet/xlsx_writer.h"
 #include "support/task_runner.h"
 
@@ -117,6 +119,25 @@ struct RepositoryFixture : FinanceServiceFixture
 //! rows.json of the shared-proof sheet (defined at the end of the file).
 std::string expectedSharedProofRows();
 
+QByteArray columnName(qsizetype column)
+{
+    QByteArray name;
+    for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(char('A' + (n - 1) % 26));
+    return name;
+}
+
+//! A sheet row of inline-string cells from column A on.
+QByteArray sheetRow(qint64 number, const QStringList &texts, const QByteArray &more = {})
+{
+    QByteArray xml = "<row r=\"" + QByteArray::number(number) + "\">";
+    for (qsizetype column = 0; column < texts.size(); ++column) {
+        xml += "<c r=\"" + columnName(column) + QByteArray::number(number) + "\" t=\"inlineStr\"><is><t>"
+               + texts.at(column).toUtf8() + "</t></is></c>";
+    }
+    return xml + more + "</row>";
+}
+
 } // namespace
 
 class ImportPreparationTest : public QObject
@@ -171,6 +192,46 @@ private slots:
         QCOMPARE(result.plan.entries.size(), 2);
         QCOMPARE(result.plan.entries.at(1).body.at("amount").get<qint64>(), 999);
         QVERIFY(result.payload);
+    }
+
+    void wideRowsCostTheirCellsOnly()
+    {
+        // One cell in XFD on each of 10,000 rows: dense rows would take
+        // 6 GB here.
+        QByteArray data = sheetRow(1, templateHeaders());
+        for (qint64 row = 2; row <= 10001; ++row)
+            data += sheetRow(row, {QStringLiteral("2026-01-01")}, "<c r=\"XFD" + QByteArray::number(row) + "\"><v>1</v></c>");
+        const QByteArray bytes = PackageBuilder::workbook(data).build();
+        const FinanceImportSheet sheet = readFinanceImportWorkbook(bytes);
+        QCOMPARE(sheet.rows.size(), 10001);
+        QCOMPARE(sheet.rows.last().cells.entries().size(), 2);
+        const FinanceImportPreparation result = prepared({{"wide.xlsx", bytes}});
+        QCOMPARE(result.plan.errors.size(), 10000);
+        QVERIFY(!result.payload);
+    }
+
+    void theHeaderIsCheckedWhenItIsRead_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("expected");
+        // Past the header comes a row the reader refuses, so only a check of
+        // the header as soon as it is read names the header's fault.
+        QTest::newRow("another sheet") << QStringList{"名称", "金额"} << "400 表头“名称”不在模板中，请使用最新模板";
+        QTest::newRow("a repeated column") << (templateHeaders() << QStringLiteral("标题")) << "400 表头“标题”重复";
+        QStringList missing = templateHeaders();
+        missing.removeAll(QStringLiteral("标题"));
+        QTest::newRow("a missing column") << missing << "400 缺少必填列：标题，请使用最新模板";
+        // An unknown column may yet be a picture column: the rest is read.
+        QTest::newRow("one unknown column") << (templateHeaders() << QStringLiteral("截图"))
+                                            << "400 文件不是有效的 .xlsx 表格";
+    }
+
+    void theHeaderIsCheckedWhenItIsRead()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QString, expected);
+        const QByteArray data = sheetRow(1, headers) + sheetRow(1048577, {QStringLiteral("x")});
+        QCOMPARE(failureOf({{"a.xlsx", PackageBuilder::workbook(data).build()}}), expected);
     }
 
     void mergesLegacyFilesParentsFirst()

@@ -128,6 +128,29 @@ private slots:
                                       << qint64(-1) << "<none>";
         QTest::newRow("message not text") << 400 << utf8(R"({"code":40001,"message":5})") << false << "请联系管理员"
                                           << 400 << qint64(-1) << "<none>";
+        // A deep value followed by a later key grows the ordered object by
+        // copying it: without a bound this overflows the stack.
+        const qsizetype deep = 1 << 20;
+        QTest::newRow("1 MB of [") << 200 << QByteArray(deep, '[') << false << "请联系管理员" << -1 << qint64(-1)
+                                   << "<none>";
+        QByteArray nestedObjects = "{\"data\":";
+        for (qsizetype i = 0; i < deep / 5; ++i)
+            nestedObjects += "{\"a\":";
+        nestedObjects += "1" + QByteArray(deep / 5 + 1, '}') + ",\"code\":200}";
+        QTest::newRow("deep objects before the code") << 200 << nestedObjects << false << "请联系管理员" << -1
+                                                      << qint64(-1) << "<none>";
+        QByteArray deepArrays = "{\"code\":200,\"data\":{\"items\":[" + QByteArray(100000, '[')
+                                + QByteArray(100000, ']') + "],\"total\":1}}";
+        QTest::newRow("deep arrays in the data") << 200 << deepArrays << false << "请联系管理员" << -1 << qint64(-1)
+                                                 << "<none>";
+        QTest::newRow("deep error reply") << 409 << QByteArray("{\"code\":40901,\"data\":" + QByteArray(100000, '['))
+                                          << false << "请联系管理员" << 409 << qint64(-1) << "<none>";
+        const QByteArray bound = QByteArray(511, '[') + QByteArray(511, ']');
+        QTest::newRow("512 levels") << 200 << QByteArray("{\"code\":200,\"data\":" + bound + ",\"n\":1}") << true
+                                    << QString::fromUtf8(bound) << -1 << qint64(-1) << "<none>";
+        const QByteArray brackets = "\"" + QByteArray(2000, '[') + "\\\"{\"";
+        QTest::newRow("brackets inside text") << 200 << QByteArray("{\"code\":200,\"data\":" + brackets + "}") << true
+                                              << QString::fromUtf8(brackets) << -1 << qint64(-1) << "<none>";
         QTest::newRow("invalid utf-8") << 200 << QByteArray("{\"code\":200,\"data\":\"\xff\xfe\"}") << false
                                        << "请联系管理员" << -1 << qint64(-1) << "<none>";
     }

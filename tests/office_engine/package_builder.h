@@ -80,6 +80,39 @@ public:
         return office_engine::zipEntries(_entries, method);
     }
 
+    //! The archive with the entry's uncompressed size rewritten in its local
+    //! and central headers, as a deflate bomb states a false one.
+    static QByteArray withStatedSize(QByteArray zip, const QByteArray &name, quint32 size)
+    {
+        const auto patch = [&zip, size](qsizetype at) {
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = char((size >> (8 * i)) & 0xFF);
+        };
+        for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4)) {
+            if (zip.mid(at + 30, name.size()) == name)
+                patch(at + 22);
+        }
+        for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+            if (zip.mid(at + 46, name.size()) == name)
+                patch(at + 24);
+        }
+        return zip;
+    }
+
+    //! `levels` elements of that name, one inside the other, around `inside`.
+    static QByteArray nested(const QByteArray &name, int levels, const QByteArray &inside = {})
+    {
+        QByteArray open;
+        QByteArray close;
+        open.reserve(levels * (name.size() + 2));
+        close.reserve(levels * (name.size() + 3));
+        for (int i = 0; i < levels; ++i) {
+            open += "<" + name + ">";
+            close += "</" + name + ">";
+        }
+        return open + inside + close;
+    }
+
 private:
     QList<office_engine::ZipEntry> _entries;
 };

@@ -11,13 +11,14 @@ namespace {
 const QString invalidEncoding = QStringLiteral("CSV 编码无效，请使用 UTF-8、GBK 或 GB18030");
 const QString oversized = QStringLiteral("CSV 单元格过长或列数过多，请检查引号是否成对");
 
-// Rows as "number:cell|cell" joined by ";", an empty cell as "~".
-QString describe(const QList<SheetRow> &rows)
+// Rows as "number:cell|cell" joined by ";", an empty cell as "~", up to
+// the last present cell.
+QString describe(const QList<SpreadsheetRow> &rows)
 {
     QStringList described;
-    for (const SheetRow &row : rows) {
+    for (const SpreadsheetRow &row : rows) {
         QStringList cells;
-        for (const std::optional<SheetCell> &cell : row.cells) {
+        for (const std::optional<SheetCell> &cell : row.cells.toList()) {
             if (cell && cell->numeric)
                 cells.append(QStringLiteral("<numeric>"));
             cells.append(cell ? cell->text : QStringLiteral("~"));
@@ -108,7 +109,7 @@ private slots:
         QTest::newRow("quoted CRLF counts once") << "\"x\r\ny\"\nb" << "1:x\r\ny;3:b";
         QTest::newRow("commas only") << ",,,\na" << "2:a";
         QTest::newRow("empty middle") << "a,,b" << "1:a|~|b";
-        QTest::newRow("empty last") << "a,b," << "1:a|b|~";
+        QTest::newRow("empty last") << "a,b," << "1:a|b";
         QTest::newRow("blank is empty, text untrimmed") << " ,\t, x " << "1:~|~| x ";
         QTest::newRow("quoted blank is empty") << "\"  \",a" << "1:~|a";
         QTest::newRow("unterminated quote") << "a,\"b\nc" << "1:a|b\nc";
@@ -156,12 +157,29 @@ private slots:
         QFETCH(QString, outcome);
         QString actual;
         try {
-            const QList<SheetRow> rows = csvRows(text, maximum);
+            const QList<SpreadsheetRow> rows = csvRows(text, maximum);
             actual = rows.isEmpty() ? QString() : QStringLiteral("%1 rows").arg(rows.size());
         } catch (const FormatFailure &failure) {
             actual = QStringLiteral("format: ") + failure.message();
         }
         QCOMPARE(actual, outcome);
+    }
+
+    void wideRecordsStoreOnlyTheirCells()
+    {
+        // 1,000 records of one value and 16,383 commas (16 MB): blank fields
+        // take no storage, wherever they stand.
+        const QString line = QStringLiteral("a") + QString(8000, u',') + QStringLiteral("b") + QString(8383, u',') + u'\n';
+        QString text;
+        text.reserve(line.size() * 1000);
+        for (int i = 0; i < 1000; ++i)
+            text += line;
+        const QList<SpreadsheetRow> rows = csvRows(text, 10001);
+        QCOMPARE(rows.size(), 1000);
+        for (const SpreadsheetRow &row : rows) {
+            QCOMPARE(row.cells.entries().size(), 2);
+            QCOMPARE(row.cells.find(8000)->text, QStringLiteral("b"));
+        }
     }
 
     void decodedGbkFileReadsIntoRows()

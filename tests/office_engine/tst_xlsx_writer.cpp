@@ -1,5 +1,6 @@
 #include "foundation/failure.h"
 #include "office_engine/opc/zip/zip_package.h"
+#include "office_engine/opc/zip/zip_writer.h"
 #include "office_engine/sheet/xlsx_reader.h"
 #include "office_engine/sheet/xlsx_writer.h"
 
@@ -182,6 +183,17 @@ private slots:
         sheet.rows = {{text}};
         sheet.columnWidth = width;
         QVERIFY_THROWS_EXCEPTION(ArgumentFailure, writeXlsx({sheet}));
+    }
+
+    void zipWriterNeverHandsOnAnEmptyArchive()
+    {
+        QVERIFY_THROWS_EXCEPTION(StateFailure, zipEntries({}));
+        // Large stored entries come back whole, in order.
+        const QByteArray big(3 << 20, 'x');
+        const QByteArray archive = zipEntries({{QStringLiteral("a.bin"), big}, {QStringLiteral("b.txt"), "b"}}, ZipMethod::store);
+        ZipPackage package(archive);
+        QCOMPARE(*package.bytes(QStringLiteral("a.bin")), big);
+        QCOMPARE(*package.bytes(QStringLiteral("b.txt")), QByteArray("b"));
     }
 
     void roundTrip()

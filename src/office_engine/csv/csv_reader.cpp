@@ -132,6 +132,18 @@ public:
         _appendCell(QStringView(characters, count));
     }
 
+    //! Ends `count` empty unquoted fields in a row (a run of commas).
+    void endBlankFields(qsizetype count)
+    {
+        if (!_field.isEmpty()) {
+            endField();
+            --count;
+        }
+        if (count > widestRecord - _column)
+            failOversized();
+        _column += count;
+    }
+
     void endField()
     {
         _appendCell(_field);
@@ -144,43 +156,41 @@ public:
         if (_anyCell) {
             if (_rows.size() >= _maximumRows)
                 throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
-            _width = _cells.size();
-            _rows.append(SheetRow{std::move(_cells), startLine});
+            const qsizetype width = _cells.entries().size();
+            _rows.append(SpreadsheetRow{std::move(_cells), startLine});
             _cells = {};
-            _cells.reserve(_width);
-        } else {
-            // clear() keeps the capacity, so a flood of blank lines allocates nothing.
-            _cells.clear();
+            _cells.reserve(width); // the next record is most likely as full
         }
+        _column = 0;
         _anyCell = false;
     }
 
-    bool recordStarted() const { return !_field.isEmpty() || !_cells.isEmpty(); }
+    bool recordStarted() const { return !_field.isEmpty() || _column > 0; }
 
-    QList<SheetRow> takeRows() { return std::move(_rows); }
+    QList<SpreadsheetRow> takeRows() { return std::move(_rows); }
 
 private:
     void _appendCell(QStringView text)
     {
-        const qsizetype column = _cells.size();
+        // Only present cells are stored: a record of thousands of commas
+        // costs its one filled cell, not a slot for every blank one.
+        const qsizetype column = _column++;
         if (column >= widestRecord)
             failOversized();
-        if (isBlank(text)) {
-            _cells.append(std::nullopt);
+        if (isBlank(text))
             return;
-        }
         // Import sheets repeat a column's value from row to row (types,
         // channels, statuses, currency): the cell then shares the previous
         // row's text instead of allocating its own.
         if (column < _previous.size() && _previous[column] == text) {
-            _cells.append(SheetCell{false, _previous[column]});
+            _cells.set(column, SheetCell{false, _previous[column]});
         } else {
             QString copy = text.toString();
             if (column < _previous.size())
                 _previous[column] = copy;
             else if (column == _previous.size())
                 _previous.append(copy);
-            _cells.append(SheetCell{false, std::move(copy)});
+            _cells.set(column, SheetCell{false, std::move(copy)});
         }
         _anyCell = true;
     }
@@ -188,10 +198,10 @@ private:
     qsizetype _maximumRows;
     QList<QString> _previous; // the last text seen in each column
     QString _field;
-    QList<std::optional<SheetCell>> _cells;
+    SheetCells _cells;
+    qsizetype _column = 0; // of the next field
     bool _anyCell = false;
-    qsizetype _width = 0; // of the last row, to size the next one
-    QList<SheetRow> _rows;
+    QList<SpreadsheetRow> _rows;
 };
 
 } // namespace
@@ -207,7 +217,7 @@ QString decodeCsv(const QByteArray &bytes)
     throw FormatFailure(QStringLiteral("CSV 编码无效，请使用 UTF-8、GBK 或 GB18030"));
 }
 
-QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
+QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
 {
     const QChar *position = text.constData();
     const QChar *const end = position + text.size();
@@ -256,6 +266,15 @@ QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows)
         const QChar *run = position;
         while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
             ++run;
+        if (run == position && run != end && *run == u',') {
+            // Wide exports end records with thousands of empty fields: the
+            // run is counted, not split field by field.
+            while (run != end && *run == u',')
+                ++run;
+            splitter.endBlankFields(run - position);
+            position = run;
+            continue;
+        }
         if (run != end && *run == u',') {
             // The common case: a whole unquoted field, copied once.
             splitter.endPlainField(position, run - position);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office_engine/sheet/sheet_row.h"
+#include "office_engine/sheet/sheet_cells.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,9 +14,9 @@ namespace quorvine::office_engine {
 QString decodeCsv(const QByteArray &bytes);
 
 //! The non-empty records of a CSV text, comma-separated with double-quote
-//! quoting; every cell is text. Fails with a FormatFailure past `maximumRows`
+//! quoting, holding only their present cells; every cell is text. Fails with a FormatFailure past `maximumRows`
 //! non-empty records, or for a field or record too large to be meant (an
 //! unpaired quote is the usual cause).
-QList<SheetRow> csvRows(const QString &text, qsizetype maximumRows);
+QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows);
 
 } // namespace quorvine::office_engine

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace quorvine::office_engine {
@@ -54,6 +55,14 @@ QString lastShapePiece(const QString &text)
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+// Trees cost about 160 bytes a node. A workbook gets a fixed allowance plus
+// one node for every 16 bytes of its file (every picture a tree points to
+// brings its own bytes), and never more than 2,000,000.
+qint64 nodeAllowance(qint64 archiveSize)
+{
+    return std::min<qint64>(2'000'000, 200'000 + archiveSize / 16);
 }
 
 std::optional<qint64> nonNegative(const QString &text)
@@ -162,33 +171,42 @@ SheetAttachments::SheetAttachments(ZipPackage &archive, QString sheetPath, QSet<
     : _archive(archive)
     , _sheetPath(std::move(sheetPath))
     , _proofColumns(std::move(proofColumns))
-    , _capture(std::make_unique<XmlTreeBuilder>())
+    , _nodes(std::make_unique<XmlNodeBudget>(nodeAllowance(archive.size())))
+    , _capture(std::make_unique<XmlTreeBuilder>(*_nodes))
 {
 }
 
 SheetAttachments::~SheetAttachments() = default;
 
-void SheetAttachments::sheetEvent(const XmlStream &stream)
+void SheetAttachments::sheetStart(const XmlStart &start, const XmlStream &stream)
 {
-    const QXmlStreamReader &reader = stream.reader();
-    if (reader.isStartElement()) {
-        const QStringView name = reader.name();
-        if (name == u"drawing" || name == u"legacyDrawing") {
-            const std::optional<QString> id = _attribute(reader, u"id");
-            if (!id)
-                stream.fail(name.toString() + QStringLiteral(" without id"));
-            const bool legacy = name == u"legacyDrawing";
-            const QString key = (legacy ? u'l' : u'd') + *id;
-            if (!_knownDrawingIds.contains(key)) {
-                _knownDrawingIds.insert(key);
-                (legacy ? _legacyDrawingIds : _drawingIds).append(*id);
-            }
+    const std::string_view name = start.name();
+    if (name == "drawing" || name == "legacyDrawing") {
+        const std::optional<std::string_view> id = start.attribute("id");
+        if (!id)
+            stream.fail(xmlText(name) + QStringLiteral(" without id"));
+        const bool legacy = name == "legacyDrawing";
+        const QString text = xmlText(*id);
+        const QString key = (legacy ? u'l' : u'd') + text;
+        if (!_knownDrawingIds.contains(key)) {
+            _knownDrawingIds.insert(key);
+            (legacy ? _legacyDrawingIds : _drawingIds).append(text);
         }
     }
-    if (!_capture->building() && !(reader.isStartElement() && reader.name() == u"oleObject"))
-        return;
-    if (_capture->take(stream))
+    if (_capture->building() || name == "oleObject")
+        _capture->start(start, stream);
+}
+
+void SheetAttachments::sheetEnd()
+{
+    if (_capture->building() && _capture->end())
         _oleObjects.push_back(_capture->takeRoot());
+}
+
+void SheetAttachments::sheetText(std::string_view text, const XmlStream &stream)
+{
+    if (_capture->building())
+        _capture->text(text, stream);
 }
 
 bool SheetAttachments::cell(qint64 row, qint64 column, const std::optional<QString> &valueMetadata, const QString &formula)
@@ -285,7 +303,7 @@ const SheetAttachments::Relationships &SheetAttachments::_rels(const QString &pa
     const QString path = folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
     Relationships relationships;
     if (const std::optional<QByteArray> bytes = _archive.bytes(path)) {
-        const std::unique_ptr<XmlElement> document = parseXmlTree(path, *bytes);
+        const std::unique_ptr<XmlElement> document = parseXmlTree(path, *bytes, *_nodes);
         const auto exact = [](const XmlElement *element, QStringView name) -> std::optional<QString> {
             for (const XmlAttribute &attribute : element->attributes) {
                 if (attribute.qualifiedName == name)
@@ -319,7 +337,7 @@ std::unique_ptr<XmlElement> SheetAttachments::_xml(const QString &path, bool leg
     // Some producers write VML line breaks as bare <br>.
     if (legacyDrawing)
         bytes->replace("<br>", "<br/>");
-    return parseXmlTree(path, *bytes);
+    return parseXmlTree(path, *bytes, *_nodes);
 }
 
 QString SheetAttachments::_workbookPart(QStringView type)

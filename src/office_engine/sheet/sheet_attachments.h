@@ -11,11 +11,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace quorvine::office_engine {
 
 class XmlElement;
+class XmlNodeBudget;
+class XmlStart;
 class XmlStream;
 class XmlTreeBuilder;
 class ZipPackage;
@@ -57,7 +60,9 @@ public:
     ~SheetAttachments();
 
     //! Every event of the sheet, before the reader handles it.
-    void sheetEvent(const XmlStream &stream);
+    void sheetStart(const XmlStart &start, const XmlStream &stream);
+    void sheetEnd();
+    void sheetText(std::string_view text, const XmlStream &stream);
     //! Whether the cell is a picture cell (then it holds no value).
     bool cell(qint64 row, qint64 column, const std::optional<QString> &valueMetadata, const QString &formula);
     void setHeaderRow(qint64 row) { _headerRow = row; }
@@ -108,6 +113,7 @@ private:
     QList<QString> _legacyDrawingIds;
     QSet<QString> _knownDrawingIds; // "d" or "l" before the id
     std::vector<std::unique_ptr<XmlElement>> _oleObjects;
+    std::unique_ptr<XmlNodeBudget> _nodes; // one allowance for every tree of the workbook
     std::unique_ptr<XmlTreeBuilder> _capture;
     std::optional<QString> _cellImagesPartPath;
     std::optional<QHash<QString, std::optional<QString>>> _cellImageIds;

@@ -21,6 +21,7 @@ public:
     //! The cell in that column, or none.
     const SheetCell *find(qsizetype column) const;
     std::optional<SheetCell> at(qsizetype column) const;
+    void reserve(qsizetype cells) { _cells.reserve(cells); }
     //! Puts the cell in its column, replacing one there.
     void set(qsizetype column, SheetCell cell);
     //! The present cells with their columns, in column order.

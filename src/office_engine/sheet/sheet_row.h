@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace quorvine::office_engine {
 
@@ -15,16 +12,6 @@ struct SheetCell
     QString text;
 
     friend bool operator==(const SheetCell &, const SheetCell &) = default;
-};
-
-//! One record of a sheet: cells by column, an empty cell as none, and the
-//! 1-based line or row number on which it begins.
-struct SheetRow
-{
-    QList<std::optional<SheetCell>> cells;
-    qint64 number = 0;
-
-    friend bool operator==(const SheetRow &, const SheetRow &) = default;
 };
 
 } // namespace quorvine::office_engine

@@ -26,7 +26,8 @@ struct SheetDescription
 //! A minimal workbook in which every cell is text: a bold frozen header
 //! row, one column width, text format on every used column and the
 //! drop-down lists. Fails with an ArgumentFailure for a text holding a
-//! character XML cannot carry, or for a width that is not a finite number.
+//! character XML cannot carry, or for a width that is not a finite number,
+//! and with the zip writer's StateFailure.
 QByteArray writeXlsx(const QList<SheetDescription> &sheets);
 
 //! The bijective base-26 letters of a 1-based column: 1 A, 26 Z, 27 AA.

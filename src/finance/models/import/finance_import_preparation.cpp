@@ -6,15 +6,13 @@
 #include "foundation/failure.h"
 #include "foundation/failure_message.h"
 #include "office_engine/csv/csv_reader.h"
+#include "office_engine/opc/zip/zip_writer.h"
 
 #include <QRegularExpression>
-
-#include <zip.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace quorvine::finance {
 
@@ -89,79 +87,20 @@ ImportKey importKey(const FinanceImportPlan &plan, const FinanceImportEntry &ent
             textAt(body, "channel_trans_no"), textAt(body, "channel_refund_no")};
 }
 
-// The zip writer, closed on every path.
-struct ArchiveCloser
-{
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-struct SourceFree
-{
-    void operator()(zip_source_t *source) const { zip_source_free(source); }
-};
-
-[[noreturn]] void failArchive(const char *what)
-{
-    throw StateFailure(QStringLiteral("无法生成导入文件：") + QString::fromUtf8(what));
-}
-
-struct ArchiveEntry
-{
-    std::string name;
-    const char *data = nullptr;
-    std::size_t size = 0;
-};
-
-QByteArray zipStored(const std::vector<ArchiveEntry> &entries)
+// The payload is the console's one zip writer's stored archive, after the
+// names are checked: the service unpacks it by these names only.
+QByteArray zipStored(const QList<office_engine::ZipEntry> &entries)
 {
     static const QRegularExpression allowed(QStringLiteral("\\Aproofs/[1-9][0-9]*\\.(png|jpg|pdf)\\z"));
-    for (const ArchiveEntry &entry : entries) {
-        const QString name = QString::fromStdString(entry.name);
-        if (name != QLatin1String("rows.json") && !allowed.match(name).hasMatch())
-            throw StateFailure(QStringLiteral("导入文件的条目名无效：") + name);
+    for (const office_engine::ZipEntry &entry : entries) {
+        if (entry.name != QLatin1String("rows.json") && !allowed.match(entry.name).hasMatch())
+            throw StateFailure(QStringLiteral("导入文件的条目名无效：") + entry.name);
     }
-
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer)
-        failArchive(zip_error_strerror(&error));
-    zip_source_keep(buffer.get());
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
-    if (!archive) {
-        zip_error_fini(&error);
-        failArchive("open");
+    try {
+        return office_engine::zipEntries(entries, office_engine::ZipMethod::store);
+    } catch (const StateFailure &failure) {
+        throw StateFailure(QStringLiteral("无法生成导入文件：") + failure.message());
     }
-    zip_error_fini(&error);
-    for (const ArchiveEntry &entry : entries) {
-        // The bytes are referenced, not copied: they outlive the archive.
-        zip_source_t *source = zip_source_buffer(archive.get(), entry.data, entry.size, 0);
-        if (!source)
-            failArchive(zip_strerror(archive.get()));
-        const zip_int64_t index = zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            failArchive(zip_strerror(archive.get()));
-        }
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
-            failArchive(zip_strerror(archive.get()));
-    }
-    if (zip_close(archive.get()) != 0)
-        failArchive(zip_strerror(archive.get()));
-    archive.release();
-
-    zip_stat_t stat;
-    if (zip_source_open(buffer.get()) != 0)
-        failArchive("read");
-    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        zip_source_close(buffer.get());
-        failArchive("size");
-    }
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
-    zip_source_close(buffer.get());
-    if (read < 0 || zip_uint64_t(read) != stat.size)
-        failArchive("read");
-    return bytes;
 }
 
 QString extensionOf(const QString &name)
@@ -201,6 +140,10 @@ FinanceImportPreparation prepareImport(const QList<PickedFile> &files, const QDa
             failForFile(files, file, failure.message(), nullptr);
         } catch (const ApiFailure &failure) {
             failForFile(files, file, foundation::failureMessage(failure), &failure);
+        } catch (const std::bad_alloc &) {
+            // Memory ran out although the readers bound it: the file is too
+            // large for this machine, whatever its type.
+            failForFile(files, file, kTooLarge, nullptr);
         } catch (const std::exception &) {
             failForFile(files, file, QStringLiteral("无法读取文件，请选择 .xlsx 或 .csv 文件"), nullptr);
         }
@@ -296,7 +239,7 @@ QString importMerchant(const Json &body)
 FinanceImportPayload encodePayload(const FinanceImportPlan &plan)
 {
     std::unordered_map<const PickedFile *, qsizetype> numbers;
-    std::vector<ArchiveEntry> entries;
+    QList<office_engine::ZipEntry> entries;
     Json rows = Json::array();
     for (const FinanceImportEntry &entry : plan.entries) {
         // Proof numbers per field, in order of first use within the entry.
@@ -309,7 +252,7 @@ FinanceImportPayload encodePayload(const FinanceImportPlan &plan)
                 found = numbers.emplace(file, number).first;
                 const QString name = QStringLiteral("proofs/") + QString::number(number) + QLatin1Char('.')
                     + extensionOf(file->name);
-                entries.push_back({name.toStdString(), file->bytes.constData(), std::size_t(file->bytes.size())});
+                entries.append({name, file->bytes}); // shared, not copied
             }
             auto field = std::find_if(used.begin(), used.end(), [&](const auto &f) { return f.first == attachment.field; });
             if (field == used.end()) {
@@ -341,7 +284,8 @@ FinanceImportPayload encodePayload(const FinanceImportPlan &plan)
         rows.push_back(std::move(row));
     }
     const std::string rowsJson = rows.dump(-1, ' ', false, Json::error_handler_t::strict);
-    entries.push_back({"rows.json", rowsJson.data(), rowsJson.size()});
+    // Referenced in place: the text outlives the writing.
+    entries.append({QStringLiteral("rows.json"), QByteArray::fromRawData(rowsJson.data(), qsizetype(rowsJson.size()))});
     FinanceImportPayload payload;
     payload.proofCount = qsizetype(numbers.size());
     payload.bytes = zipStored(entries);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/picked_file.h"
-#include "office_engine/sheet/sheet_row.h"
+#include "office_engine/sheet/sheet_cells.h"
 
 #include <QHash>
 #include <QList>
@@ -23,8 +23,8 @@ struct FinanceSheetFile
 //! One picked file read as rows, ready for the import parser.
 struct FinanceImportSheet
 {
-    //! The non-empty rows in file order; the first is the header row.
-    QList<office_engine::SheetRow> rows;
+    //! The non-empty rows in file order, sparse; the first is the header row.
+    QList<office_engine::SpreadsheetRow> rows;
     //! The embedded proof files by 1-based row number.
     QHash<qint64, QList<FinanceSheetFile>> attachments;
     //! Serial dates count from 1904.

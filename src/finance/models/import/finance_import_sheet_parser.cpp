@@ -4,18 +4,17 @@
 #include "finance/models/finance_flow_body.h"
 #include "finance/models/finance_time.h"
 #include "finance/models/finance_trim.h"
+#include "finance/models/import/finance_import_cell_text.h"
 #include "finance/models/import/finance_import_columns.h"
+#include "finance/models/import/finance_import_header.h"
+#include "finance/models/import/finance_import_row_errors.h"
 #include "foundation/api_failure.h"
-#include "foundation/decimal_text.h"
 #include "foundation/failure.h"
-#include "foundation/json_readers.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace quorvine::finance {
 
@@ -23,7 +22,7 @@ using foundation::FieldFailures;
 using foundation::FormatFailure;
 using foundation::Json;
 using office_engine::SheetCell;
-using office_engine::SheetRow;
+using office_engine::SpreadsheetRow;
 
 namespace {
 
@@ -55,40 +54,8 @@ bool isStatusKey(const QString &key)
     return key == QLatin1String("invoice") || key == QLatin1String("tax") || key == QLatin1String("reimbursement");
 }
 
-const QString kTemplateMarkers[] = {QStringLiteral("分类CODE"), QStringLiteral("关联的渠道交易号"),
-                                    QStringLiteral("父记录渠道交易号"), QStringLiteral("收支类型")};
-
 const QString kStatementRows = QStringLiteral("statement_rows");
 const QString kStatementRowsMessage = QStringLiteral("渠道账单原行无效，请从原始账单重新转换");
-constexpr std::size_t kStatementRowsMaximumBytes = 64 * 1024;
-constexpr int kStatementRowsMaximumDepth = 32;
-
-// The statement cell as a JSON object: bounded in size and nesting, so a
-// hostile cell costs no more than a plain one.
-std::optional<Json> statementObject(const QString &text)
-{
-    const std::string utf8 = text.toStdString();
-    if (utf8.size() > kStatementRowsMaximumBytes)
-        return std::nullopt;
-    struct TooDeep
-    {
-    };
-    try {
-        Json value = Json::parse(utf8, [](int depth, Json::parse_event_t event, Json &) {
-            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-                && depth >= kStatementRowsMaximumDepth)
-                throw TooDeep{};
-            return true;
-        });
-        return foundation::jsonObject(std::move(value));
-    } catch (const TooDeep &) {
-        return std::nullopt;
-    } catch (const Json::exception &) {
-        return std::nullopt;
-    } catch (const FormatFailure &) {
-        return std::nullopt;
-    }
-}
 
 bool isPlainInteger(const QString &text)
 {
@@ -97,59 +64,10 @@ bool isPlainInteger(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return isAsciiDigit(unit); });
 }
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 QString padded(const QString &digits)
 {
     return digits.size() < 2 ? QString(2 - digits.size(), QLatin1Char('0')) + digits : digits;
 }
-
-//! Messages of one row by key, in first-recorded order; recording a key again
-//! replaces its message in place.
-class RowErrors
-{
-public:
-    void record(const QString &key, const QString &message)
-    {
-        for (auto &entry : _entries) {
-            if (entry.first == key) {
-                entry.second = message;
-                return;
-            }
-        }
-        _entries.append({key, message});
-    }
-
-    void recordIfAbsent(const QString &key, const QString &message)
-    {
-        if (!contains(key))
-            _entries.append({key, message});
-    }
-
-    bool contains(const QString &key) const
-    {
-        return std::any_of(_entries.cbegin(), _entries.cend(), [&](const auto &entry) { return entry.first == key; });
-    }
-
-    bool isEmpty() const { return _entries.isEmpty(); }
-
-    QString joined() const
-    {
-        QString message;
-        for (const auto &entry : _entries) {
-            if (!message.isEmpty())
-                message += QStringLiteral("；");
-            message += entry.second;
-        }
-        return message;
-    }
-
-private:
-    QList<QPair<QString, QString>> _entries;
-};
 
 class SheetParser
 {
@@ -207,82 +125,15 @@ private:
 
     void mapHeader()
     {
-        const QList<SheetRow> &rows = _sheet.rows;
+        const QList<SpreadsheetRow> &rows = _sheet.rows;
         if (rows.isEmpty())
             throw FormatFailure(QStringLiteral("表格是空的，请使用模板填写"));
-        const SheetRow &header = rows.first();
-        for (const auto &cell : header.cells) {
-            if (!cell)
-                continue;
-            const QString normalised = financeImportHeader(cell->text);
-            if (std::find(std::begin(kTemplateMarkers), std::end(kTemplateMarkers), normalised)
-                != std::end(kTemplateMarkers)) {
-                _template = true;
-                break;
-            }
-        }
-        const QList<FinanceImportColumn> &columns
-            = _template ? financeImportTemplateColumns() : financeImportLegacyColumns();
-
-        for (qsizetype index = 0; index < header.cells.size(); ++index) {
-            const auto &cell = header.cells.at(index);
-            if (!cell)
-                continue;
-            QString normalised = financeImportHeader(cell->text);
-            const QString upper = normalised.toUpper();
-            if (_template
-                && (upper == QStringLiteral("父记录渠道交易号") || upper == QStringLiteral("父交易渠道交易号")
-                    || upper == QStringLiteral("原收入渠道交易号")))
-                normalised = QStringLiteral("关联的渠道交易号");
-            else if (upper == QStringLiteral("父记录"))
-                normalised = QStringLiteral("父交易渠道交易号");
-            else if (upper == QStringLiteral("发票状态"))
-                normalised = QStringLiteral("开票状态");
-            else if (upper == QStringLiteral("报税状态"))
-                normalised = QStringLiteral("入账状态");
-            else if (!_template && upper == QStringLiteral("付款方发卡行"))
-                normalised = QStringLiteral("付款开户行");
-            else if (!_template && upper == QStringLiteral("收款方发卡行"))
-                normalised = QStringLiteral("收款开户行");
-
-            const QString icon = normalised.toUpper();
-            if (icon == QStringLiteral("图标") || icon == QStringLiteral("图标CODE") || icon == QStringLiteral("图标KEY"))
-                continue;
-
-            std::optional<QString> key;
-            if (_template && normalised == QStringLiteral("渠道账单原行")) {
-                key = kStatementRows;
-            } else if (const std::optional<FinanceProofColumn> proof = financeProofColumn(normalised)) {
-                key = proof->header;
-                _proofColumns.insert(int(index), *proof);
-            } else {
-                for (const FinanceImportColumn &column : columns) {
-                    if (financeImportHeader(column.header) == normalised) {
-                        key = column.key;
-                        break;
-                    }
-                }
-            }
-            if (key) {
-                if (_columns.contains(*key))
-                    throw FormatFailure(QStringLiteral("表头“") + normalised + QStringLiteral("”重复"));
-                _columns.insert(*key, index);
-                continue;
-            }
-            if (_sheet.ignoredImageColumns.contains(int(index)) && !anyDataCellAt(index))
-                continue;
-            throw FormatFailure(QStringLiteral("表头“") + financeTrim(cell->text)
-                                + QStringLiteral("”不在模板中，请使用最新模板"));
-        }
-
-        QStringList missing;
-        for (const FinanceImportColumn &column : columns) {
-            if (column.required && !_columns.contains(column.key))
-                missing.append(column.header);
-        }
-        if (!missing.isEmpty())
-            throw FormatFailure(QStringLiteral("缺少必填列：") + missing.join(QStringLiteral("、"))
-                                + QStringLiteral("，请使用最新模板"));
+        FinanceImportHeader header = mapFinanceImportHeader(rows.first().cells, [this](qsizetype column) {
+            return _sheet.ignoredImageColumns.contains(int(column)) && !anyDataCellAt(column);
+        });
+        _template = header.fromTemplate;
+        _columns = std::move(header.columns);
+        _proofColumns = std::move(header.proofColumns);
         if (rows.size() < 2)
             throw FormatFailure(QStringLiteral("表格中没有可导入的记录"));
     }
@@ -290,8 +141,7 @@ private:
     bool anyDataCellAt(qsizetype column) const
     {
         for (qsizetype index = 1; index < _sheet.rows.size(); ++index) {
-            const auto &cells = _sheet.rows.at(index).cells;
-            if (column < cells.size() && cells.at(column))
+            if (_sheet.rows.at(index).cells.find(column))
                 return true;
         }
         return false;
@@ -304,11 +154,7 @@ private:
         const auto found = _columns.constFind(key);
         if (found == _columns.cend())
             return nullptr;
-        const auto &cells = _row->cells;
-        const qsizetype index = found.value();
-        if (index >= cells.size() || !cells.at(index))
-            return nullptr;
-        return &*cells.at(index);
+        return _row->cells.find(found.value());
     }
 
     QString text(const QString &key) const
@@ -483,11 +329,11 @@ private:
 
     // ---- rows ------------------------------------------------------------
 
-    void parseRow(const SheetRow &row, QHash<qint64, QList<FinanceSheetFile>> &pending,
+    void parseRow(const SpreadsheetRow &row, QHash<qint64, QList<FinanceSheetFile>> &pending,
                   QList<FinanceImportEntry> &entries, QList<FinanceImportRowError> &errors)
     {
         _row = &row;
-        _errors = RowErrors();
+        _errors = FinanceImportRowErrors();
         _state = RowState();
         FinanceImportEntry entry;
         entry.row = row.number;
@@ -662,7 +508,7 @@ private:
 
         // 21. The channel bill row.
         if (_columns.contains(kStatementRows)) {
-            entry.statementRows = statementObject(text(kStatementRows));
+            entry.statementRows = financeImportStatementObject(text(kStatementRows));
             if (!entry.statementRows)
                 _errors.record(kStatementRows, kStatementRowsMessage);
         }
@@ -687,35 +533,12 @@ private:
     QList<std::pair<int, FinanceProofColumn>> _proofOrder;
     QHash<QStringList, qint64> _keys;
 
-    const SheetRow *_row = nullptr;
-    RowErrors _errors;
+    const SpreadsheetRow *_row = nullptr;
+    FinanceImportRowErrors _errors;
     RowState _state;
 };
 
 } // namespace
-
-QString financeImportNumberText(const QString &text)
-{
-    bool parsed = false;
-    const double value = text.toDouble(&parsed);
-    if (!parsed || !std::isfinite(value))
-        return text;
-    return foundation::shortestDecimalText(value);
-}
-
-std::optional<QString> financeImportSerialTime(const QString &text, bool date1904)
-{
-    bool parsed = false;
-    const double serial = text.toDouble(&parsed);
-    if (!parsed || !std::isfinite(serial) || serial < 1 || serial > 2958465)
-        return std::nullopt;
-    const QDateTime base = date1904 ? QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC)
-                                    : QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    const QDateTime instant = base.addSecs(std::llround(serial * 86400.0));
-    const QTime clock = instant.time();
-    return financeDate(instant) + QLatin1Char(' ') + twoDigits(clock.hour()) + QLatin1Char(':')
-        + twoDigits(clock.minute()) + QLatin1Char(':') + twoDigits(clock.second());
-}
 
 FinanceImportPlan parseFinanceImportSheet(const FinanceImportSheet &sheet,
                                           const std::optional<QSet<QString>> &categoryCodes,

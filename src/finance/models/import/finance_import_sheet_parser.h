@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/data/alipay_import_account.h"
+#include "finance/models/import/finance_import_cell_text.h"
 #include "finance/models/import/finance_import_plan.h"
 #include "finance/models/import/finance_import_sheet.h"
 
@@ -24,12 +25,5 @@ using AlipayLoginLookup = std::function<std::optional<AlipayImportAccount>(const
 FinanceImportPlan parseFinanceImportSheet(const FinanceImportSheet &sheet,
                                           const std::optional<QSet<QString>> &categoryCodes,
                                           const AlipayLoginLookup &lookup, const QDateTime &now);
-
-//! A number cell as the import reads it: the shortest decimal form ("2.0"
-//! gives "2"); a text that is no finite number comes back unchanged.
-QString financeImportNumberText(const QString &text);
-//! A serial date-time as YYYY-MM-DD HH:MM:SS wall time, or none outside
-//! 1 to 2958465 or for no number.
-std::optional<QString> financeImportSerialTime(const QString &text, bool date1904);
 
 } // namespace quorvine::finance

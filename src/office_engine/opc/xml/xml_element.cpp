@@ -1,5 +1,7 @@
 #include "office_engine/opc/xml/xml_element.h"
 
+#include <algorithm>
+
 namespace quorvine::office_engine {
 
 std::optional<QString> XmlElement::attribute(QStringView localName) const
@@ -78,68 +80,100 @@ const XmlElement *XmlElement::firstDescendant(QStringView localName) const
     return found.isEmpty() ? nullptr : found.first();
 }
 
-bool XmlTreeBuilder::take(const XmlStream &stream)
+void XmlNodeBudget::spend(qint64 nodes, const XmlStream &stream)
 {
-    const QXmlStreamReader &reader = stream.reader();
-    switch (reader.tokenType()) {
-    case QXmlStreamReader::StartElement: {
-        if (int(_open.size()) >= maximumDepth)
-            stream.fail(QStringLiteral("elements nested too deeply"));
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if ((_nodes += 1 + attributes.size()) > maximumNodes)
-            stream.fail(QStringLiteral("too many elements"));
-        auto element = std::make_unique<XmlElement>();
-        element->name = reader.name().toString();
-        element->attributes.reserve(attributes.size());
-        for (const QXmlStreamAttribute &attribute : attributes)
-            element->attributes.append({attribute.name().toString(), attribute.qualifiedName().toString(), attribute.value().toString()});
-        XmlElement *raw = element.get();
-        if (_open.empty())
-            _root = std::move(element);
-        else
-            _open.back()->content.push_back({std::move(element), {}});
-        _open.push_back(raw);
-        return false;
+    if ((_left -= nodes) < 0)
+        stream.fail(QStringLiteral("too many elements"));
+}
+
+void XmlTreeBuilder::start(const XmlStart &start, const XmlStream &stream)
+{
+    const qsizetype count = start.attributeCount();
+    _budget.spend(1 + count, stream);
+    auto element = std::make_unique<XmlElement>();
+    element->name = xmlText(start.name());
+    element->attributes.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const XmlAttributeView attribute = start.attributeAt(i);
+        element->attributes.append({xmlText(attribute.name), xmlText(attribute.qualifiedName), xmlText(attribute.value)});
     }
-    case QXmlStreamReader::EndElement:
-        if (_open.empty())
-            return false;
-        _open.pop_back();
-        return _open.empty();
-    case QXmlStreamReader::Characters:
-        if (!_open.empty()) {
-            if (++_nodes > maximumNodes)
-                stream.fail(QStringLiteral("too many elements"));
-            _open.back()->content.push_back({nullptr, reader.text().toString()});
-        }
+    XmlElement *raw = element.get();
+    if (_open.empty())
+        _root = std::move(element);
+    else
+        _open.back()->content.push_back({std::move(element), {}});
+    _open.push_back(raw);
+}
+
+bool XmlTreeBuilder::end()
+{
+    if (_open.empty())
         return false;
-    default:
-        return false;
+    _open.pop_back();
+    return _open.empty();
+}
+
+void XmlTreeBuilder::text(std::string_view text, const XmlStream &stream)
+{
+    if (_open.empty())
+        return;
+    // Expat cuts one run at line ends and entities: the pieces join into
+    // the run's one node.
+    std::vector<XmlElement::Node> &content = _open.back()->content;
+    if (!content.empty() && !content.back().element) {
+        content.back().text += xmlText(text);
+        return;
     }
+    _budget.spend(1, stream);
+    content.push_back({nullptr, xmlText(text)});
 }
 
 std::unique_ptr<XmlElement> XmlTreeBuilder::takeRoot()
 {
-    // The node count stays: every tree taken from one builder counts
-    // toward one allowance, as the embedded objects of a sheet do.
     _open.clear();
     return std::move(_root);
 }
 
-std::unique_ptr<XmlElement> parseXmlTree(const QString &part, const QByteArray &bytes)
+namespace {
+
+class TreeHandler : public XmlHandler
 {
-    bool given = false;
-    XmlStream stream(part, [&bytes, &given](QByteArray &chunk) {
-        if (given)
+public:
+    TreeHandler(const XmlStream &stream, XmlNodeBudget &budget)
+        : _stream(stream)
+        , _builder(budget)
+    {
+    }
+
+    void startElement(const XmlStart &start) override { _builder.start(start, _stream); }
+    void endElement(std::string_view) override { _builder.end(); }
+    void text(std::string_view text) override { _builder.text(text, _stream); }
+
+    std::unique_ptr<XmlElement> takeRoot() { return _builder.takeRoot(); }
+
+private:
+    const XmlStream &_stream;
+    XmlTreeBuilder _builder;
+};
+
+} // namespace
+
+std::unique_ptr<XmlElement> parseXmlTree(const QString &part, const QByteArray &bytes, XmlNodeBudget &budget)
+{
+    // Fed in slices, like a streamed entry, so the stream's checks of
+    // markup without events apply between them.
+    qsizetype offset = 0;
+    XmlStream stream(part, [&bytes, &offset](QByteArray &chunk) {
+        if (offset >= bytes.size())
             return false;
-        given = true;
-        chunk = bytes;
+        const qsizetype size = std::min<qsizetype>(64 * 1024, bytes.size() - offset);
+        chunk.append(bytes.constData() + offset, size);
+        offset += size;
         return true;
     });
-    XmlTreeBuilder builder;
-    while (stream.next())
-        builder.take(stream);
-    auto root = builder.takeRoot();
+    TreeHandler handler(stream, budget);
+    stream.read(handler);
+    auto root = handler.takeRoot();
     if (!root)
         stream.fail(QStringLiteral("no root element"));
     return root;

@@ -51,29 +51,49 @@ private:
     bool collect(QStringView localName, QList<const XmlElement *> &found, bool firstOnly) const;
 };
 
-//! Builds element trees from reader events, at most 256 levels deep and
-//! 2,000,000 nodes over all the trees it builds (the FormatFailure
-//! "文件不是有效的 .xlsx 表格" past either).
+//! The node allowance of one workbook, shared by every tree built from it
+//! (the sheet's embedded objects, drawings, relationships, rich values), so
+//! that several parts held at once stay within one bound.
+class XmlNodeBudget
+{
+public:
+    explicit XmlNodeBudget(qint64 maximum)
+        : _left(maximum)
+    {
+    }
+    //! Fails the stream's part past the allowance.
+    void spend(qint64 nodes, const XmlStream &stream);
+
+private:
+    qint64 _left;
+};
+
+//! Builds element trees from a part's events, every node an element, an
+//! attribute or a run of text counted against the budget (the FormatFailure
+//! "文件不是有效的 .xlsx 表格" past it); the stream bounds the depth.
 class XmlTreeBuilder
 {
 public:
-    static constexpr int maximumDepth = 256;
-    static constexpr qint64 maximumNodes = 2'000'000;
+    XmlTreeBuilder(XmlNodeBudget &budget)
+        : _budget(budget)
+    {
+    }
 
-    //! Takes the reader's current event: starts, ends and text. Returns true
-    //! when this event closed the outermost element.
-    bool take(const XmlStream &stream);
+    void start(const XmlStart &start, const XmlStream &stream);
+    //! True when this end closed the outermost element.
+    bool end();
+    void text(std::string_view text, const XmlStream &stream);
     //! The outermost element once closed; the builder can start the next.
     std::unique_ptr<XmlElement> takeRoot();
     bool building() const { return !_open.empty(); }
 
 private:
+    XmlNodeBudget &_budget;
     std::unique_ptr<XmlElement> _root;
     std::vector<XmlElement *> _open;
-    qint64 _nodes = 0;
 };
 
 //! A whole part as a tree; `bytes` is its complete content.
-std::unique_ptr<XmlElement> parseXmlTree(const QString &part, const QByteArray &bytes);
+std::unique_ptr<XmlElement> parseXmlTree(const QString &part, const QByteArray &bytes, XmlNodeBudget &budget);
 
 } // namespace quorvine::office_engine

@@ -3,7 +3,10 @@
 #include "foundation/failure.h"
 #include "office_engine/opc/zip/zip_package.h"
 
+#include <expat.h>
+
 #include <cstring>
+#include <exception>
 
 namespace quorvine::office_engine {
 
@@ -58,87 +61,195 @@ bool Utf8Check::feed(QByteArrayView bytes)
     return true;
 }
 
+std::string_view xmlLocalName(std::string_view qualifiedName)
+{
+    const std::size_t colon = qualifiedName.rfind(':');
+    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+XmlStart::XmlStart(const char *qualifiedName, const char **attributes)
+    : _name(xmlLocalName(qualifiedName))
+    , _qualifiedName(qualifiedName)
+    , _attributes(attributes)
+{
+    while (_attributes[2 * _count])
+        ++_count;
+}
+
+XmlAttributeView XmlStart::attributeAt(qsizetype index) const
+{
+    const std::string_view qualified(_attributes[2 * index]);
+    return {xmlLocalName(qualified), qualified, std::string_view(_attributes[2 * index + 1])};
+}
+
+std::optional<std::string_view> XmlStart::attribute(std::string_view localName) const
+{
+    for (qsizetype i = 0; i < _count; ++i) {
+        if (xmlLocalName(_attributes[2 * i]) == localName)
+            return std::string_view(_attributes[2 * i + 1]);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> XmlStart::qualifiedAttribute(std::string_view qualifiedName) const
+{
+    for (qsizetype i = 0; i < _count; ++i) {
+        if (qualifiedName == _attributes[2 * i])
+            return std::string_view(_attributes[2 * i + 1]);
+    }
+    return std::nullopt;
+}
+
+// One expat parser over one part. Expat is C: nothing may unwind through it,
+// so every callback catches, keeps the failure, stops the parser, and the
+// feeding loop rethrows once XML_Parse has returned.
+struct XmlStream::Parser
+{
+    Parser(const XmlStream &stream, XmlHandler &handler)
+        : stream(stream)
+        , handler(handler)
+        , parser(XML_ParserCreate("UTF-8"))
+    {
+        if (!parser)
+            throw std::bad_alloc();
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &Parser::onStart, &Parser::onEnd);
+        XML_SetCharacterDataHandler(parser, &Parser::onText);
+        XML_SetXmlDeclHandler(parser, &Parser::onDeclaration);
+        XML_SetStartDoctypeDeclHandler(parser, &Parser::onDoctype);
+        XML_SetEntityDeclHandler(parser, &Parser::onEntity);
+        XML_SetCommentHandler(parser, &Parser::onComment);
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    }
+    ~Parser() { XML_ParserFree(parser); }
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+
+    template<typename Step>
+    void guarded(Step step)
+    {
+        if (failure)
+            return; // expat may still deliver an event or two after a stop
+        try {
+            lastEvent = XML_GetCurrentByteIndex(parser);
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+            XML_StopParser(parser, XML_FALSE);
+        }
+    }
+
+    static Parser &of(void *data) { return *static_cast<Parser *>(data); }
+
+    static void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **attributes)
+    {
+        Parser &self = of(data);
+        self.guarded([&] {
+            if (++self.depth > maximumDepth)
+                self.stream.fail(QStringLiteral("elements nested too deeply"));
+            self.run = 0;
+            self.handler.startElement(XmlStart(name, attributes));
+        });
+    }
+
+    static void XMLCALL onEnd(void *data, const XML_Char *name)
+    {
+        Parser &self = of(data);
+        self.guarded([&] {
+            --self.depth;
+            self.run = 0;
+            self.handler.endElement(xmlLocalName(name));
+        });
+    }
+
+    static void XMLCALL onText(void *data, const XML_Char *text, int length)
+    {
+        Parser &self = of(data);
+        self.guarded([&] {
+            // Counted as it arrives: a deflate bomb of one endless run is
+            // refused after a few MiB, not buffered.
+            if ((self.run += length) > maximumTextRun)
+                self.stream.fail(QStringLiteral("text run too long"));
+            self.handler.text(std::string_view(text, std::size_t(length)));
+        });
+    }
+
+    static void XMLCALL onDeclaration(void *data, const XML_Char *, const XML_Char *encoding, int)
+    {
+        Parser &self = of(data);
+        self.guarded([&] {
+            if (!encoding)
+                return;
+            const QString name = QString::fromUtf8(encoding);
+            if (name.compare(u"UTF-8", Qt::CaseInsensitive) != 0 && name.compare(u"UTF8", Qt::CaseInsensitive) != 0)
+                self.stream.fail(QStringLiteral("encoding ") + name);
+        });
+    }
+
+    static void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
+    {
+        Parser &self = of(data);
+        self.guarded([&] { self.stream.fail(QStringLiteral("document type declaration")); });
+    }
+
+    static void XMLCALL onEntity(void *data, const XML_Char *name, int, const XML_Char *, int, const XML_Char *,
+                                 const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        Parser &self = of(data);
+        self.guarded([&] { self.stream.fail(QStringLiteral("entity ") + QString::fromUtf8(name)); });
+    }
+
+    static void XMLCALL onComment(void *data, const XML_Char *)
+    {
+        of(data).guarded([] {});
+    }
+
+    const XmlStream &stream;
+    XmlHandler &handler;
+    XML_Parser parser;
+    std::exception_ptr failure;
+    int depth = 0;
+    qint64 run = 0;       // text bytes since the last element event
+    qint64 lastEvent = 0; // stream offset of the last event
+};
+
 XmlStream::XmlStream(QString part, Source source)
     : _part(std::move(part))
     , _source(std::move(source))
 {
-    _reader.setNamespaceProcessing(false);
 }
+
+XmlStream::~XmlStream() = default;
 
 void XmlStream::fail(const QString &cause) const
 {
     throw foundation::FormatFailure(invalidWorkbookMessage(), _part + QStringLiteral(": ") + cause);
 }
 
-bool XmlStream::next()
+void XmlStream::read(XmlHandler &handler)
 {
+    Parser parser(*this, handler);
+    Utf8Check utf8;
+    QByteArray chunk;
+    qint64 fed = 0;
     for (;;) {
-        const QXmlStreamReader::TokenType token = _reader.readNext();
-        switch (token) {
-        case QXmlStreamReader::Invalid:
-            if (_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && !_drained) {
-                _chunk.clear();
-                if (!_source(_chunk)) {
-                    _drained = true;
-                    if (!_utf8.finish())
-                        fail(QStringLiteral("not UTF-8"));
-                    // Tells the reader that no more data comes, so a cut
-                    // document fails instead of waiting.
-                    _reader.addData(QByteArray());
-                    continue;
-                }
-                if (!_utf8.feed(_chunk))
-                    fail(QStringLiteral("not UTF-8"));
-                _reader.addData(_chunk);
-                continue;
-            }
-            // Trailing white space after the root may leave the reader waiting.
-            if (_drained && _rootClosed)
-                return false; // the source is read to its end already
-            fail(_reader.errorString());
-        case QXmlStreamReader::StartElement:
-            ++_depth;
-            return true;
-        case QXmlStreamReader::EndElement:
-            if (--_depth == 0)
-                _rootClosed = true;
-            return true;
-        case QXmlStreamReader::StartDocument: {
-            const QStringView encoding = _reader.documentEncoding();
-            if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0
-                && encoding.compare(u"UTF8", Qt::CaseInsensitive) != 0)
-                fail(QStringLiteral("encoding ") + encoding.toString());
-            return true;
-        }
-        case QXmlStreamReader::DTD:
-            fail(QStringLiteral("document type declaration"));
-        case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("entity ") + _reader.name().toString());
-        case QXmlStreamReader::EndDocument:
-            drain();
-            return false;
-        default:
-            return true;
-        }
+        chunk.resize(0);
+        const bool more = _source(chunk);
+        if (!(more ? utf8.feed(chunk) : utf8.finish()))
+            fail(QStringLiteral("not UTF-8"));
+        const XML_Status status = XML_Parse(parser.parser, chunk.constData(), int(chunk.size()), more ? XML_FALSE : XML_TRUE);
+        if (parser.failure)
+            std::rethrow_exception(parser.failure);
+        if (status != XML_STATUS_OK)
+            fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.parser))));
+        fed += chunk.size();
+        // Expat holds a tag, a comment or trailing blanks whole until they
+        // end; no such stretch is allowed to grow without bound.
+        if (fed - parser.lastEvent > maximumSilentBytes)
+            fail(QStringLiteral("markup too long"));
+        if (!more)
+            return;
     }
-}
-
-void XmlStream::drain()
-{
-    // An entry's checksum is known only once it has been read to its end.
-    while (!_drained) {
-        _chunk.clear();
-        _drained = !_source(_chunk);
-    }
-}
-
-std::optional<QString> _attribute(const QXmlStreamReader &reader, QStringView localName)
-{
-    for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-        if (attribute.name() == localName)
-            return attribute.value().toString();
-    }
-    return std::nullopt;
 }
 
 } // namespace quorvine::office_engine

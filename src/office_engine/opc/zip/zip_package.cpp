@@ -28,6 +28,7 @@ QString invalidWorkbookMessage()
 }
 
 ZipPackage::ZipPackage(const QByteArray &bytes)
+    : _size(bytes.size())
 {
     _budget = std::min(totalCap, 20 * qint64(bytes.size()) + ZipPackage::partCap);
     zip_error_t error;

@@ -67,6 +67,9 @@ public:
     //! The whole inflated entry, or none when it is missing.
     std::optional<QByteArray> bytes(const QString &path, qint64 cap = partCap);
 
+    //! The size of the archive's bytes.
+    qint64 size() const { return _size; }
+
     //! Bytes inflated so far, over every entry read.
     qint64 inflated() const { return _inflated; }
 
@@ -75,6 +78,7 @@ private:
 
     zip *_archive = nullptr;
     std::vector<QByteArray> _chunks; // inflation buffers reused by bytes()
+    qint64 _size = 0;
     qint64 _budget = 0;
     qint64 _inflated = 0;
 };

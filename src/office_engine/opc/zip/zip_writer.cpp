@@ -2,7 +2,12 @@
 
 #include "foundation/failure.h"
 
+#include <QScopeGuard>
+
 #include <zip.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace quorvine::office_engine {
 
@@ -13,29 +18,126 @@ namespace {
     throw foundation::StateFailure(QStringLiteral("zip %1: %2").arg(QString::fromLatin1(step), QString::fromUtf8(zip_error_strerror(error))));
 }
 
+// The archive libzip writes, kept in one QByteArray that grows in place: the
+// finished archive is that array, never read back into a second copy.
+struct Sink
+{
+    QByteArray bytes;   // the committed archive
+    QByteArray staged;  // the archive being written
+    qint64 readOffset = 0;
+    qint64 writeOffset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t sinkCommand(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    Sink &sink = *static_cast<Sink *>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                                              ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                                              ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_OPEN:
+        sink.readOffset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 count = std::min<qint64>(qint64(length), sink.bytes.size() - sink.readOffset);
+        if (count > 0)
+            std::memcpy(data, sink.bytes.constData() + sink.readOffset, std::size_t(count));
+        sink.readOffset += std::max<qint64>(count, 0);
+        return std::max<qint64>(count, 0);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &sink.error);
+        if (!stat)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = zip_uint64_t(sink.bytes.size());
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&sink.error, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t offset = zip_source_seek_compute_offset(zip_uint64_t(sink.readOffset), zip_uint64_t(sink.bytes.size()),
+                                                                  data, length, &sink.error);
+        if (offset < 0)
+            return -1;
+        sink.readOffset = offset;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return sink.readOffset;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        sink.staged = QByteArray();
+        sink.writeOffset = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const qint64 end = sink.writeOffset + qint64(length);
+        if (end > sink.staged.size()) {
+            // Doubling keeps the growth amortised; realloc moves pages, not bytes.
+            if (end > sink.staged.capacity())
+                sink.staged.reserve(std::max<qint64>(end, 2 * sink.staged.capacity()));
+            sink.staged.resize(end);
+        }
+        std::memcpy(sink.staged.data() + sink.writeOffset, data, std::size_t(length));
+        sink.writeOffset = end;
+        return zip_int64_t(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t offset = zip_source_seek_compute_offset(zip_uint64_t(sink.writeOffset), zip_uint64_t(sink.staged.size()),
+                                                                  data, length, &sink.error);
+        if (offset < 0)
+            return -1;
+        sink.writeOffset = offset;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return sink.writeOffset;
+    case ZIP_SOURCE_COMMIT_WRITE:
+        sink.bytes = std::move(sink.staged);
+        sink.staged = QByteArray();
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        sink.staged = QByteArray();
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        sink.bytes = QByteArray();
+        return 0;
+    default:
+        zip_error_set(&sink.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
 QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method)
 {
+    Sink sink;
+    zip_error_init(&sink.error);
+    const auto finish = qScopeGuard([&sink] { zip_error_fini(&sink.error); });
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_t *target = zip_source_function_create(&sinkCommand, &sink, &error);
     if (!target)
-        fail("buffer", &error);
-    // Kept past zip_close, which would otherwise free it with the archive.
-    zip_source_keep(target);
+        fail("sink", &error);
     zip_t *archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!archive) {
         zip_source_free(target);
-        zip_source_free(target);
         fail("open", &error);
     }
+    zip_error_fini(&error);
     const auto abandon = [&](const char *step) {
         zip_error_t copy;
         zip_error_init(&copy);
         zip_error_set(&copy, zip_error_code_zip(zip_get_error(archive)), zip_error_code_system(zip_get_error(archive)));
-        zip_discard(archive);
-        zip_source_free(target);
+        zip_discard(archive); // frees the sink's source with it
         fail(step, &copy);
     };
     // The entries' bytes stay alive in `entries` until zip_close has read them.
@@ -48,24 +150,16 @@ QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method)
             zip_source_free(data);
             abandon("add");
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), method == ZipMethod::store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        if (zip_set_file_compression(archive, zip_uint64_t(index), method == ZipMethod::store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+            abandon("compression");
     }
     if (zip_close(archive) != 0)
         abandon("close");
-
-    QByteArray bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(target, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(target) == 0) {
-        bytes.resize(qsizetype(stat.size));
-        const zip_int64_t read = zip_source_read(target, bytes.data(), stat.size);
-        zip_source_close(target);
-        if (read != zip_int64_t(stat.size))
-            bytes.clear();
-    }
-    zip_source_free(target);
-    zip_error_fini(&error);
-    return bytes;
+    // An archive of no entries is no archive at all: libzip writes nothing
+    // for it, which must not pass for a written file.
+    if (sink.bytes.isEmpty())
+        throw foundation::StateFailure(QStringLiteral("zip close: nothing written"));
+    return std::move(sink.bytes);
 }
 
 } // namespace quorvine::office_engine
