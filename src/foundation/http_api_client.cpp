@@ -2,6 +2,7 @@
 
 #include "foundation/api_failure.h"
 #include "foundation/failure.h"
+#include "foundation/json_depth.h"
 #include "foundation/json_readers.h"
 #include "foundation/logging.h"
 #include "foundation/network/stateless_request.h"
@@ -163,40 +164,9 @@ bool isTransportError(QNetworkReply::NetworkError error)
         || error == QNetworkReply::ProtocolFailure;
 }
 
-// Replies nest far less than this; deeper ones are refused before parsing,
-// because copying or growing an ordered object recurses once per level.
-constexpr int kDeepestReply = 512;
-
-//! Whether no array or object of the reply lies deeper than kDeepestReply,
-//! counted outside strings in one pass over the bytes.
-bool nestedWithinBound(const QByteArray &body)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char character : body) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (character == '\\')
-                escaped = true;
-            else if (character == '"')
-                inString = false;
-        } else if (character == '"') {
-            inString = true;
-        } else if (character == '[' || character == '{') {
-            if (++depth > kDeepestReply)
-                return false;
-        } else if (character == ']' || character == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<qint64> failureCode(const QByteArray &body)
 {
-    if (!nestedWithinBound(body))
+    if (!jsonNestedWithin(body))
         return std::nullopt;
     try {
         const Json decoded = Json::parse(body.constBegin(), body.constEnd());
@@ -259,7 +229,7 @@ struct HttpApiClient::Shared
         };
         Json envelope;
         qint64 code = 0;
-        if (!nestedWithinBound(body))
+        if (!jsonNestedWithin(body))
             throw malformed();
         try {
             envelope = jsonObject(Json::parse(body.constBegin(), body.constEnd()));

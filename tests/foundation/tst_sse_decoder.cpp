@@ -211,6 +211,30 @@ private slots:
         QVERIFY(!decodeAll(slices).failure.isEmpty());
     }
 
+    void deepEventDataIsRefusedBeforeParsing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("read");
+
+        const int deep = 100000;
+        QTest::newRow("deep arrays") << QByteArray("{\"a\":") + QByteArray(deep, '[') << false;
+        QTest::newRow("deep objects, a later key")
+            << QByteArray("{\"data\":") + QByteArray("{\"a\":").repeated(deep) + "1" + QByteArray(deep, '}')
+                   + ",\"code\":200}"
+            << false;
+        QTest::newRow("at the bound") << QByteArray(511, '[').prepend("{\"a\":") + QByteArray(511, ']') + "}" << true;
+        QTest::newRow("brackets in text") << "{\"a\":\"" + QByteArray(deep, '[') + "\"}" << true;
+    }
+
+    void deepEventDataIsRefusedBeforeParsing()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, read);
+        const Outcome outcome = decodeAll({"data: " + data + "\n\n"});
+        QCOMPARE(outcome.failure.isEmpty(), read);
+        QCOMPARE(outcome.events.size(), read ? 1 : 0);
+    }
+
     void eventDataMustBeAnObject()
     {
         QVERIFY_THROWS_EXCEPTION(ArgumentFailure, SseEvent(QStringLiteral("x"), Json::array()));

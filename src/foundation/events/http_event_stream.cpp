@@ -3,6 +3,7 @@
 #include "foundation/api_failure.h"
 #include "foundation/events/events_logging.h"
 #include "foundation/http_api_client.h"
+#include "foundation/json_depth.h"
 #include "foundation/network/stateless_request.h"
 
 #include <QNetworkAccessManager>
@@ -35,6 +36,8 @@ ApiFailure::Details offlineDetails()
 
 std::optional<qint64> serviceCodeOf(const QByteArray &body)
 {
+    if (!jsonNestedWithin(body))
+        return std::nullopt;
     const Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "foundation/events/sse_decoder.h"
 
+#include "foundation/json_depth.h"
+
 #include <QStringDecoder>
 
 namespace quorvine::foundation {
@@ -131,7 +133,8 @@ void SseDecoder::dispatch()
     if (lines.isEmpty())
         return;
     const QByteArray payload = lines.join(QLatin1Char('\n')).toUtf8();
-    Json data = Json::parse(payload.cbegin(), payload.cend(), nullptr, false);
+    Json data = jsonNestedWithin(payload) ? Json::parse(payload.cbegin(), payload.cend(), nullptr, false)
+                                          : Json(Json::value_t::discarded);
     if (data.is_discarded()) {
         fail(QStringLiteral("实时事件数据不是 JSON"));
         return;
