@@ -3,6 +3,7 @@
 // in the same run. Reports "ratio" and the per-run milliseconds (target: the
 // 10,000 events in at most 50 ms), and counts the dialog syncs of a repeated
 // position (target: none).
+#include "bench_server.h"
 #include "finance/data/repositories/remote_finance_repository.h"
 #include "finance/models/finance_import_view_model.h"
 #include "finance/ui/finance_import_dialog.h"
@@ -13,9 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <chrono>
 #include <memory>
@@ -38,60 +36,26 @@ public:
 
 //! Answers the import job calls of job 900 in the service's envelope: no
 //! existing flows, the job running and never finishing.
-class JobServer : public QObject
+class JobServer : public quorvine::bench::BenchServer
 {
 public:
-    JobServer()
-    {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = _server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] { serve(socket, *buffer); });
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort()); }
+    JobServer() { otherwise(&answer); }
 
 private:
-    static void serve(QTcpSocket *socket, QByteArray &buffer)
+    static Json answer(const quorvine::bench::BenchRequest &request)
     {
-        buffer += socket->readAll();
-        for (;;) {
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray &line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            const QByteArray body = buffer.mid(end + 4, length);
-            buffer.remove(0, end + 4 + length);
-            const QList<QByteArray> request = head.left(head.indexOf('\r')).split(' ');
-            const QByteArray method = request.value(0);
-            const QByteArray path = request.value(1);
-            Json data;
-            if (path.endsWith("/flows/id")) {
-                data = "900";
-            } else if (path.endsWith("/import/check")) {
-                data = Json::array();
-                for (std::size_t i = 0; i < Json::parse(body.toStdString()).at("rows").size(); ++i)
-                    data.push_back(nullptr);
-            } else if (path.endsWith("/payload")) {
-                data = nullptr;
-            } else {
-                data = Json{{"state", method == "PUT" ? "UPLOADING" : "RUNNING"}, {"position", 0}};
-            }
-            const QByteArray reply = QByteArray::fromStdString(Json{{"code", 200}, {"data", data}}.dump());
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
+        if (request.path.endsWith("/flows/id"))
+            return "900";
+        if (request.path.endsWith("/import/check")) {
+            Json data = Json::array();
+            for (std::size_t i = 0; i < Json::parse(request.body.toStdString()).at("rows").size(); ++i)
+                data.push_back(nullptr);
+            return data;
         }
+        if (request.path.endsWith("/payload"))
+            return nullptr;
+        return Json{{"state", request.method == "PUT" ? "UPLOADING" : "RUNNING"}, {"position", 0}};
     }
-
-    QTcpServer _server;
 };
 
 //! Rows without trade numbers: no import keys, so no duplicate check.

@@ -14,12 +14,26 @@
 namespace quorvine::testing {
 
 //! The fake service and one client with a token, for the finance client tests.
+//! Over HTTPS the client trusts the fake's certificate.
 struct FinanceServiceFixture
 {
     FakeService service;
-    foundation::HttpApiClient client{service.baseUrl()};
+    foundation::HttpApiClient client;
 
-    FinanceServiceFixture() { client.setToken(QStringLiteral("t-finance")); }
+    explicit FinanceServiceFixture(FakeService::Transport transport = FakeService::Transport::Http)
+        : service(transport)
+        , client(service.baseUrl(), clientOptions(service, transport))
+    {
+        client.setToken(QStringLiteral("t-finance"));
+    }
+
+    static foundation::HttpApiClientOptions clientOptions(const FakeService &service, FakeService::Transport transport)
+    {
+        foundation::HttpApiClientOptions options;
+        if (transport == FakeService::Transport::Https)
+            options.trustedCertificates = {service.certificate()};
+        return options;
+    }
 
     //! Every method on every path answers `reply`.
     void answerEverything(const FakeReply &reply)

@@ -5,6 +5,7 @@
 #include "finance/data/finance_trend.h"
 #include "finance/data/payment_sync_account.h"
 #include "finance/data/payment_sync_channel.h"
+#include "finance/finance_replies.h"
 #include "finance/record_reading.h"
 
 #include <QTest>
@@ -14,51 +15,6 @@ using namespace quorvine::foundation;
 using namespace quorvine::testing;
 
 namespace {
-
-Json channelAccountFixture()
-{
-    return Json::parse(R"({
-        "id": "9007199254740993", "channel_type": "ALIPAY", "short_name": "收款主账号", "account_name": "青藤科技",
-        "account_no": "2088000000000001", "account_tail": "0001", "login_account": " pay@qt.test ",
-        "bank_name": null, "mobile": "13800000000", "holder_name": "周小青",
-        "updated_at": "2026-01-01T00:00:00.123456Z", "status": "ENABLED",
-        "alipay_configured": true, "wxpay_configured": "true", "payment_account": 1, "admin_payment_config": true
-    })");
-}
-
-Json filterOptionFixture()
-{
-    return Json::parse(R"({
-        "channel_account_id": "12", "account_key": "ACCOUNT:12", "channel_type": "BANK", "party_name": " 青藤科技 ",
-        "short_name": " 基本户 ", "account_no": " 6222 ", "account_tail": "1234", "status": "ENABLED"
-    })");
-}
-
-Json syncAccountFixture()
-{
-    return Json::parse(R"({
-        "credential_status": {"app_private_key": true, "alipay_root_certificate": false,
-                              "app_public_key_certificate": "true", "alipay_public_key_certificate": true},
-        "id": "12", "merchant_id": "2088000000000001", "merchant_name": "青藤科技", "app_id": "2021000000000001",
-        "serial_no": null, "updated_at": "2026-01-01T00:00:00Z", "auto_sync": false, "auto_receipt": true
-    })");
-}
-
-Json overviewFixture()
-{
-    return Json::parse(R"({"currency": "CNY", "start_date": "2026-01-01", "end_date": "2026-12-31",
-                           "cash_in_cent": 9007199254740991, "cash_out_cent": 0, "net_cashflow_cent": -5})");
-}
-
-Json trendFixture()
-{
-    return Json::parse(R"({"start_date": "2026-01-01", "end_date": "2026-03-31", "granularity": "MONTH", "points": [
-        {"bucket_date": "2026-01-01", "cash_in_cent": 100, "cash_out_cent": 20, "net_cashflow_cent": 80,
-         "movement_count": 3},
-        {"bucket_date": "2026-02-01", "cash_in_cent": 0, "cash_out_cent": 5, "net_cashflow_cent": -5,
-         "movement_count": 1}
-    ]})");
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "finance/data/finance_category.h"
 #include "finance/data/finance_category_tree.h"
 #include "finance/data/finance_icon.h"
+#include "finance/finance_replies.h"
 #include "finance/record_reading.h"
 
 #include <QTest>
@@ -13,11 +14,6 @@ namespace {
 
 using SortOrders = QHash<DomainId, qint64>;
 
-
-Json categoryFixture()
-{
-    return Json::parse(R"({"id":"1","parent_id":"7","icon_asset_id":"9","code":"SALARY","name":"工资","sort":3})");
-}
 
 FinanceCategory category(int id, const char *code, std::optional<int> parent = std::nullopt, qint64 sort = 0,
                          const char *name = nullptr)

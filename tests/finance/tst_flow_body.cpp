@@ -196,6 +196,65 @@ private slots:
                      R"("channel_trans_no":"T1","channel_refund_no":"R1","remark":null})"));
     }
 
+    void editorBodyHasItsKeysInOrder_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("dump");
+        QTest::newRow("new flow with a category id, an account and parents")
+            << Edit([](FinanceFlowDraft &d, FinanceFlowBodyOptions &o) {
+                   d.category.clear();
+                   d.categoryId = DomainId(QStringLiteral("12"));
+                   d.channelAccountId = DomainId(QStringLiteral("8"));
+                   d.payerName = QStringLiteral(" 本公司 ");
+                   d.invoice = QStringLiteral("COMPLETED");
+                   d.invoiceProofIds = QStringLiteral("31");
+                   d.channelTransNo = QStringLiteral("T1");
+                   d.channelRefundNo = QStringLiteral("R1");
+                   d.remark = QStringLiteral("备注");
+                   o.parents = {{DomainId(QStringLiteral("7")), QStringLiteral("上级")}, {std::nullopt, QStringLiteral("A1")}};
+               })
+            << QString::fromUtf8(
+                   R"({"finance_type":"OUTCOME","category_id":"12","payment_channel":"ALIPAY","channel_account_id":"8",)"
+                   R"("paid_at":"2026-02-01T02:00:00.000Z","title":"房租","amount":1250,"payer_id":"2088001",)"
+                   R"("payee_name":"房东","payee_account":null,"payee_id":"","reimbursement_status":null,)"
+                   R"("tax_status":null,"invoice_status":"COMPLETED","payment_asset_ids":[],"invoice_asset_ids":["31"],)"
+                   R"("reimbursement_asset_ids":[],"parent_ids":["7"],"parent_transaction_nos":["A1"],)"
+                   R"("channel_trans_no":"T1","channel_refund_no":"R1","remark":"备注"})");
+        QTest::newRow("edited bank income without an account")
+            << Edit([](FinanceFlowDraft &d, FinanceFlowBodyOptions &o) {
+                   FinanceFlow f = storedFlow();
+                   f.recordType = QStringLiteral("INCOME");
+                   f.channel = QStringLiteral("BANK");
+                   f.channelTransNo = QStringLiteral("B7");
+                   f.ownNumber = QStringLiteral("6222");
+                   f.parentIds = {DomainId(QStringLiteral("3"))};
+                   o.original = f;
+                   d.recordType = QStringLiteral("INCOME");
+                   d.channel = QStringLiteral("BANK");
+                   d.payerId.clear();
+                   d.payerName = QStringLiteral("客户");
+                   d.payeeAccount = QStringLiteral("6222");
+                   d.tax = QStringLiteral("PENDING");
+               })
+            << QString::fromUtf8(
+                   R"({"finance_type":"INCOME","category_code":"RENT","payment_channel":"BANK",)"
+                   R"("paid_at":"2026-02-01T02:00:00.123Z","title":"房租","amount":1250,"payer_name":"客户",)"
+                   R"("payer_account":null,"payee_name":"房东","payee_account":"6222","payee_id":"",)"
+                   R"("reimbursement_status":null,"tax_status":"PENDING","invoice_status":null,)"
+                   R"("payment_asset_ids":[],"invoice_asset_ids":[],"reimbursement_asset_ids":[],)"
+                   R"("parent_ids":[],"parent_transaction_nos":[],"channel_trans_no":"B7","remark":null})");
+    }
+
+    void editorBodyHasItsKeysInOrder()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, dump);
+        FinanceFlowDraft draft = editorDraft();
+        FinanceFlowBodyOptions options;
+        edit(draft, options);
+        QCOMPARE(dumped(financeFlowBody(draft, kNow, options)), dump);
+    }
+
     void buildsBodies_data()
     {
         QTest::addColumn<Edit>("edit");

@@ -6,6 +6,7 @@
 #include "finance/data/finance_proof_preview.h"
 #include "finance/data/finance_related_flow.h"
 #include "finance/data/finance_related_flow_option.h"
+#include "finance/finance_replies.h"
 #include "finance/record_reading.h"
 
 #include <QTest>
@@ -19,48 +20,6 @@ namespace {
 const QString instantShape = QStringLiteral("时间点必须携带 Z 或明确偏移，最多三位毫秒");
 const QString invalidPreview = QStringLiteral("凭证预览数据无效");
 const QString none = QStringLiteral("<none>");
-
-// An income flow paid into a WeChat Pay merchant account.
-Json summaryFixture()
-{
-    return Json::parse(R"({
-        "id": "101", "category_id": "5", "icon_asset_id": null, "finance_type": "INCOME",
-        "category_code": "SALARY", "category_name": "工资", "payment_channel": "WECHAT", "icon_url": "cdn.test/x.png",
-        "title": "一月工资", "reimbursement_status": "NO_NEED", "tax_status": "PENDING", "invoice_status": "COMPLETED",
-        "channel_account": {
-            "id": "12", "channel_type": "WXPAY", "short_name": "主账号", "account_name": "青藤科技",
-            "account_no": "1900000001", "login_account": " pay@qt.test ", "updated_at": "2026-01-01T00:00:00Z",
-            "status": "ENABLED"
-        },
-        "payee_name": "公司", "payee_id": " 1900000001 ", "payee_account": "acct",
-        "payer_name": "客户", "payer_account": " c-acct ",
-        "has_refund": true, "amount": 12345,
-        "paid_at": "2026-01-04T16:07:00Z", "updated_at": "2026-01-05T00:00:00.5+08:00"
-    })");
-}
-
-Json flowFixture()
-{
-    Json flow = summaryFixture();
-    flow.update(Json::parse(R"({
-        "tenant_id": "3", "operator_id": "8", "updated_by": null, "parent_ids": ["201", "202"],
-        "payer_id": "", "payer_bank_name": "招商银行", "payee_bank_name": null, "dedupe_key": "k1",
-        "channel_trans_no": "T1", "channel_refund_no": null, "remark": "备注",
-        "operator_username": "zhou", "operator_nickname": "周小青", "updated_by_username": null,
-        "parent_transaction_nos": ["A1", 12, null], "invoice_asset_ids": ["301"], "payment_asset_ids": null,
-        "reimbursement_asset_ids": ["401", "402"], "channel_raw_data": null,
-        "children": [{"id": "501", "title": "退款", "finance_type": "OUTCOME", "amount": 100,
-                      "paid_at": "2026-01-06T00:00:00Z"}],
-        "created_at": "2026-01-04T16:08:00Z"
-    })"));
-    return flow;
-}
-
-Json rawDataFixture()
-{
-    return Json::parse(R"({"z": "中文", "channel": "WXPAY", "merchant_id": "19",
-                           "captured_at": "2026-01-01T00:00:00Z", "records": [{"b": 1, "a": []}], "source": "FILE"})");
-}
 
 QString optionalText(const std::optional<QString> &text)
 {

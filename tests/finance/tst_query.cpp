@@ -94,6 +94,19 @@ private slots:
                           R"("keyword":"房租 A&B","tax_status":"PENDING","invoice_status":"COMPLETED",)"
                           R"("reimbursement_status":"NO_NEED","page_no":2,"page_size":20})");
 
+        FinanceQuery commaKey = year2026();
+        commaKey.channelAccounts = {accountOption("PARTY:a,b"), accountOption("ACCOUNT:12")};
+        QTest::newRow("a key holding a comma is left out")
+            << commaKey << qint64(1) << qint64(10)
+            << QByteArray(R"({"start_date":"2026-01-01","end_date":"2026-12-31","channel_account_keys":"ACCOUNT:12",)"
+                          R"("page_no":1,"page_size":10})");
+
+        FinanceQuery onlyCommaKeys = year2026();
+        onlyCommaKeys.channelAccounts = {accountOption("PARTY:a,b")};
+        QTest::newRow("no key left, no key parameter")
+            << onlyCommaKeys << qint64(1) << qint64(10)
+            << QByteArray(R"({"start_date":"2026-01-01","end_date":"2026-12-31","page_no":1,"page_size":10})");
+
         FinanceQuery emptyStatus = year2026();
         emptyStatus.invoiceStatus = QString();
         QTest::newRow("a set filter is sent even when empty")

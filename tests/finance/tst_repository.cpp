@@ -1,5 +1,6 @@
 #include "finance/data/repositories/remote_finance_repository.h"
 #include "finance/finance_service_fixture.h"
+#include "finance/finance_replies.h"
 #include "finance/record_reading.h"
 #include "foundation/api_failure.h"
 #include "support/task_runner.h"
@@ -21,36 +22,6 @@ using IdCall = std::function<QCoro::Task<DomainId>(RemoteFinanceRepository &)>;
 const QString none = QStringLiteral("<none>");
 const QString prefillInvalid = QStringLiteral("渠道账号回填信息无效，请刷新后重试");
 const QString rowCountMismatch = QStringLiteral("查重结果行数不匹配");
-
-Json flowJson(const char *flowId)
-{
-    Json flow = Json::parse(R"({
-        "tenant_id": "3", "finance_type": "INCOME", "payment_channel": "BANK", "title": "一月服务费",
-        "amount": 12345, "paid_at": "2026-01-04T16:07:00Z", "updated_at": "2026-01-05T00:00:00Z",
-        "created_at": "2026-01-04T16:08:00Z", "invoice_asset_ids": []
-    })");
-    flow["id"] = flowId;
-    return flow;
-}
-
-Json accountJson(const char *accountId, const char *accountNo)
-{
-    Json account = Json::parse(R"({
-        "channel_type": "BANK", "short_name": "基本户", "account_name": "青藤科技", "bank_name": "招商银行",
-        "updated_at": "2026-01-01T00:00:00Z", "status": "ENABLED"
-    })");
-    account["id"] = accountId;
-    account["account_no"] = accountNo;
-    return account;
-}
-
-Json statusJson()
-{
-    return Json::parse(R"({
-        "state": "DONE", "position": 3, "proof_position": 2, "proof_total": 2, "message": "完成",
-        "result": {"created": 2, "duplicates": [0], "replaced": [1], "unlinked": []}
-    })");
-}
 
 Json parsed(const QByteArray &text)
 {

@@ -1,5 +1,6 @@
 #include "finance/data/finance_query.h"
 
+#include "finance/finance_logging.h"
 #include "foundation/app_time.h"
 
 namespace quorvine::finance {
@@ -35,10 +36,17 @@ Json FinanceQuery::parameters(qint64 pageNo, qint64 pageSize) const
         query["category_ids"] = ids.join(QLatin1Char(',')).toStdString();
     }
     if (!channelAccounts.isEmpty()) {
+        // The service splits the joined keys at ",", so a key holding one
+        // would ask for two accounts that were never chosen.
         QStringList keys;
-        for (const FinanceChannelFilterOption &option : channelAccounts)
-            keys.append(option.accountKey);
-        query["channel_account_keys"] = keys.join(QLatin1Char(',')).toStdString();
+        for (const FinanceChannelFilterOption &option : channelAccounts) {
+            if (option.accountKey.contains(QLatin1Char(',')))
+                qCWarning(lcFinance) << "GET /finance/flows: left out a channel account key holding \",\"";
+            else
+                keys.append(option.accountKey);
+        }
+        if (!keys.isEmpty())
+            query["channel_account_keys"] = keys.join(QLatin1Char(',')).toStdString();
     }
     if (!side.isEmpty())
         query["side"] = side.toStdString();

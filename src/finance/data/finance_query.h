@@ -41,7 +41,9 @@ struct FinanceQuery
     //! {"start_date", "end_date"}.
     foundation::Json dates() const;
     //! The query of one page of the flow list, keys in the order the service
-    //! documents, flags and page numbers typed.
+    //! documents, flags and page numbers typed. An account key holding ","
+    //! cannot be told apart in the joined "channel_account_keys" and is left
+    //! out (logged); with no key left the parameter is not sent.
     foundation::Json parameters(qint64 pageNo, qint64 pageSize) const;
     //! A copy with the given values replaced; the status filters always stay.
     FinanceQuery copyWith(const FinanceQueryChanges &changes) const;

@@ -400,4 +400,43 @@ Json financeFlowBody(const FinanceFlowDraft &draft, const QDateTime &now, const 
     return body;
 }
 
+QString code(FinanceProofKind kind)
+{
+    switch (kind) {
+    case FinanceProofKind::payment:
+        return QStringLiteral("payment_cert");
+    case FinanceProofKind::invoice:
+        return QStringLiteral("invoice_cert");
+    case FinanceProofKind::reimbursement:
+        return QStringLiteral("reimbursement_cert");
+    }
+    return {};
+}
+
+QString label(FinanceProofKind kind)
+{
+    switch (kind) {
+    case FinanceProofKind::payment:
+        return QStringLiteral("支付凭证");
+    case FinanceProofKind::invoice:
+        return QStringLiteral("发票凭证");
+    case FinanceProofKind::reimbursement:
+        return QStringLiteral("报销凭证");
+    }
+    return {};
+}
+
+QString draftKey(FinanceProofKind kind)
+{
+    switch (kind) {
+    case FinanceProofKind::payment:
+        return QStringLiteral("payments");
+    case FinanceProofKind::invoice:
+        return QStringLiteral("invoices");
+    case FinanceProofKind::reimbursement:
+        return QStringLiteral("reimbursements");
+    }
+    return {};
+}
+
 } // namespace quorvine::finance

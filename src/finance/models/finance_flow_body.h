@@ -11,17 +11,31 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 namespace quorvine::finance {
 
-//! The kinds of proof a flow carries, in the order the body lists them.
+//! The kinds of proof a flow carries, in the order the body lists them; also
+//! the order of the proof sections, of the lists of a draft and of the file
+//! parts of a submission.
 enum class FinanceProofKind {
     payment,
     invoice,
     reimbursement,
 };
+
+//! Every proof kind in order.
+inline constexpr std::array<FinanceProofKind, 3> financeProofKinds{
+    FinanceProofKind::payment, FinanceProofKind::invoice, FinanceProofKind::reimbursement};
+
+//! The upload code: "payment_cert", "invoice_cert" or "reimbursement_cert".
+QString code(FinanceProofKind kind);
+//! "支付凭证", "发票凭证" or "报销凭证".
+QString label(FinanceProofKind kind);
+//! The key of the kind's list in a flow draft: "payments", "invoices" or "reimbursements".
+QString draftKey(FinanceProofKind kind);
 
 //! A parent of a flow: an existing flow picked by id, or (without id) a typed
 //! channel transaction number in `label`.
@@ -29,6 +43,8 @@ struct FinanceFlowParent
 {
     std::optional<foundation::DomainId> id{};
     QString label{};
+
+    friend bool operator==(const FinanceFlowParent &, const FinanceFlowParent &) = default;
 };
 
 //! How a flow body is built: the flow form uses the defaults, the import turns

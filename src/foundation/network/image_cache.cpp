@@ -56,6 +56,7 @@ ImageCache::ImageCache(ImageCacheOptions options, QObject *parent)
     : QObject(parent)
     , _options(std::move(options))
     , _downloader(new FileDownloader(_options.download, this))
+    , _downloads(_options.maxConcurrentDownloads)
 {
 }
 
@@ -63,10 +64,7 @@ ImageCache::~ImageCache()
 {
     // Loads waiting for a download slot resume here and find the cache closing.
     _closing = true;
-    auto waiting = std::move(_waiting);
-    _waiting.clear();
-    for (AsyncCompletion<void> &slot : waiting)
-        slot.complete();
+    _downloads.close();
 }
 
 ImageCache &ImageCache::shared()
@@ -117,7 +115,8 @@ void ImageCache::precache(QString url, QSize pixelSize)
 QCoro::Task<> ImageCache::loadInto(ImageCacheKey key, AsyncCompletion<QImage> completion)
 {
     const QPointer<ImageCache> self(this);
-    co_await acquireSlot();
+    auto acquiring = _downloads.acquire();
+    AsyncSemaphore::Permit permit = co_await std::move(acquiring);
     if (!self || _closing) {
         completion.complete(QImage());
         co_return;
@@ -133,7 +132,7 @@ QCoro::Task<> ImageCache::loadInto(ImageCacheKey key, AsyncCompletion<QImage> co
         completion.complete(QImage());
         co_return;
     }
-    releaseSlot();
+    permit.release();
     QImage image;
     if (downloaded) {
         auto work = [bytes = std::move(bytes), size = key.pixelSize] { return decodeImage(bytes, size); };
@@ -147,30 +146,6 @@ QCoro::Task<> ImageCache::loadInto(ImageCacheKey key, AsyncCompletion<QImage> co
     if (!image.isNull())
         insert(key, image);
     completion.complete(image);
-}
-
-QCoro::Task<> ImageCache::acquireSlot()
-{
-    if (_active < std::max(1, _options.maxConcurrentDownloads)) {
-        ++_active;
-        _peak = std::max(_peak, _active);
-        co_return;
-    }
-    AsyncCompletion<void> slot;
-    _waiting.push_back(slot);
-    // A freed slot passes straight to the oldest waiter, `_active` unchanged.
-    co_await slot.wait();
-}
-
-void ImageCache::releaseSlot()
-{
-    if (!_waiting.empty()) {
-        AsyncCompletion<void> next = _waiting.front();
-        _waiting.pop_front();
-        next.complete();
-        return;
-    }
-    --_active;
 }
 
 QImage ImageCache::cached(const ImageCacheKey &key)

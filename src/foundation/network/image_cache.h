@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/async_completion.h"
+#include "foundation/async/async_semaphore.h"
 #include "foundation/network/file_downloader.h"
 #include "foundation/network/image_source.h"
 
@@ -12,7 +13,6 @@
 #include <QSize>
 #include <QString>
 
-#include <deque>
 
 namespace quorvine::foundation {
 
@@ -90,10 +90,10 @@ public:
 
     qint64 currentBytes() const { return _bytes; }
     int entryCount() const { return static_cast<int>(_entries.size()); }
-    int activeDownloads() const { return _active; }
-    int queuedDownloads() const { return static_cast<int>(_waiting.size()); }
+    int activeDownloads() const { return _downloads.active(); }
+    int queuedDownloads() const { return _downloads.waiting(); }
     //! The most downloads that ran at once so far.
-    int peakDownloads() const { return _peak; }
+    int peakDownloads() const { return _downloads.peak(); }
     FileDownloader &downloader() { return *_downloader; }
 
 private:
@@ -104,8 +104,6 @@ private:
     };
 
     QCoro::Task<> loadInto(ImageCacheKey key, AsyncCompletion<QImage> completion);
-    QCoro::Task<> acquireSlot();
-    void releaseSlot();
     void insert(const ImageCacheKey &key, QImage image);
     void trim(const ImageCacheKey &spare);
     void retain(const ImageCacheKey &key);
@@ -116,11 +114,9 @@ private:
     QHash<ImageCacheKey, Entry> _entries;
     QHash<ImageCacheKey, AsyncCompletion<QImage>> _loading;
     QHash<ImageCacheKey, int> _kept;
-    std::deque<AsyncCompletion<void>> _waiting;
+    AsyncSemaphore _downloads;
     qint64 _bytes = 0;
     quint64 _useClock = 0;
-    int _active = 0;
-    int _peak = 0;
     bool _closing = false;
 };
 

@@ -1,0 +1,3 @@
+#include "finance/finance_logging.h"
+
+Q_LOGGING_CATEGORY(lcFinance, "quorvine.finance")
