@@ -25,10 +25,12 @@
 #include "authorization/access_api_service.h"
 #include "authorization/remote_access_repository.h"
 #include "finance/data/repositories/remote_finance_repository.h"
+#include "finance/finance_services_impl.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_toast.h"
 #include "foundation/components/app_toast_host.h"
 #include "foundation/files/preview_file.h"
+#include "foundation/network/image_cache.h"
 #include "foundation/platform/method_channel.h"
 #include "foundation/platform/preferences.h"
 #include "foundation/ui/root_navigator.h"
@@ -160,6 +162,28 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
         _pageNavigation->installCommandHandler(*options.pageNavigation);
     _toasts = new foundation::AppToastHost(_window, *options.scheduler);
     _fileDialogs = std::make_unique<QtFileDialogs>(_window);
+
+    // The finance screens over the finance repository, with the pickers of
+    // the same dialogs and the icons' own picture cache.
+    foundation::FileDownloaderOptions iconDownloads;
+    iconDownloads.trustedCertificates = options.client.trustedCertificates;
+    iconDownloads.scheduler = options.scheduler;
+    _financeIconImages = std::make_unique<foundation::ImageCache>(
+        finance::FinanceServicesOptions::iconImageOptions(std::move(iconDownloads)));
+    QtFileDialogs *financeDialogs = _fileDialogs.get();
+    finance::FinanceServicesOptions financeOptions;
+    financeOptions.pickFinanceAttachments = [financeDialogs] { return pickFinanceAttachments(financeDialogs); };
+    financeOptions.pickFinanceImportFiles = [financeDialogs] { return pickFinanceImportFiles(financeDialogs); };
+    financeOptions.pickFinanceIcon = [financeDialogs] { return pickFinanceIcon(financeDialogs); };
+    financeOptions.saveAppFile = [financeDialogs](QString name, QByteArray bytes) {
+        return saveAppFile(financeDialogs, std::move(name), std::move(bytes));
+    };
+    financeOptions.iconImages = _financeIconImages.get();
+    financeOptions.scheduler = options.scheduler;
+    financeOptions.clock = options.clock;
+    _financeServices = std::make_unique<finance::FinanceServicesImpl>(
+        *_finance, std::move(financeOptions),
+        finance::FinanceServicesImpl::Fallback{_standIns.get(), _standIns.get(), _standIns.get()});
 
     connect(_session, &foundation::ChangeNotifier::changed, this, [this] { onSessionChanged(); });
     connect(_theme, &foundation::ChangeNotifier::changed, this, [this] { applyTheme(); });
@@ -310,9 +334,9 @@ void QuorvineApp::showWorkspace()
     services.system = _system.get();
     services.mailUrl = _configuration.mailUrl;
     services.organisation = _organisation.get();
-    services.financeData = _standIns.get();
-    services.financeFlows = _standIns.get();
-    services.financeAccounts = _standIns.get();
+    services.financeData = _financeServices.get();
+    services.financeFlows = _financeServices.get();
+    services.financeAccounts = _financeServices.get();
     services.projectUsers = _standIns.get();
     services.marketing = _standIns.get();
     services.modelConfiguration = _standIns.get();

@@ -28,10 +28,12 @@ class AccessApiService;
 class RemoteAccessRepository;
 } // namespace quorvine::authorization
 namespace quorvine::finance {
+class FinanceServicesImpl;
 class RemoteFinanceRepository;
-}
+} // namespace quorvine::finance
 namespace quorvine::foundation {
 class AppToastHost;
+class ImageCache;
 class MethodChannel;
 class Preferences;
 class RootNavigator;
@@ -155,6 +157,9 @@ private:
     foundation::RootNavigator *_navigator = nullptr;
     foundation::AppToastHost *_toasts = nullptr;
     std::unique_ptr<QtFileDialogs> _fileDialogs;
+    std::unique_ptr<foundation::ImageCache> _financeIconImages;
+    //! Over `_finance`, falling back on `_standIns`; ends before both.
+    std::unique_ptr<finance::FinanceServicesImpl> _financeServices;
     std::unique_ptr<WindowManager> _windowManager;
     std::unique_ptr<ScreenProvider> _screens;
     std::unique_ptr<DesktopWindowController> _windowController;

@@ -7,6 +7,7 @@
 #include "app/workspace/workspace_navigation_entry.h"
 #include "app/workspace/workspace_page.h"
 #include "authentication/secure_session_store.h"
+#include "finance/models/categories/finance_icon_catalog.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_dialog.h"
@@ -229,8 +230,10 @@ private slots:
         QCOMPARE(console.app->workspace(), page);
         QCOMPARE(page->selectedMenu(), financeGroup);
         QVERIFY(visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + financeGroup));
-        // The first group's page comes from a stand-in.
+        // The first group's page comes from a stand-in, over the finance
+        // area's real icon catalog.
         QTRY_VERIFY(console.showsText(QStringLiteral("正在开发中")));
+        QVERIFY(qobject_cast<finance::FinanceIconCatalog *>(page->iconCatalog()));
         const auto requests = console.service.requests();
         QVERIFY(!requests.isEmpty());
         for (const auto &request : requests)

@@ -178,9 +178,18 @@ private slots:
         QTest::newRow("missing parent goes to the top")
             << QList<FinanceCategory>{category(1, "P", std::nullopt, 5), category(2, "ORPHAN", 99, 1)}
             << SortOrders() << QStringList{"ORPHAN", "P"} << QStringList();
-        QTest::newRow("self parent stays below itself")
+        QTest::newRow("self parent goes to the top")
             << QList<FinanceCategory>{category(1, "SELF", 1), category(2, "TOP")} << SortOrders()
-            << QStringList{"TOP"} << QStringList{"SELF"};
+            << QStringList{"SELF", "TOP"} << QStringList();
+        // 1 -> 2 -> 3 -> 1 with a child 4 of 3: the loop is cut at its first
+        // category in display order (the sort puts 2 first), not at 1.
+        QTest::newRow("loop cut at its first category")
+            << QList<FinanceCategory>{category(1, "L1", 3, 5), category(2, "L2", 1, 1), category(3, "L3", 2, 9),
+                                      category(4, "LEAF", 3), category(5, "TOP", std::nullopt, 3)}
+            << SortOrders() << QStringList{"L2", "TOP"} << QStringList();
+        QTest::newRow("an override moves the cut")
+            << QList<FinanceCategory>{category(1, "L1", 3, 5), category(2, "L2", 1, 1), category(3, "L3", 2, 9)}
+            << SortOrders{{DomainId(QStringLiteral("1")), 0}} << QStringList{"L1"} << QStringList{"L2"};
     }
 
     void childrenOrder()
@@ -231,10 +240,22 @@ private slots:
         QTest::newRow("missing parent is a top-level path")
             << QList<FinanceCategory>{category(1, "ORPHAN", 42, 0, "孤儿")} << none << QStringLiteral(" / ")
             << QStringList{"ORPHAN=孤儿"} << QStringList{"1=孤儿"};
-        QTest::newRow("loops are left out")
+        QTest::newRow("loops are cut, nothing is lost")
             << QList<FinanceCategory>{category(1, "TOP"), category(2, "LOOP_A", 3), category(3, "LOOP_B", 2),
-                                      category(4, "SELF", 4)}
-            << none << QStringLiteral(" / ") << QStringList{"TOP=TOP"} << QStringList{"1=TOP"};
+                                      category(4, "SELF", 4), category(5, "UNDER", 3)}
+            << none << QStringLiteral(" / ")
+            << QStringList{"LOOP_A=LOOP_A", "LOOP_B=LOOP_A / LOOP_B", "UNDER=LOOP_A / LOOP_B / UNDER", "SELF=SELF",
+                           "TOP=TOP"}
+            << QStringList{"2=LOOP_A", "3=LOOP_A / LOOP_B", "5=LOOP_A / LOOP_B / UNDER", "4=SELF", "1=TOP"};
+        // The leaf sorts first but is no part of the loop: it stays below it.
+        QTest::newRow("a leaf below a loop stays below it")
+            << QList<FinanceCategory>{category(1, "A", 2, 2), category(2, "B", 1, 3), category(3, "Z", 2, 0)}
+            << none << QStringLiteral(" / ") << QStringList{"A=A", "B=A / B", "Z=A / B / Z"}
+            << QStringList{"1=A", "2=A / B", "3=A / B / Z"};
+        QTest::newRow("excluding a cut loop's head")
+            << QList<FinanceCategory>{category(1, "TOP"), category(2, "LOOP_A", 3), category(3, "LOOP_B", 2)}
+            << std::optional<DomainId>(DomainId(QStringLiteral("2"))) << QStringLiteral(" / ")
+            << QStringList{"TOP=TOP"} << QStringList{"1=TOP"};
         // Empty labels still make paths below them.
         QTest::newRow("empty label") << QList<FinanceCategory>{category(1, "E", std::nullopt, 0, ""),
                                                                category(2, "CHILD", 1, 0, "子")}
@@ -274,13 +295,15 @@ private slots:
         QCOMPARE(deep.childrenByParent().roots.size(), 1);
         QCOMPARE(deep.optionsById(DomainId(QStringLiteral("2")), QString()).size(), 1);
 
-        // The same chain closed into a ring has no top level at all.
+        // The same chain closed into a ring is cut at its first code, C1, and
+        // reads as the open chain.
         QList<FinanceCategory> ring = chain(10000);
         ring.first().parentId = DomainId(QStringLiteral("10000"));
         const FinanceCategoryTree closed(ring);
-        QVERIFY(closed.childrenByParent().roots.isEmpty());
-        QVERIFY(closed.options().isEmpty());
-        QVERIFY(closed.optionsById().isEmpty());
+        QCOMPARE(codesOf(closed.childrenByParent().roots), QStringList{"C1"});
+        QCOMPARE(describe(closed.options(std::nullopt, QString())), describe(options));
+        QCOMPARE(closed.optionsById(std::nullopt, QString()).size(), 10000);
+        QVERIFY(!closed.childrenByParent().of(DomainId(QStringLiteral("10000"))).size());
     }
 
     void iconReader_data()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvine::finance {
@@ -47,16 +48,22 @@ public:
 
     //! One category per code, ordered by position (the `sortOrders` entry of its
     //! id, else its sort), then by code in code-unit order, under its parent
-    //! when byId knows it and at the top level otherwise.
+    //! when one of these categories carries the parent id and at the top level
+    //! otherwise. A category the top level would not reach that way (a
+    //! self-parent, a loop of parents) goes to the top level too: the first of
+    //! each loop in that order, which cuts the loop there. So every category
+    //! appears exactly once.
     FinanceCategoryChildren childrenByParent(const QHash<foundation::DomainId, qint64> &sortOrders = {}) const;
-    //! Code to path label, depth first in display order, without the branch of
-    //! `excludeBranch` and without what no path from the top reaches. A path
+    //! Code to path label, depth first in childrenByParent order (so every
+    //! category, loops cut), without the branch of `excludeBranch`. A path
     //! label that occurs more than once gains "（code）".
     QList<FinanceCategoryOption> options(const std::optional<foundation::DomainId> &excludeBranch = std::nullopt,
                                          const QString &separator = QStringLiteral(" / ")) const;
     //! The same entries keyed by the id text.
     QList<FinanceCategoryOption> optionsById(const std::optional<foundation::DomainId> &excludeBranch = std::nullopt,
                                              const QString &separator = QStringLiteral(" / ")) const;
+
+    struct Forest;
 
 private:
     QList<FinanceCategoryOption> walk(const std::optional<foundation::DomainId> &excludeBranch,
@@ -65,6 +72,9 @@ private:
     QList<FinanceCategory> _categories;
     QHash<QString, FinanceCategory> _byCode;
     QHash<foundation::DomainId, FinanceCategory> _byId;
+    //! The display order without overrides, arranged once: screens ask for
+    //! rows and options of one reply many times. Immutable, so copies share it.
+    std::shared_ptr<const Forest> _forest;
 };
 
 } // namespace quorvine::finance

@@ -71,6 +71,14 @@ public:
         setSelectedIndex(indexOf(_value));
         setHasChangeHandler(bool(_options.onChanged));
     }
+    //! The owner's value, shown at once whatever the operator chose before
+    //! (for fields whose owner holds the value and answers every choice).
+    void setValue(std::optional<T> value)
+    {
+        _options.initialValue = value;
+        _value = std::move(value);
+        setSelectedIndex(indexOf(_value));
+    }
     //! Taken over only while the operator has not chosen in the field.
     void setInitialValue(std::optional<T> value)
     {

@@ -234,6 +234,15 @@ void AppTextField::setFieldEnabled(bool enabled)
     setEnabled(enabled);
 }
 
+void AppTextField::setReadOnly(bool readOnly)
+{
+    _readOnly = readOnly;
+    if (_lineEditor)
+        _lineEditor->setReadOnly(readOnly);
+    if (_plainEditor)
+        _plainEditor->setReadOnly(readOnly);
+}
+
 void AppTextField::setDecoration(InputDecoration decoration)
 {
     _options.decoration = decoration;

@@ -54,7 +54,7 @@ struct AppTextFieldOptions
 //! The kit's text input. Its key (objectName) is also the key of the inner
 //! editor (`QLineEdit`, or `QPlainTextEdit` for more than one line), so a test
 //! finds the field and the editor by the same key and their types. Never
-//! focused automatically, never read-only.
+//! focused automatically; read-only only when its owner says so.
 class AppTextField : public AppFormField
 {
     Q_OBJECT
@@ -66,6 +66,10 @@ public:
     //! Replaces the text without running formatters or `onChanged`.
     void setText(const QString &text);
     void setFieldEnabled(bool enabled);
+    //! Shown as an enabled field whose text can be selected and copied but not
+    //! changed (for a form whose save is running).
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return _readOnly; }
     void setDecoration(InputDecoration decoration);
     void setValidator(std::function<std::optional<QString>(const QString &)> validator);
     void setOnChanged(std::function<void(const QString &)> onChanged);
@@ -99,6 +103,7 @@ private:
     QPlainTextEdit *_plainEditor = nullptr;
     TextEditValue _lastValue;
     bool _applying = false;
+    bool _readOnly = false;
 };
 
 } // namespace quorvine::foundation

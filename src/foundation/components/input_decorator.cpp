@@ -163,7 +163,7 @@ QFont InputDecorator::labelFont(bool floating) const
 {
     AppTextStyle style;
     style.family = AppPalette::of(this).fontFamily;
-    style.size = floating ? floatingLabelSize : restingLabelSize;
+    style.size = floating ? _decoration.floatingLabelSize.value_or(floatingLabelSize) : restingLabelSize;
     return style.font(font());
 }
 

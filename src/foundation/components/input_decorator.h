@@ -36,6 +36,8 @@ struct InputDecoration
     bool bordered = true;
     //! Shown under the field at the end; an empty text hides the length counter.
     std::optional<QString> counterText;
+    //! The floating label's size in pixels; none: the kit's 12.
+    std::optional<qreal> floatingLabelSize;
 };
 
 //! The outlined, filled frame of a kit field with its floating label. It

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace quorvine::foundation {
 
 RootNavigator::RootNavigator(QWidget *parent)
@@ -168,12 +170,41 @@ bool RootNavigator::handleBack()
         popup->dismiss();
         return true;
     }
+    if (offerToHolders(false))
+        return true;
     NavigatorRoute *top = topRoute();
     if (!top)
         return false;
     if (top->kind() == RouteKind::Page)
         removeRoutes({top}, {QVariant()});
     return true;
+}
+
+void RootNavigator::holdBack(QWidget *holder, std::function<bool(bool escape)> step)
+{
+    releaseBack(holder);
+    if (holder && step)
+        _backHolders.append({holder, std::move(step)});
+}
+
+void RootNavigator::releaseBack(QWidget *holder)
+{
+    _backHolders.erase(std::remove_if(_backHolders.begin(), _backHolders.end(),
+                                      [holder](const BackHolder &held) { return !held.holder || held.holder == holder; }),
+                       _backHolders.end());
+}
+
+bool RootNavigator::offerToHolders(bool escape)
+{
+    NavigatorRoute *top = topRoute();
+    for (qsizetype i = _backHolders.size() - 1; i >= 0; --i) {
+        const BackHolder held = _backHolders.at(i);
+        if (!held.holder || !held.holder->isVisible() || NavigatorRoute::enclosing(held.holder) != top)
+            continue;
+        // The step may release holders or delete this navigator.
+        return held.step(escape);
+    }
+    return false;
 }
 
 bool RootNavigator::handleEscape()
@@ -184,6 +215,8 @@ bool RootNavigator::handleEscape()
         popup->dismiss();
         return true;
     }
+    if (offerToHolders(true))
+        return true;
     NavigatorRoute *top = topRoute();
     if (!top || !top->settings().barrierDismissible)
         return false;

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 namespace quorvine::foundation {
 
 //! The main window's central widget: a home widget under a stack of page,
@@ -60,6 +62,13 @@ public:
     //! may be dismissed by its barrier. Answers whether it closed anything.
     bool handleEscape();
 
+    //! A layer inside a route (or the home), such as an open end drawer:
+    //! while `holder` is visible in the current route, back and Escape reach
+    //! `step` after the popups and before the route; `step` (true for
+    //! Escape) answers whether it took the step. The latest holder goes first.
+    void holdBack(QWidget *holder, std::function<bool(bool escape)> step);
+    void releaseBack(QWidget *holder);
+
 signals:
     //! After every push and pop; null when the home became current.
     void topRouteChanged(quorvine::foundation::NavigatorRoute *route);
@@ -73,9 +82,17 @@ private:
     void updateCovering();
     void keepFocusInTopDialog(QWidget *now);
     void forgetRoute(QObject *route);
+    //! The step of the latest visible holder in the current route; false when none took it.
+    bool offerToHolders(bool escape);
 
     QPointer<QWidget> _home;
     QList<QPointer<NavigatorRoute>> _routes;
+    struct BackHolder
+    {
+        QPointer<QWidget> holder;
+        std::function<bool(bool)> step;
+    };
+    QList<BackHolder> _backHolders;
     QMetaObject::Connection _focusConnection;
     bool _disposed = false;
 };
