@@ -644,6 +644,9 @@ private slots:
                                     {"account", "6222"}});
                 list.push_back({{"id", "9"}, {"name", "张三"}, {"account", "6222"}});
             }
+            const QString limit = request.queryValue(QStringLiteral("limit"));
+            if (!limit.isNull() && qsizetype(list.size()) > limit.toLongLong())
+                list.erase(list.begin() + limit.toLongLong(), list.end());
             return FakeService::envelope(list);
         });
         const QList<FinanceFlowAccountEntry> entries{
