@@ -47,7 +47,7 @@ struct FinanceImportServices
     //! Offers the save dialog for `name`; false when cancelled.
     std::function<QCoro::Task<bool>(QString name, QByteArray bytes)> saveFile;
     foundation::Scheduler *scheduler = &foundation::Scheduler::system();
-    foundation::Clock *clock = &foundation::Clock::system();
+    const foundation::Clock *clock = &foundation::Clock::system();
 };
 
 //! One import job from the choice of files to its result: reads the files into
