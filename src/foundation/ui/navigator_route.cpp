@@ -1,8 +1,10 @@
 #include "foundation/ui/navigator_route.h"
 
+#include "foundation/ui/dialog_focus_order.h"
 #include "foundation/ui/root_navigator.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,12 +16,6 @@ constexpr int dialogInsetHorizontal = 40;
 constexpr int dialogInsetVertical = 24;
 constexpr int dialogMinimumWidth = 280;
 
-bool takesTabFocus(const QWidget *widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled()
-        && widget->isVisible() && !widget->focusProxy();
-}
-
 } // namespace
 
 NavigatorRoute::NavigatorRoute(RootNavigator *navigator, QWidget *content, RouteSettings settings)
@@ -30,7 +26,7 @@ NavigatorRoute::NavigatorRoute(RootNavigator *navigator, QWidget *content, Route
     if (!_settings.key.isEmpty())
         setObjectName(_settings.key);
     // The layer takes the focus itself when a route opens, so that nothing
-    // below keeps it and no field inside is focused without the operator.
+    // below keeps it; a dialog then hands it to its first editable field.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     if (content) {
@@ -167,6 +163,8 @@ void NavigatorRoute::mouseReleaseEvent(QMouseEvent *event)
 
 QList<QWidget *> NavigatorRoute::focusChain() const
 {
+    if (isDialog() && _content)
+        return dialogFocusOrder(_content);
     QList<QWidget *> chain;
     for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
         if (isAncestorOf(widget) && takesTabFocus(widget))
@@ -193,6 +191,20 @@ bool NavigatorRoute::focusNextPrevChild(bool next)
         target = (index + (next ? 1 : chain.size() - 1)) % chain.size();
     chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void NavigatorRoute::focusFirstField()
+{
+    if (!isDialog() || !_content || !_active)
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    // Only while the operator has not chosen a control inside yet.
+    if (focused && focused != this && isAncestorOf(focused))
+        return;
+    if (QLayout *layout = _content->layout())
+        layout->activate();
+    if (QWidget *field = firstEditableField(dialogFocusOrder(_content)))
+        field->setFocus(Qt::TabFocusReason);
 }
 
 void NavigatorRoute::finish(const QVariant &result)
