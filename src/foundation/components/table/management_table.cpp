@@ -263,6 +263,18 @@ QWidget *ManagementTable::makeHeaderLabel(const QString &text, Qt::Alignment ali
 
 void ManagementTable::buildHeader()
 {
+    // A sort asked for with Space or Enter rebuilds the header under the
+    // focus: the new header of the same column takes it over, so the next
+    // key steps the sort on.
+    std::optional<int> focusedSortColumn;
+    for (QWidget *focused = QApplication::focusWidget(); focused && focused != _header;
+         focused = focused->parentWidget()) {
+        if (auto *sortHeader = qobject_cast<TableSortHeader *>(focused)) {
+            if (_header->isAncestorOf(sortHeader))
+                focusedSortColumn = sortHeader->column();
+            break;
+        }
+    }
     for (TableCell *cell : std::as_const(_headerCells))
         retireWidget(cell);
     _headerCells.clear();
@@ -295,6 +307,9 @@ void ManagementTable::buildHeader()
         cell->setContent(content);
         cell->show();
         _headerCells.append(cell);
+        if (auto *sortHeader = qobject_cast<TableSortHeader *>(content);
+            sortHeader && focusedSortColumn == sortHeader->column())
+            sortHeader->setFocus(Qt::OtherFocusReason);
     }
 }
 
