@@ -193,18 +193,21 @@ bool NavigatorRoute::focusNextPrevChild(bool next)
     return true;
 }
 
-void NavigatorRoute::focusFirstField()
+bool NavigatorRoute::focusFirstField()
 {
     if (!isDialog() || !_content || !_active)
-        return;
-    QWidget *focused = QApplication::focusWidget();
-    // Only while the operator has not chosen a control inside yet.
-    if (focused && focused != this && isAncestorOf(focused))
-        return;
+        return false;
+    // Only while the layer itself holds the focus: the operator has chosen
+    // nothing inside yet, and nobody took the focus away on purpose.
+    if (QApplication::focusWidget() != this)
+        return false;
     if (QLayout *layout = _content->layout())
         layout->activate();
-    if (QWidget *field = firstEditableField(dialogFocusOrder(_content)))
-        field->setFocus(Qt::TabFocusReason);
+    QWidget *field = firstEditableField(dialogFocusOrder(_content));
+    if (!field)
+        return false;
+    field->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void NavigatorRoute::finish(const QVariant &result)

@@ -95,9 +95,9 @@ private:
     void finish(const QVariant &result);
     //! Tab order: a dialog's visual order, a page's focus chain.
     QList<QWidget *> focusChain() const;
-    //! A dialog hands the focus to its first editable field, unless the
-    //! operator already focused something inside.
-    void focusFirstField();
+    //! A dialog hands the focus to its first editable field while the layer
+    //! itself holds it. Answers whether a field took it.
+    bool focusFirstField();
 
     RouteSettings _settings;
     QPointer<QWidget> _content;

@@ -86,8 +86,7 @@ NavigatorRoute *RootNavigator::open(QWidget *content, RouteSettings settings)
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !route->isAncestorOf(focused))
         route->setFocus(Qt::PopupFocusReason);
-    if (route->isDialog()) {
-        route->focusFirstField();
+    if (route->isDialog() && !route->focusFirstField()) {
         // A dialog whose fields are laid out on the next pass still gets
         // its first field focused once they stand.
         const QPointer<NavigatorRoute> opened(route);
