@@ -188,6 +188,21 @@ QStringList paths(const QList<quorvine::testing::RecordedRequest> &requests)
 
 } // namespace
 
+//! Where the window sends a key now: the focused widget, or the window.
+QWidget *keyTarget(const LoginScreen &screen)
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused ? focused : screen.window.get();
+}
+
+//! Each key goes where the focus is at that moment, as the window system
+//! delivers them.
+void typeWhereTheFocusIs(const LoginScreen &screen, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(keyTarget(screen), character.toLatin1());
+}
+
 class LoginViewTest : public QObject
 {
     Q_OBJECT
@@ -228,6 +243,72 @@ private slots:
         QCOMPARE(screen.editor(QStringLiteral("login-phone"))->text(), QStringLiteral("zhouxq"));
         QCOMPARE(screen.editor(QStringLiteral("login-password"))->text(), QStringLiteral("secret1"));
         QCOMPARE(screen.editor(QStringLiteral("login-password"))->echoMode(), QLineEdit::Password);
+        QCOMPARE(screen.fixture.sent(lookupPath), 1);
+    }
+
+    void keysTypedDuringTheLookupReachThePassword_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::addColumn<bool>("enterAfter");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << false;
+        QTest::newRow("enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("tab, then enter after the password") << int(Qt::Key_Tab) << true;
+    }
+
+    void keysTypedDuringTheLookupReachThePassword()
+    {
+        QFETCH(int, leaveKey);
+        QFETCH(bool, enterAfter);
+        LoginScreen screen;
+        screen.open();
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)).delayed(300));
+        screen.fixture.service.on("POST", loginPath, FakeService::envelope(signInData()));
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("zhouxq"));
+        QTest::keyClick(screen.editor(QStringLiteral("login-phone")), Qt::Key(leaveKey));
+        // Typed at once, as a fast operator does, while the lookup runs.
+        typeWhereTheFocusIs(screen, QStringLiteral("Passw0rd!"));
+        if (enterAfter)
+            QTest::keyClick(keyTarget(screen), Qt::Key_Return);
+        QVERIFY(screen.fixture.session->lookingUpAccount());
+
+        if (enterAfter) {
+            // The Enter typed ahead signs in with the whole password.
+            QTRY_COMPARE(screen.fixture.sent(loginPath), 1);
+        } else {
+            QTRY_VERIFY(screen.shown(QStringLiteral("login-password"))
+                        && screen.editor(QStringLiteral("login-password"))->hasFocus());
+            QCOMPARE(screen.fixture.sent(loginPath), 0);
+        }
+        QCOMPARE(screen.editor(QStringLiteral("login-password"))->text(), QStringLiteral("Passw0rd!"));
+        QCOMPARE(screen.editor(QStringLiteral("login-phone"))->text(), QStringLiteral("zhouxq"));
+        QCOMPARE(screen.fixture.sent(lookupPath), 1);
+    }
+
+    void aFailedLookupLeavesTheAccountFieldFocused_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+    }
+
+    void aFailedLookupLeavesTheAccountFieldFocused()
+    {
+        QFETCH(int, leaveKey);
+        LoginScreen screen;
+        screen.open();
+        screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(false, false)).delayed(300));
+        screen.type(QStringLiteral("login-phone"), QStringLiteral("zhouxq"));
+        QTest::keyClick(screen.editor(QStringLiteral("login-phone")), Qt::Key(leaveKey));
+        // Typed for a password that never comes: it reaches neither the
+        // account nor another lookup.
+        typeWhereTheFocusIs(screen, QStringLiteral("abc"));
+        QTRY_VERIFY(!screen.fixture.session->lookingUpAccount());
+
+        QLineEdit *account = screen.editor(QStringLiteral("login-phone"));
+        QTRY_VERIFY(account->hasFocus());
+        QCOMPARE(account->text(), QStringLiteral("zhouxq"));
+        typeWhereTheFocusIs(screen, QStringLiteral("1"));
+        QCOMPARE(account->text(), QStringLiteral("zhouxq1"));
         QCOMPARE(screen.fixture.sent(lookupPath), 1);
     }
 

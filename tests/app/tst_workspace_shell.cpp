@@ -466,6 +466,42 @@ private slots:
         hover(avatar, false);
         QVERIFY(!visibleByKey(rig.window.get(), QStringLiteral("avatar-edit-mask")));
     }
+
+    void avatarTakesAPressThatArrivesWithThePointer()
+    {
+        ShellRig rig;
+        int opened = 0;
+        rig.shell->setOnOpenSettings([&opened] { ++opened; });
+        rig.shell->setSnapshot(snapshotOf(operatorContext()));
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        auto *avatar = byKey<app::RailAvatar>(rig.window.get(), QStringLiteral("me-entry"));
+        QVERIFY(avatar);
+        // No move before: the press itself brings the pointer in, as a tap does.
+        const QPoint centre = avatar->mapTo(rig.window.get(), avatar->rect().center());
+        QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(opened, 1);
+    }
+
+    void theAvatarShowsWhenItHasTheFocus()
+    {
+        ShellRig rig;
+        rig.shell->setSnapshot(snapshotOf(operatorContext()));
+        rig.window->show();
+        QApplication::setActiveWindow(rig.window.get());
+        auto *avatar = byKey<app::RailAvatar>(rig.window.get(), QStringLiteral("me-entry"));
+        QVERIFY(avatar);
+        // The pointer may rest there from before, and the window may have
+        // given it the first focus: both leave first.
+        hover(avatar, false);
+        avatar->clearFocus();
+        QVERIFY(!visibleByKey(rig.window.get(), QStringLiteral("avatar-edit-mask")));
+        avatar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(avatar->hasFocus());
+        QVERIFY(visibleByKey(rig.window.get(), QStringLiteral("avatar-edit-mask")));
+        avatar->clearFocus();
+        QVERIFY(!visibleByKey(rig.window.get(), QStringLiteral("avatar-edit-mask")));
+    }
 };
 
 QTEST_MAIN(WorkspaceShellTest)

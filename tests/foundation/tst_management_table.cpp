@@ -217,8 +217,17 @@ private slots:
         QCOMPARE(asked[0].second, expected);
     }
 
+    void repeatedClicksCycleWhileTheScreenResyncs_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("mouse") << 0;
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+    }
+
     void repeatedClicksCycleWhileTheScreenResyncs()
     {
+        QFETCH(int, key);
         // The screen keeps the sort state and passes new options from inside
         // the click, which replaces the clicked header.
         struct Screen
@@ -247,10 +256,23 @@ private slots:
         screen.table = host.table;
         host.table->setOptions(screen.options());
 
+        if (key) {
+            host.table->window()->show();
+            QApplication::setActiveWindow(host.table->window());
+            QVERIFY(QTest::qWaitForWindowActive(host.table->window()));
+            visibleByKey<TableSortHeader>(host.table, QStringLiteral("table-sort-2"))->setFocus(Qt::TabFocusReason);
+        }
         for (int click = 0; click < 3; ++click) {
             auto *header = visibleByKey<TableSortHeader>(host.table, QStringLiteral("table-sort-2"));
             QVERIFY(header);
-            QTest::mouseClick(header, Qt::LeftButton);
+            if (key) {
+                // The operator presses again where the focus is: the rebuilt
+                // header of the same column.
+                QCOMPARE(QApplication::focusWidget(), header);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            } else {
+                QTest::mouseClick(header, Qt::LeftButton);
+            }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(screen.asked, (QList<std::optional<bool>>{false, true, std::nullopt}));

@@ -272,19 +272,18 @@ private slots:
         auto *first = byKey<QLineEdit>(body, "d-first");
         auto *second = byKey<QLineEdit>(body, "d-second");
         auto *close = byKey<QPushButton>(body, "d-close");
-        // Nothing inside is focused by itself, and nothing below keeps the focus.
+        // The first field takes the focus, and nothing below keeps it.
         QVERIFY(!window.homeEdit->hasFocus());
-        QVERIFY(!first->hasFocus());
+        QTRY_VERIFY(first->hasFocus());
 
-        QWidget *seen[4];
+        QWidget *seen[3];
         for (QWidget *&widget : seen) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             widget = QApplication::focusWidget();
         }
-        QCOMPARE(seen[0], first);
-        QCOMPARE(seen[1], second);
-        QCOMPARE(seen[2], close);
-        QCOMPARE(seen[3], first); // wraps inside the dialog
+        QCOMPARE(seen[0], second);
+        QCOMPARE(seen[1], close);
+        QCOMPARE(seen[2], first); // wraps inside the dialog
         QTest::keyClick(first, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), close);
 

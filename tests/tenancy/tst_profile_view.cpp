@@ -82,6 +82,8 @@ private slots:
     void enterKeys_data();
     void enterKeys();
     void onlyChangedFieldsAreMadeAnew();
+    void tabFollowsTheFormAfterARebuild_data();
+    void tabFollowsTheFormAfterARebuild();
     void errorsShowUnderTheirFields();
     void everythingWaitsWhileBusy();
     void avatarChangeIsConfirmed();
@@ -195,6 +197,52 @@ void TestProfileView::onlyChangedFieldsAreMadeAnew()
     QCOMPARE(screen.line("profile-email"), email);
     QVERIFY(screen.line("profile-phone") != phone);
     QCOMPARE(screen.line("profile-phone")->text(), QStringLiteral("13700137000"));
+}
+
+void TestProfileView::tabFollowsTheFormAfterARebuild_data()
+{
+    QTest::addColumn<bool>("phoneMadeAnew");
+    QTest::newRow("as loaded") << false;
+    QTest::newRow("phone made anew") << true;
+}
+
+void TestProfileView::tabFollowsTheFormAfterARebuild()
+{
+    QFETCH(bool, phoneMadeAnew);
+    ProfileScreen screen;
+    // Controls the window made after the screen, as the workspace does: a
+    // field made anew must not fall in behind them.
+    auto *later = new QLineEdit(screen.window.home);
+    later->setObjectName(QStringLiteral("made-later"));
+    later->show();
+    QApplication::setActiveWindow(screen.window.home->window());
+    screen.load();
+    QTest::keyClicks(screen.line("profile-nickname"), QStringLiteral("y"));
+    if (phoneMadeAnew) {
+        QLineEdit *phone = screen.line("profile-phone");
+        screen.fixture.answer("POST", QStringLiteral("/me/avatar"),
+                              profileJson(QStringLiteral("李四"), QStringLiteral("13700137000")));
+        *screen.picked = PickedFile{QStringLiteral("me.png"), QByteArray(10, 'p')};
+        QVERIFY(runTask(screen.model->changeAvatar()));
+        QVERIFY(screen.line("profile-phone") != phone);
+    }
+    QVERIFY(screen.saveShown());
+
+    screen.find(QStringLiteral("profile-avatar"))->setFocus(Qt::TabFocusReason);
+    const QStringList expected{QStringLiteral("profile-nickname"), QStringLiteral("profile-phone"),
+                               QStringLiteral("profile-email"), QStringLiteral("profile-change-password"),
+                               QStringLiteral("profile-save")};
+    QStringList reached;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(reached, expected);
+
+    // Enter in the phone field goes on to the e-mail field.
+    screen.line("profile-phone")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(screen.line("profile-phone"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), screen.line("profile-email"));
 }
 
 void TestProfileView::errorsShowUnderTheirFields()

@@ -259,6 +259,67 @@ private slots:
         QTRY_VERIFY(!screen.view->editorOpen());
     }
 
+    void optionsArrivingLateLeaveTheFocusWhereItWas_data()
+    {
+        QTest::addColumn<bool>("departmentsLast");
+        QTest::newRow("departments last") << true;
+        QTest::newRow("roles last") << false;
+    }
+
+    void optionsArrivingLateLeaveTheFocusWhereItWas()
+    {
+        QFETCH(bool, departmentsLast);
+        Screen screen;
+        QApplication::setActiveWindow(screen.window.root.get());
+        if (departmentsLast) {
+            // Past the cache's life the departments are read again.
+            screen.world.clock.advance(std::chrono::seconds(301));
+            holdReplies(screen.world.fixture.service, "GET", QStringLiteral("/departments"));
+        } else {
+            holdReplies(screen.world.fixture.service, "GET", QStringLiteral("/users/role-options"));
+        }
+        QTest::mouseClick(screen.find<ActionButton>(QStringLiteral("management-search-action")), Qt::LeftButton);
+        FakeStream *held = screen.world.fixture.service.waitForStream();
+        QVERIFY(held);
+
+        QString focusKey;
+        if (departmentsLast) {
+            QTRY_VERIFY(screen.find(QStringLiteral("role-binding-5")));
+            focusKey = QStringLiteral("role-binding-5");
+        } else {
+            QTRY_VERIFY(screen.find(QStringLiteral("add-assignment")));
+            QTest::mouseClick(screen.find(QStringLiteral("add-assignment")), Qt::LeftButton);
+            QTRY_VERIFY(screen.find(QStringLiteral("assignment-department-0")));
+            focusKey = QStringLiteral("assignment-department-0");
+        }
+        auto *nickname = screen.find<QLineEdit>(QStringLiteral("edit-nickname"));
+        nickname->setFocus(Qt::TabFocusReason);
+        nickname->insert(QStringLiteral("李四"));
+        QWidget *kept = screen.find(focusKey);
+        kept->setFocus(Qt::TabFocusReason);
+        const auto focusedInKept = [&] {
+            QWidget *focused = QApplication::focusWidget();
+            return focused && (focused == kept || kept->isAncestorOf(focused));
+        };
+        QVERIFY(focusedInKept());
+
+        if (departmentsLast)
+            release(held, Json::array({directoryJson("21", "研发部"), directoryJson("22", "销售部")}));
+        else
+            release(held, Json::array({roleOptionJson("5", "CUSTOM", false), roleOptionJson("6", "CUSTOM", false)}));
+        QTRY_VERIFY(screen.find(departmentsLast ? QStringLiteral("add-assignment") : QStringLiteral("role-binding-5")));
+        QVERIFY(focusedInKept());
+        // A list notification refills the extras again.
+        screen.world.model->notifyListeners();
+        QVERIFY(focusedInKept());
+
+        // A Space meant for the control stays there: the editor and the name remain.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(screen.view->editorOpen());
+        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("edit-nickname"))->text(), QStringLiteral("李四"));
+    }
+
     void existingUserActions_data()
     {
         QTest::addColumn<Json>("user");

@@ -370,6 +370,7 @@ void LoginView::onAccountChanged()
         return;
     _lastAccount = account;
     _advanceAfterLookup = false;
+    dropTypedAhead();
     _phone->setText(QString());
     _password->setText(QString());
     _confirm->setText(QString());
@@ -379,16 +380,71 @@ void LoginView::onAccountChanged()
 void LoginView::finishAccount()
 {
     _advanceAfterLookup = true;
+    dropTypedAhead();
     QLineEdit *editor = _account->editor();
+    // The screen itself holds the focus while the lookup runs, so that keys
+    // typed meanwhile are kept for the password field instead of going
+    // nowhere; leaving the field starts the lookup in its focus handler.
     if (editor->hasFocus())
-        editor->clearFocus(); // the focus handler looks the account up
+        setFocus(Qt::OtherFocusReason);
     else
         startLookup();
 }
 
+void LoginView::keyPressEvent(QKeyEvent *event)
+{
+    if (!_advanceAfterLookup || !hasFocus()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
+        _typedAhead.chop(1);
+        _submitTypedAhead = false;
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        _submitTypedAhead = !_typedAhead.isEmpty();
+    } else if (modifiers == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
+        _typedAhead += text;
+        _submitTypedAhead = false;
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void LoginView::dropTypedAhead()
+{
+    _typedAhead.clear();
+    _submitTypedAhead = false;
+}
+
 void LoginView::focusPassword()
 {
-    _password->editor()->setFocus(Qt::OtherFocusReason);
+    QLineEdit *editor = _password->editor();
+    editor->setFocus(Qt::OtherFocusReason);
+    if (_typedAhead.isEmpty())
+        return;
+    const bool submit = _submitTypedAhead;
+    editor->insert(_typedAhead);
+    dropTypedAhead();
+    if (submit && _session && !_session->needsActivation())
+        startSubmit();
+}
+
+void LoginView::focusAccountAfterFailure()
+{
+    // The account stays to be corrected: its field shows the cursor again,
+    // once the lookup's end has enabled it.
+    QTimer::singleShot(0, this, [this] {
+        if (_ending || !_session || _bodies->currentWidget() != _form || !_account->inputEnabled())
+            return;
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && focused != this && isAncestorOf(focused))
+            return;
+        _account->editor()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LoginView::focusConfirmation()
@@ -424,6 +480,8 @@ QCoro::Task<> LoginView::lookup()
         co_return;
     if (!accountExists()) {
         _advanceAfterLookup = false;
+        dropTypedAhead();
+        focusAccountAfterFailure();
         co_return;
     }
     // After the frame in which the password field appeared.

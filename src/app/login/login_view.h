@@ -46,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildOfflineBody();
@@ -57,6 +58,8 @@ private:
     void onSessionChanged();
     void onAccountChanged();
     void finishAccount();
+    void dropTypedAhead();
+    void focusAccountAfterFailure();
     void focusAccountSoon();
     void focusConfirmation();
     void focusPassword();
@@ -106,6 +109,10 @@ private:
     QRect _paintedGlow;
     bool _wasRestoring = false;
     bool _advanceAfterLookup = false;
+    //! What the operator typed after leaving the account field, while its
+    //! lookup ran: it belongs to the password field that follows.
+    QString _typedAhead;
+    bool _submitTypedAhead = false;
     QString _lastAccount;
     //! The sign-in takes the focus off the fields; the account field left
     //! this way starts no lookup.

@@ -49,15 +49,38 @@ void RailAvatar::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
     _hovering = true;
-    _mask->show();
-    _mask->raise();
+    syncMask();
 }
 
 void RailAvatar::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
     _hovering = false;
-    _mask->hide();
+    syncMask();
+}
+
+void RailAvatar::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    syncMask();
+}
+
+void RailAvatar::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    syncMask();
+}
+
+void RailAvatar::syncMask()
+{
+    // The edit mask is also the focus mark: the avatar has no frame of its
+    // own. Only its visibility changes; the button under a press stays.
+    const bool shown = _hovering || hasFocus();
+    if (shown == _mask->isVisible())
+        return;
+    _mask->setVisible(shown);
+    if (shown)
+        _mask->raise();
 }
 
 } // namespace quorvine::app

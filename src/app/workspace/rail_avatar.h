@@ -37,8 +37,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void syncMask();
     foundation::UserAvatar *_avatar;
     RailMask *_mask;
     std::function<void()> _action;

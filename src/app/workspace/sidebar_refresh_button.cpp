@@ -77,6 +77,12 @@ void SidebarRefreshButton::paintEvent(QPaintEvent *)
     painter.setPen(grey);
     painter.drawText(QRectF(glyphSize + glyphGap, 0, width() - glyphSize - glyphGap, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) {
+        // Reached by Tab only: a thin frame around glyph and label.
+        painter.setPen(QPen(grey, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
 }
 
 } // namespace quorvine::app

@@ -91,7 +91,9 @@ void SelectableChip::paintEvent(QPaintEvent *)
     if (isChecked())
         painter.fillPath(shape, withOpacity(colors.primary, 0.12));
     if (isEnabled()) {
-        painter.setPen(QPen(isChecked() ? colors.primary : colors.outlineVariant, 1));
+        // The focus doubles the outline in the accent colour, checked or not.
+        const bool focused = hasFocus();
+        painter.setPen(QPen(isChecked() || focused ? colors.primary : colors.outlineVariant, focused ? 2 : 1));
         painter.drawPath(shape);
     }
     const QColor ink = isEnabled() ? (isChecked() ? colors.primary : colors.onSurface)

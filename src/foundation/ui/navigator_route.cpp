@@ -1,8 +1,10 @@
 #include "foundation/ui/navigator_route.h"
 
+#include "foundation/ui/dialog_focus_order.h"
 #include "foundation/ui/root_navigator.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,12 +16,6 @@ constexpr int dialogInsetHorizontal = 40;
 constexpr int dialogInsetVertical = 24;
 constexpr int dialogMinimumWidth = 280;
 
-bool takesTabFocus(const QWidget *widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled()
-        && widget->isVisible() && !widget->focusProxy();
-}
-
 } // namespace
 
 NavigatorRoute::NavigatorRoute(RootNavigator *navigator, QWidget *content, RouteSettings settings)
@@ -30,7 +26,7 @@ NavigatorRoute::NavigatorRoute(RootNavigator *navigator, QWidget *content, Route
     if (!_settings.key.isEmpty())
         setObjectName(_settings.key);
     // The layer takes the focus itself when a route opens, so that nothing
-    // below keeps it and no field inside is focused without the operator.
+    // below keeps it; a dialog then hands it to its first editable field.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     if (content) {
@@ -167,6 +163,8 @@ void NavigatorRoute::mouseReleaseEvent(QMouseEvent *event)
 
 QList<QWidget *> NavigatorRoute::focusChain() const
 {
+    if (isDialog() && _content)
+        return dialogFocusOrder(_content);
     QList<QWidget *> chain;
     for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
         if (isAncestorOf(widget) && takesTabFocus(widget))
@@ -192,6 +190,23 @@ bool NavigatorRoute::focusNextPrevChild(bool next)
     else
         target = (index + (next ? 1 : chain.size() - 1)) % chain.size();
     chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool NavigatorRoute::focusFirstField()
+{
+    if (!isDialog() || !_content || !_active)
+        return false;
+    // Only while the layer itself holds the focus: the operator has chosen
+    // nothing inside yet, and nobody took the focus away on purpose.
+    if (QApplication::focusWidget() != this)
+        return false;
+    if (QLayout *layout = _content->layout())
+        layout->activate();
+    QWidget *field = firstEditableField(dialogFocusOrder(_content));
+    if (!field)
+        return false;
+    field->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -93,7 +93,11 @@ private:
     //! the navigator can settle its state before awaiters resume.
     void markPopped() { _active = false; }
     void finish(const QVariant &result);
+    //! Tab order: a dialog's visual order, a page's focus chain.
     QList<QWidget *> focusChain() const;
+    //! A dialog hands the focus to its first editable field while the layer
+    //! itself holds it. Answers whether a field took it.
+    bool focusFirstField();
 
     RouteSettings _settings;
     QPointer<QWidget> _content;

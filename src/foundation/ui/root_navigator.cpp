@@ -1,9 +1,12 @@
 #include "foundation/ui/root_navigator.h"
 
 #include "foundation/ui/anchored_popup.h"
+#include "foundation/ui/dialog_focus_order.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -85,6 +88,15 @@ NavigatorRoute *RootNavigator::open(QWidget *content, RouteSettings settings)
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !route->isAncestorOf(focused))
         route->setFocus(Qt::PopupFocusReason);
+    if (route->isDialog() && !route->focusFirstField()) {
+        // A dialog whose fields are laid out on the next pass still gets
+        // its first field focused once they stand.
+        const QPointer<NavigatorRoute> opened(route);
+        QTimer::singleShot(0, route, [opened] {
+            if (opened)
+                opened->focusFirstField();
+        });
+    }
     const QPointer<RootNavigator> self(this);
     emit topRouteChanged(route);
     if (!self)
@@ -218,7 +230,17 @@ bool RootNavigator::handleEscape()
     if (offerToHolders(true))
         return true;
     NavigatorRoute *top = topRoute();
-    if (!top || !top->settings().barrierDismissible)
+    if (!top)
+        return false;
+    // Escape does what the close button does (which may ask before it
+    // drops edits); only a dialog without one falls back to its barrier.
+    if (top->isDialog()) {
+        if (auto *close = qobject_cast<QAbstractButton *>(dialogCloseButton(top->content()))) {
+            close->click();
+            return true;
+        }
+    }
+    if (!top->settings().barrierDismissible)
         return false;
     removeRoutes({top}, {top->settings().barrierResult});
     return true;

@@ -332,6 +332,26 @@ void ProfileView::sync()
     _password->setEnabled(!busy);
     _save->setVisible(_viewModel->hasChanges());
     _save->setEnabled(!busy);
+    keepTabOrder();
+}
+
+void ProfileView::keepTabOrder()
+{
+    // Qt puts a widget that joins the window at the end of its focus chain;
+    // the buttons are made before the fields and a field may be made anew,
+    // so the visual order is set again after every sync. Enter in the phone
+    // field follows it to the e-mail field.
+    const QList<QWidget *> order = {_avatarButton, _nickname.control ? _nickname.control->editor() : nullptr,
+                                    _phone.control ? _phone.control->editor() : nullptr,
+                                    _email.control ? _email.control->editor() : nullptr, _password, _save};
+    QWidget *previous = nullptr;
+    for (QWidget *widget : order) {
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 QCoro::Task<> ProfileView::save(QPointer<ProfileView> self)

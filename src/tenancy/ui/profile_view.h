@@ -52,6 +52,7 @@ private:
     };
 
     void sync();
+    void keepTabOrder();
     void syncField(Field &field, const QString &accepted, const QString &key);
     foundation::AppTextField *buildField(const QString &key) const;
     QWidget *fieldLabel(const QString &label, const QString &detail, const QString &detailKey = {});

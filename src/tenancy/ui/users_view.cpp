@@ -127,13 +127,12 @@ private:
             return;
         const bool isNew = !_editor->user();
         const bool busy = _busy || _editor->form()->busy();
-        // Text lines are made anew; the kept controls are taken out first.
-        if (_assignments)
-            _assignments->setParent(nullptr);
-        if (_rolesBox)
-            _rolesBox->setParent(nullptr);
+        // Text lines are made anew. The kept controls stay where they are,
+        // shown and parented, so the field the operator is in keeps the
+        // focus; they only take their place in the layout again.
         while (QLayoutItem *item = _layout->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
+            QWidget *widget = item->widget();
+            if (widget && widget != _assignments && widget != _rolesBox) {
                 widget->hide();
                 widget->deleteLater();
             }
@@ -201,9 +200,9 @@ private:
                                          QStringLiteral("user-editor-assignments-kept")));
         // A kept control that has no place now (its options went away) is
         // made anew when they come back.
-        if (_rolesBox && !_rolesBox->parent())
+        if (_rolesBox && _layout->indexOf(_rolesBox) < 0)
             delete _rolesBox.data();
-        if (_assignments && !_assignments->parent())
+        if (_assignments && _layout->indexOf(_assignments) < 0)
             delete _assignments.data();
     }
 

@@ -275,6 +275,18 @@ QWidget *ManagementTable::makeHeaderLabel(const QString &text, Qt::Alignment ali
 
 void ManagementTable::buildHeader()
 {
+    // A sort asked for with Space or Enter can replace the header under the
+    // focus: the new header of the same column takes it over, so the next
+    // key steps the sort on.
+    std::optional<int> focusedSortColumn;
+    for (QWidget *focused = QApplication::focusWidget(); focused && focused != _header;
+         focused = focused->parentWidget()) {
+        if (auto *sortHeader = qobject_cast<TableSortHeader *>(focused)) {
+            if (_header->isAncestorOf(sortHeader))
+                focusedSortColumn = sortHeader->column();
+            break;
+        }
+    }
     const Theme &theme = AppPalette::of(this);
     const int left = _options.cellPadding.left();
     const HeaderStyle style{theme.isDark(),
@@ -357,6 +369,9 @@ void ManagementTable::buildHeader()
             _headerCells.append(cell);
             _headerIdentities.append(identity);
         }
+        if (auto *sortHeader = qobject_cast<TableSortHeader *>(content);
+            sortHeader && focusedSortColumn == sortHeader->column())
+            sortHeader->setFocus(Qt::OtherFocusReason);
     }
 }
 

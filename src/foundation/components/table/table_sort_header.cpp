@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,6 +56,7 @@ TableSortHeader::TableSortHeader(int column, const QString &text, bool active, b
     , _active(active)
     , _ascending(ascending)
     , _onSort(std::move(onSort))
+    , _focusColor(theme.colors.primary)
 {
     installAccessibility();
     setObjectName(QStringLiteral("table-sort-%1").arg(column));
@@ -144,6 +146,18 @@ void TableSortHeader::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TableSortHeader::paintEvent(QPaintEvent *)
+{
+    // Reached by Tab only: the frame shows where Space and Enter go.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_focusColor, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
 }
 
 void TableSortHeader::activate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void activate();
@@ -52,6 +54,7 @@ private:
     bool _ascending;
     OnSort _onSort;
     bool _pressed = false;
+    QColor _focusColor;
 };
 
 } // namespace quorvine::foundation
