@@ -115,7 +115,7 @@ public:
     QCoro::Task<> create(RoleDraft) override { return nothing(); }
     QCoro::Task<> update(foundation::DomainId, RoleDraft) override { return nothing(); }
     QCoro::Task<> remove(foundation::DomainId) override { return nothing(); }
-    QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId, QString, int, int) override
+    QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId, QString, qint64, int) override
     {
         return noUsers();
     }

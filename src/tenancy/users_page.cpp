@@ -9,6 +9,11 @@ namespace quorvine::tenancy::users_page {
 
 namespace {
 
+QCoro::Task<> noRefresh()
+{
+    co_return;
+}
+
 UsersViewModel &usersOf(foundation::DisposeGuard &model)
 {
     auto *users = dynamic_cast<UsersViewModel *>(&model);
@@ -23,12 +28,7 @@ foundation::DisposeGuard *createModel(const TenancyRepositories &repositories, M
 {
     AccessRefresh refresh = std::move(arguments.refreshAccess);
     return new UsersViewModel(repositories.users(), std::move(arguments.snapshot), repositories.directory(),
-                              [refresh]() -> QCoro::Task<> {
-                                  if (refresh) {
-                                      auto refreshing = refresh();
-                                      co_await std::move(refreshing);
-                                  }
-                              });
+                              [refresh]() { return refresh ? refresh() : noRefresh(); });
 }
 
 bool owns(const foundation::DisposeGuard &model)

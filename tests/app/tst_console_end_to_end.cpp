@@ -55,6 +55,7 @@ const QString flowCode = QStringLiteral("FINANCE_MANAGEMENT-BUSINESS_FLOW");
 const QString usersCode = QStringLiteral("SYSTEM_MANAGEMENT-USER_MANAGEMENT");
 const QString financeGroup = QStringLiteral("MENU:财务收支");
 const QString systemGroup = QStringLiteral("MENU:系统管理");
+const QString growthGroup = QStringLiteral("MENU:增长营销");
 
 Json context(Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ"}))
 {
@@ -362,14 +363,19 @@ private slots:
         EndToEnd console;
         console.service.openStream(eventsPath);
         console.storeSession();
-        console.routeAccess();
+        console.routeAccess(context(Json::array(
+            {"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ", "USER_MANAGEMENT_ORVIK.READ"})));
         console.start();
         QTRY_VERIFY(console.workspace());
-        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + systemGroup);
-        QVERIFY(entry);
-        QTest::mouseClick(entry, Qt::LeftButton);
-        QTRY_COMPARE(console.workspace()->selectedMenu(), systemGroup);
-        QCOMPARE(console.workspace()->state().backHistory().size(), 1);
+        // Two steps of history, so that one step back and two end in different places.
+        QWidget *entry = nullptr;
+        for (const QString &group : {systemGroup, growthGroup}) {
+            entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + group);
+            QVERIFY(entry);
+            QTest::mouseClick(entry, Qt::LeftButton);
+            QTRY_COMPARE(console.workspace()->selectedMenu(), group);
+        }
+        QCOMPARE(console.workspace()->state().backHistory().size(), 2);
 
         QWidget *target = visibleByKey<QWidget>(console.window(), QStringLiteral("workspace-content"));
         QVERIFY(target);
@@ -382,10 +388,8 @@ private slots:
             QVERIFY(!QApplication::focusWidget());
         }
         QTest::mouseClick(target, Qt::BackButton, {}, target->rect().center());
-        QTRY_COMPARE(console.workspace()->selectedMenu(), financeGroup);
-        QTest::qWait(20);
-        QCOMPARE(console.workspace()->selectedMenu(), financeGroup);
-        QVERIFY(console.workspace()->state().backHistory().isEmpty());
+        QTRY_COMPARE(console.workspace()->selectedMenu(), systemGroup);
+        QCOMPARE(console.workspace()->state().backHistory().size(), 1);
         QCOMPARE(console.workspace()->state().forwardHistory().size(), 1);
     }
 

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace quorvine;
 using namespace quorvine::testing;
 using app::ThemeChoiceResult;
@@ -130,6 +132,24 @@ private slots:
         // A failed store keeps the new look for this run.
         QCOMPARE(fixture.controller.lightMode(), std::optional<bool>(false));
         QCOMPARE(fixture.memory.contains(prodKey), !writeFails);
+    }
+
+    void stepsQueuedBehindAHeldOneOutliveTheStore()
+    {
+        MemoryPreferences memory;
+        GatedPreferences gated{memory};
+        auto preferences = std::make_unique<app::LocalThemePreferences>(gated, QStringLiteral("prod"));
+        auto gate = gated.holdNext();
+        auto writing = preferences->writeLightMode(false);
+        auto reading = preferences->readLightMode();
+        auto writingAgain = preferences->writeLightMode(true);
+        preferences.reset();
+        gate.complete();
+        runTask(std::move(writing));
+        // The steps queued behind the held one start once their store is gone, and touch nothing.
+        QCOMPARE(runTask(std::move(reading)), std::optional<bool>());
+        runTask(std::move(writingAgain));
+        QCOMPARE(memory.value(prodKey), QVariant(false));
     }
 
     void afterDisposalNothingChanges()

@@ -5,6 +5,7 @@
 
 #include "foundation/failure.h"
 #include "support/fake_scheduler.h"
+#include "support/gated_preferences.h"
 #include "support/memory_preferences.h"
 #include "support/task_runner.h"
 
@@ -407,6 +408,26 @@ private slots:
         desktop.window.rect = QRectF(0, 0, 1100, 750);
         runTask(controller->save());
         QCOMPARE(desktop.stored(), std::optional(placement(40, 28, 1100, 750)));
+    }
+
+    void savesQueuedBehindAHeldOneOutliveTheController()
+    {
+        Desktop desktop;
+        GatedPreferences gated{desktop.preferences};
+        auto controller = runTask(
+            app::initializeDesktopWindow(&desktop.window, &desktop.screens, &gated, QStringLiteral("prod"),
+                                         &desktop.scheduler));
+        desktop.window.rect = QRectF(50, 60, 1000, 700);
+        auto gate = gated.holdNext();
+        auto first = controller->save();
+        auto second = controller->save();
+        controller.reset();
+        gate.complete();
+        runTask(std::move(first));
+        // The queued save starts after its controller is gone and does nothing.
+        runTask(std::move(second));
+        QCOMPARE(desktop.writes(), 1);
+        QCOMPARE(desktop.stored(), std::optional(placement(50, 60, 1000, 700)));
     }
 
     void afterDisposalNothingIsSaved()

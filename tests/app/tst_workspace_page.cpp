@@ -23,6 +23,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 using namespace quorvine;
 using namespace std::chrono_literals;
 using foundation::Json;
@@ -389,6 +392,43 @@ private slots:
         QVERIFY(badge);
     }
 
+    void aNegativeCountCancelsNothing()
+    {
+        WorkspaceRig rig(readPermissions() + QStringList{"INCREMENT_MARKETING_ORVIK.WRITE"});
+        rig.fixture.service.on("GET", missingPath, FakeService::envelope(Json::object({{"missing_users", 4}})));
+        rig.fixture.service.on("GET", withdrawPath, FakeService::envelope(Json::object({{"pending", -1}})));
+        rig.open();
+        rig.fixture.scheduler.advance(0ms);
+        QTRY_VERIFY(rig.sent(withdrawPath) == 1 && rig.sent(missingPath) == 1);
+        QTRY_COMPARE(rig.page->menuBadges().value(growthGroup), 4);
+        QCOMPARE(rig.page->withdrawBadge()->count(), 0);
+    }
+
+    void everyTabsPathOffersItsOwnPage()
+    {
+        // One more page in the group, so the tabs carry a path selector.
+        const QString overviewCode = QStringLiteral("FINANCE_MANAGEMENT-OVERVIEW");
+        WorkspaceRig rig(readPermissions() + QStringList{overviewCode + ".READ"}, false, false,
+                         modulesJson({{overviewCode, QStringLiteral("财务管理:财务概览")}}));
+        rig.open();
+        const QStringList labels{QStringLiteral("业务流水"), QStringLiteral("投资借款"), QStringLiteral("收入分红")};
+        const QStringList codes{flowCode, loanCode, dividendCode};
+        for (int i : {1, 2, 0}) {
+            auto *tabs = visibleByKey<foundation::MenuTab>(rig.page, QStringLiteral("workspace-tabs"));
+            QTest::mouseClick(tabs->tabs().at(i), Qt::LeftButton);
+            QTRY_COMPARE(rig.page->state().lastPages().value(financeGroup), codes.at(i));
+            auto *pages = byKey<app::MenuTabPages>(rig.page, QStringLiteral("workspace-tab-pages"));
+            QTRY_COMPARE(pages->index(), i);
+            auto *level = byKey<foundation::MenuSelectorBase>(pages->page(i), QStringLiteral("workspace-level3"));
+            QVERIFY(level);
+            QCOMPARE(level->label(), labels.at(i));
+            QStringList offered;
+            for (const foundation::MenuSelectorItem &item : level->itemViews())
+                offered.append(item.label);
+            QCOMPARE(offered, QStringList{labels.at(i)});
+        }
+    }
+
     void aBadgeWithdrawnBeforeItsStartNeverReads()
     {
         WorkspaceRig rig(readPermissions() + QStringList{"FINANCE_MANAGEMENT-BUSINESS_FLOW.WRITE"});
@@ -467,6 +507,31 @@ private slots:
         QTest::mouseClick(byKey<QAbstractButton>(pushed, QStringLiteral("pushed-page-back")), Qt::LeftButton);
         testing::runTask(std::move(task));
         QVERIFY(rig.navigator->homeIsCurrent());
+    }
+
+    void aPageTheRootIsClosingBuildsNothing()
+    {
+        WorkspaceRig rig;
+        rig.open();
+        // As the root does on a change of rights: every route goes, and it hears of the change first.
+        auto shown = std::make_shared<std::optional<authorization::AccessCapabilities>>(
+            rig.fixture.session->snapshot()->capabilities());
+        QObject::connect(rig.fixture.session, &foundation::ChangeNotifier::changed, rig.navigator,
+                         [navigator = rig.navigator, session = rig.fixture.session, shown] {
+                             const auto &snapshot = session->snapshot();
+                             if (!snapshot || snapshot->capabilities() == *shown)
+                                 return;
+                             *shown = snapshot->capabilities();
+                             navigator->popToFirst();
+                         });
+        auto task = rig.page->openModule(categoriesCode);
+        QVERIFY(byKey<app::PushedModulePage>(rig.navigator->topRoute(), "pushed-module-" + categoriesCode));
+        rig.services.log.clear();
+        rig.changeAccess(readPermissions() + QStringList{"FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT.WRITE"});
+        testing::runTask(std::move(task));
+        QVERIFY(rig.navigator->homeIsCurrent());
+        QCOMPARE(rig.services.entries("create:categories"), QStringList{});
+        QCOMPARE(rig.services.entries("dispose:categories"), QStringList{"dispose:categories"});
     }
 
     void aPageOpenedFromADialogCoversItAndGivesItBack()

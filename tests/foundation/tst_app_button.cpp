@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
 
@@ -245,6 +247,28 @@ private slots:
         QVERIFY(!button->interactive());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pressed, 2);
+    }
+
+    void anActionMayReplaceItselfWhileRunning()
+    {
+        QWidget window;
+        auto *button = new AppButton(QStringLiteral("选择"), QStringLiteral("default"), &window);
+        window.show();
+        QStringList reached;
+        // Captures large enough to live on the heap, read after the action replaced itself, as a
+        // calendar day cell does when the dialog it calls re-syncs it.
+        const auto count = std::make_shared<int>(0);
+        const QString label = QStringLiteral("第一次选择的日期");
+        button->setOnPressed([button, count, label, &reached] {
+            button->setOnPressed([&reached] { reached.append(QStringLiteral("新的")); });
+            ++*count;
+            reached.append(label);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(*count, 1);
+        QCOMPARE(reached, QStringList{label});
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(reached, (QStringList{label, QStringLiteral("新的")}));
     }
 
     void followsTheApplicationTheme()

@@ -2,6 +2,7 @@
 #include "foundation/components/app_count_badge.h"
 #include "support/keys.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void sizeAndText();
     void followsItsChildWithoutClipping();
     void clicksReachTheChild();
+    void goesWithItsChild();
 };
 
 void CountBadgeTest::sizeAndText_data()
@@ -79,6 +81,23 @@ void CountBadgeTest::followsItsChildWithoutClipping()
     QVERIFY(badge->isVisible());
     badge->setCount(0);
     QVERIFY(!badge->isVisible());
+}
+
+void CountBadgeTest::goesWithItsChild()
+{
+    QWidget row;
+    row.resize(200, 80);
+    auto *button = new AppButton(QStringLiteral("提现"), QStringLiteral("default"), &row);
+    auto *badge = new AppCountBadge;
+    badge->setCount(3);
+    badge->attachTo(button);
+    row.show();
+    QVERIFY(badge->isVisible());
+    const QPointer<AppCountBadge> guard(badge);
+    delete button;
+    QVERIFY(!badge->isVisible());
+    QTRY_VERIFY(!guard);
+    QVERIFY(row.findChildren<AppCountBadge *>().isEmpty());
 }
 
 void CountBadgeTest::clicksReachTheChild()

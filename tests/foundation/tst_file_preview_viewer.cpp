@@ -488,8 +488,10 @@ private slots:
         } else {
             window.navigator->open(new QLabel("above"));
         }
+        const QPointer<FilePreview> viewer(window.viewer());
         window.script->downloads.last().complete(PickedFile{"a.png", "A"});
-        QTest::qWait(50);
+        // The download has ended once the viewer (while it lasts) is free for another one.
+        QTRY_VERIFY(!viewer || !viewer->runningDownload());
         QCOMPARE(window.script->downloads.size(), 1);
         QVERIFY(window.script->saves.isEmpty());
         QVERIFY(window.shownToasts.isEmpty());

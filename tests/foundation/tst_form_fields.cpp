@@ -19,6 +19,8 @@
 #include <memory>
 #include <stdexcept>
 
+Q_DECLARE_METATYPE(quorvine::foundation::TextEditValue)
+
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
 
@@ -371,6 +373,72 @@ private slots:
         const TextEditValue selected{QStringLiteral("123456"), 2, 3};
         QCOMPARE(limit(selected, TextEditValue{QStringLiteral("129456"), 3, 3}),
                  (TextEditValue{QStringLiteral("129456"), 3, 3}));
+    }
+
+    void lengthLimitCutsAtCodePoints_data()
+    {
+        QTest::addColumn<TextEditValue>("before");
+        QTest::addColumn<TextEditValue>("after");
+        QTest::addColumn<TextEditValue>("kept");
+        const QString emoji = QStringLiteral("😀");
+        const QString three(3, QChar('a'));
+        QTest::newRow("an emoji with one unit left is refused")
+            << TextEditValue{three, 3, 3} << TextEditValue{three + emoji, 5, 5} << TextEditValue{three, 3, 3};
+        QTest::newRow("an emoji with two units left is kept")
+            << TextEditValue{"aa", 2, 2} << TextEditValue{"aa" + emoji, 4, 4} << TextEditValue{"aa" + emoji, 4, 4};
+        QTest::newRow("a paste is cut before a pair")
+            << TextEditValue{"a", 1, 1} << TextEditValue{"abc" + emoji + "d", 6, 6} << TextEditValue{"abc", 3, 3};
+        QTest::newRow("a paste in the middle keeps the first characters")
+            << TextEditValue{"az", 1, 1} << TextEditValue{"axyvz", 4, 4} << TextEditValue{"axyv", 4, 4};
+        QTest::newRow("a cut after a whole pair keeps it")
+            << TextEditValue{QStringLiteral("😀a"), 2, 2} << TextEditValue{QStringLiteral("😀😁a"), 4, 4}
+            << TextEditValue{QStringLiteral("😀😁"), 4, 4};
+        QTest::newRow("a cut inside a pair drops it")
+            << TextEditValue{QStringLiteral("a"), 1, 1} << TextEditValue{QStringLiteral("a😀😁"), 5, 5}
+            << TextEditValue{QStringLiteral("a😀"), 3, 3};
+        const QString longer(6, QChar('n'));
+        QTest::newRow("a longer text refuses typing")
+            << TextEditValue{longer, 6, 6} << TextEditValue{longer + "x", 7, 7} << TextEditValue{longer, 6, 6};
+        QTest::newRow("a longer text can be shortened")
+            << TextEditValue{longer, 6, 6} << TextEditValue{QString(5, QChar('n')), 5, 5}
+            << TextEditValue{QString(5, QChar('n')), 5, 5};
+    }
+
+    void lengthLimitCutsAtCodePoints()
+    {
+        QFETCH(TextEditValue, before);
+        QFETCH(TextEditValue, after);
+        QFETCH(TextEditValue, kept);
+        const TextEditValue result = lengthLimitFormatter(4)(before, after);
+        QCOMPARE(result.text, kept.text);
+        QCOMPARE(result.selectionStart, kept.selectionStart);
+        QCOMPARE(result.selectionEnd, kept.selectionEnd);
+    }
+
+    void aLimitedFieldTakesALongerTextWhole_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("several lines") << 3;
+    }
+
+    void aLimitedFieldTakesALongerTextWhole()
+    {
+        QFETCH(int, maxLines);
+        AppTextFieldOptions options;
+        options.maxLength = 4;
+        options.maxLines = maxLines;
+        FormWindow window(options, kinds({}));
+        window.text->setText(QStringLiteral("abcdef"));
+        QCOMPARE(window.text->text(), QStringLiteral("abcdef"));
+        QCOMPARE(byKey<QLabel>(window.text, "input-counter")->text(), QStringLiteral("6/4"));
+        // Typing at the limit through the editor: an emoji that does not fit is not cut in half.
+        window.text->setText(QStringLiteral("abc"));
+        window.text->editor()->setFocus();
+        QTest::keyClick(window.text->editor(), Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, window.text->editor(), Qt::Key_unknown, QStringLiteral("😀"),
+                            Qt::NoModifier);
+        QCOMPARE(window.text->text(), QStringLiteral("abc"));
     }
 
     void moreLinesMeanMultiLineEntry()

@@ -17,6 +17,8 @@ private slots:
     void clickAsksAndNeverFlips();
     void withoutHandlerItIsInert();
     void geometryAndText();
+    void onlyTheTrackTakesPresses_data();
+    void onlyTheTrackTakesPresses();
 };
 
 void LabeledSwitchTest::clickAsksAndNeverFlips_data()
@@ -92,8 +94,31 @@ void LabeledSwitchTest::geometryAndText()
     QCOMPARE(control.labelWidget()->textFormat(), Qt::PlainText);
     QCOMPARE(control.labelWidget()->x() - (toggle->x() + toggle->width()), 4);
     QCOMPARE(control.toolTip(), QStringLiteral("&lt;i&gt;无权限&lt;/i&gt;"));
-    // Presses outside the track do not reach the switch.
-    QVERIFY(!track.contains(QPointF(0.5, 0.5)) || track.top() < 0.5);
+}
+
+void LabeledSwitchTest::onlyTheTrackTakesPresses_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("asks");
+    // The track is 40 x 24.6 centred in the 40 x 28 box: 1.7 px of box above and below it.
+    QTest::newRow("centre of the track") << QPoint(20, 14) << true;
+    QTest::newRow("just inside the top") << QPoint(20, 3) << true;
+    QTest::newRow("box above the track") << QPoint(20, 1) << false;
+    QTest::newRow("box below the track") << QPoint(20, 27) << false;
+}
+
+void LabeledSwitchTest::onlyTheTrackTakesPresses()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, asks);
+    LabeledSwitch control;
+    int asked = 0;
+    control.setOnChanged([&asked](bool) { ++asked; });
+    control.show();
+    ToggleSwitch *toggle = control.toggle();
+    QCOMPARE(toggle->size(), QSize(40, 28));
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, at);
+    QCOMPARE(asked, asks ? 1 : 0);
 }
 
 QTEST_MAIN(LabeledSwitchTest)

@@ -4,6 +4,7 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "foundation/http_api_client.h"
+#include "foundation/ui/ui_metrics.h"
 #include "foundation/view_models/reorder_controller.h"
 #include "support/fake_scheduler.h"
 #include "support/fake_service.h"
@@ -129,6 +130,9 @@ class ManagementTableReorderTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The shifts are checked at their end: without motion they get there at once, whatever the environment says.
+    void init() { UiMetrics::instance().setReducedMotion(true); }
+
     void dragOpensAGapAndReportsTheDrop_data()
     {
         QTest::addColumn<int>("from");

@@ -225,15 +225,27 @@ private slots:
         QVERIFY(window.searchButton()->geometry().right() < window.action()->geometry().left());
     }
 
+    void lengthLimitCutsPastesAndShowsNoCounter_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters") << "abcdefgh" << "abcde";
+        QTest::newRow("an emoji across the limit") << QStringLiteral("abcd😀x") << "abcd";
+    }
     void lengthLimitCutsPastesAndShowsNoCounter()
     {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
         ManagementToolbarOptions options = standard();
         options.maxSearchLength = 5;
         ToolbarWindow window(std::move(options));
-        QGuiApplication::clipboard()->setText(QStringLiteral("abcdefgh"));
+        QGuiApplication::clipboard()->setText(pasted);
         QTest::mouseClick(window.field(), Qt::LeftButton);
         QTest::keyClick(window.field(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(window.field()->text(), QStringLiteral("abcde"));
+        QCOMPARE(window.field()->text(), kept);
+        // A keyword the screen passes shows whole, as in every limited field.
+        window.toolbar->setInitialKeyword(QStringLiteral("abcdefg"));
+        QCOMPARE(window.field()->text(), QStringLiteral("abcdefg"));
         const QList<QLabel *> counters = window.root->findChildren<QLabel *>("input-counter");
         for (QLabel *counter : counters)
             QVERIFY(!counter->isVisible() || counter->text().isEmpty());

@@ -123,6 +123,8 @@ private slots:
     void keyboardStopsAtTheEndsAndTabCloses();
     void setterChangesWhileOpen_data();
     void setterChangesWhileOpen();
+    void rowsChooseWhatTheyShowAfterTheItemsChange_data();
+    void rowsChooseWhatTheyShowAfterTheItemsChange();
     void placement_data();
     void placement();
     void longListScrollsWithinLimit();
@@ -505,6 +507,43 @@ void MenuSelectorTest::setterChangesWhileOpen()
         QCOMPARE(selector->rows().first()->width(), 240 - 8); // updated in place
     }
     QVERIFY(window.chosenValues.isEmpty());
+}
+
+void MenuSelectorTest::rowsChooseWhatTheyShowAfterTheItemsChange_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<QList<int>>("chosen");
+    // Before: 1 用户, 2 角色, 3 部门. After: 3 部门, 4 日志, 1 用户.
+    QTest::newRow("a row whose item moved, clicked") << 0 << false << QList<int>{1};
+    QTest::newRow("a row whose item moved, Enter") << 2 << true << QList<int>{3};
+    QTest::newRow("a row whose item is gone, clicked") << 1 << false << QList<int>{};
+    QTest::newRow("a row whose item is gone, Enter") << 1 << true << QList<int>{};
+}
+
+void MenuSelectorTest::rowsChooseWhatTheyShowAfterTheItemsChange()
+{
+    QFETCH(int, row);
+    QFETCH(bool, byKeyboard);
+    QFETCH(QList<int>, chosen);
+    SelectorWindow window;
+    window.give(3, 1);
+    window.selector->setItems({{1, QStringLiteral("用户")}, {2, QStringLiteral("角色")}, {3, QStringLiteral("部门")}});
+    window.selector->trigger()->setFocus();
+    window.press(window.selector->trigger());
+    const QList<QAbstractButton *> rows = window.selector->rows();
+    QCOMPARE(rows.size(), 3);
+    window.selector->setItems({{3, QStringLiteral("部门")}, {4, QStringLiteral("日志")}, {1, QStringLiteral("用户")}});
+    // Still the old rows: the menu closes on the next turn.
+    QVERIFY(window.selector->menuOpen());
+    if (byKeyboard) {
+        rows.at(row)->setFocus();
+        QTest::keyClick(rows.at(row), Qt::Key_Return);
+    } else {
+        window.press(rows.at(row));
+    }
+    QCOMPARE(window.chosenValues, chosen);
+    QVERIFY(!window.selector->menuOpen());
 }
 
 void MenuSelectorTest::placement_data()

@@ -195,8 +195,10 @@ private slots:
         QString target = address;
         target.replace("127.0.0.1", QStringLiteral("127.0.0.1:%1").arg(service.port()));
         QCOMPARE(failureOf(readPreviewFile(target, "a", options(service))), QString("文件地址无效"));
-        QTest::qWait(50);
-        QCOMPARE(service.requests().size(), 0);
+        // A download started after the refusal is the first and only request to arrive.
+        runTask(readPreviewFile(service.baseUrl() + "/after.png", "b", options(service)));
+        QCOMPARE(service.requests().size(), 1);
+        QCOMPARE(service.requests().first().target, QByteArray("/after.png"));
     }
 
     void downloadsNamedByContent()
@@ -311,19 +313,25 @@ private slots:
         else
             service.on("GET", "/slow", FakeReply::never());
         FakeScheduler scheduler;
+        FileDownloaderOptions given = options(service, &scheduler);
+        // Told apart from the body's wait, the header wait shows when the headers were seen.
+        if (headersSent)
+            given.headerTimeout = 20s;
         auto outcome = std::make_shared<detail::TaskOutcome<PickedFile>>();
-        detail::collect(readPreviewFile(service.baseUrl() + "/slow", "s", options(service, &scheduler)), outcome);
+        detail::collect(readPreviewFile(service.baseUrl() + "/slow", "s", given), outcome);
         QVERIFY(service.waitForRequests(1));
+        using Delays = std::vector<std::chrono::milliseconds>;
         if (headersSent) {
             FakeStream *stream = service.waitForStream();
             QVERIFY(stream);
+            QTRY_VERIFY(scheduler.pendingDelays() == Delays{30s});
+            // Each read of the body starts the wait again, from the moment it came.
+            scheduler.advance(1s);
             stream->write(pngBytes(100));
-            QTest::qWait(100);
-        } else {
-            QTest::qWait(50);
+            QTRY_VERIFY(scheduler.pendingDelays() == Delays{30s});
         }
+        QVERIFY(scheduler.pendingDelays() == Delays{30s});
         scheduler.advance(29s);
-        QTest::qWait(50);
         QVERIFY(!outcome->done);
         scheduler.advance(1s);
         QTRY_VERIFY(outcome->done);

@@ -76,7 +76,7 @@ ModuleGrant grantOf(const char *id, const char *status, std::optional<QDateTime>
 class SampleTenants final : public TenantRepository
 {
 public:
-    QCoro::Task<PageResult<TenantEntry>> list(QString, int page, int pageSize) override
+    QCoro::Task<PageResult<TenantEntry>> list(QString, qint64 page, int pageSize) override
     {
         co_return PageResult<TenantEntry>(sampleCompanies(), 3, page, pageSize);
     }
@@ -88,7 +88,7 @@ public:
     QCoro::Task<> update(DomainId, QString) override { co_return; }
     QCoro::Task<> setStatus(DomainId, QString) override { co_return; }
     QCoro::Task<> remove(DomainId) override { co_return; }
-    QCoro::Task<> reorder(QString, int, int, QList<DomainId>, QList<DomainId>) override { co_return; }
+    QCoro::Task<> reorder(QString, qint64, int, QList<DomainId>, QList<DomainId>) override { co_return; }
     QCoro::Task<QList<ModuleGrant>> grants(DomainId) override
     {
         const QDateTime future(QDate(2027, 1, 31), QTime(16, 0), Qt::UTC);

@@ -69,7 +69,7 @@ public:
     QCoro::Task<> create(RoleDraft) override { return done(); }
     QCoro::Task<> update(DomainId, RoleDraft) override { return done(); }
     QCoro::Task<> remove(DomainId) override { return done(); }
-    QCoro::Task<PageResult<RoleUserEntry>> users(DomainId, QString, int, int) override { return usersNow(); }
+    QCoro::Task<PageResult<RoleUserEntry>> users(DomainId, QString, qint64, int) override { return usersNow(); }
     QCoro::Task<> setUserBinding(DomainId, DomainId, bool) override { return done(); }
     QCoro::Task<> assignPermissions(DomainId, OrderedSet<QString>) override
     {

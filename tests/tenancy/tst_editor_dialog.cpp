@@ -114,7 +114,7 @@ private slots:
         QVERIFY(editor.dialog);
         QCOMPARE(editor.window.find<QWidget>(QStringLiteral("editor-body"))->width(), EditorDialog::bodyWidth);
         QCOMPARE(editor.nickname()->text(), QStringLiteral("张三"));
-        QCOMPARE(editor.nickname()->maxLength(), 20);
+        QCOMPARE(editor.window.find<AppTextField>(QStringLiteral("edit-nickname"))->options().maxLength, std::optional<int>(20));
         // An empty initial choice selects the option whose key is empty.
         QCOMPARE(editor.kind()->value(), std::optional<QString>(QString()));
         QCOMPARE(editor.kind()->selectedLabel(), QStringLiteral("未选择"));
@@ -154,7 +154,8 @@ private slots:
         QTest::keyClicks(editor.nickname(), QStringLiteral("   "));
         QTest::mouseClick(editor.save(), Qt::LeftButton);
         QCOMPARE(editor.nicknameField()->shownError(), std::optional<QString>(QStringLiteral("请输入名称")));
-        QTest::qWait(50);
+        // A save starts before the click returns: an idle dialog sent nothing.
+        QVERIFY(!editor.dialog->busy());
         QCOMPARE(editor.fixture.service.requests().size(), 0);
         QVERIFY(editor.routeOpen());
     }
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(editor.save()->isVisible());
         QVERIFY(!editor.save()->isEnabled());
         QTest::mouseClick(editor.save(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(!editor.dialog->busy());
         QCOMPARE(editor.fixture.service.requests().size(), 0);
         QVERIFY(editor.routeOpen());
     }

@@ -211,7 +211,7 @@ private slots:
         auto log = std::make_shared<SaveLog>();
         EditorViewModel model(saveThat(Outcome::Fields, gate, log));
         QVERIFY(!runTask(model.submit({})));
-        const Errors before = model.fieldErrors();
+        QCOMPARE(model.fieldErrors().size(), 2);
         QSignalSpy changes(&model, &ChangeNotifier::changed);
 
         model.clearField(QStringLiteral("missing"));
@@ -221,7 +221,6 @@ private slots:
         model.clearField(QStringLiteral("name"));
         QCOMPARE(changes.count(), 1);
         QCOMPARE(model.fieldErrors(), (Errors{{"phone", "手机号无效"}}));
-        QCOMPARE(before.size(), 2);
 
         model.dispose();
         model.clearField(QStringLiteral("phone"));

@@ -3,6 +3,7 @@
 #include "app/session/session_view_model.h"
 #include "app/session_fixture.h"
 #include "support/task_runner.h"
+#include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
@@ -29,9 +30,6 @@ QCoro::Task<> noRefresh()
     co_return;
 }
 
-//! The replies come late enough that the host is removed before they arrive.
-constexpr int replyDelay = 150;
-
 } // namespace
 
 class TestOrganizationHosts : public QObject
@@ -40,14 +38,15 @@ class TestOrganizationHosts : public QObject
 
 private slots:
     void managementPageShowsTheDirectoryScreen();
-    void otherCodesGoToTheFallback();
+    void otherCodesAreRefusedWithoutAFallback();
     void settingsPageShowsTheProfileScreen();
 };
 
 void TestOrganizationHosts::managementPageShowsTheDirectoryScreen()
 {
     TenancyFixture fixture;
-    fixture.answer("GET", QStringLiteral("/departments"), FakeService::envelope(sampleDepartments()).delayed(replyDelay));
+    fixture.service.on("GET", QStringLiteral("/api/departments"), FakeReply::stream(200, "application/json"));
+    fixture.answer("GET", QStringLiteral("/positions"), samplePositions());
     OrganisationServicesImpl services(fixture.repositories, std::make_shared<RemoteProfileRepository>(fixture.client));
     QWidget root;
     auto *header = new QLabel(QStringLiteral("部门职位"));
@@ -61,18 +60,29 @@ void TestOrganizationHosts::managementPageShowsTheDirectoryScreen()
     QVERIFY(model);
     // The first load runs without anybody waiting for it.
     QVERIFY(model->loading());
-    QVERIFY(fixture.service.waitForRequests(1));
+    FakeStream *reply = fixture.service.waitForStream();
+    QVERIFY(reply);
     QCOMPARE(fixture.service.takeRequests().at(0).target, QByteArray("/api/departments?include_inactive=true"));
 
+    // Its reply comes once the view model is disposed, while it still exists: it changes nothing.
+    model->dispose();
+    Json envelope = Json::object();
+    envelope["code"] = 200;
+    envelope["data"] = sampleDepartments();
+    reply->write(QByteArray::fromStdString(envelope.dump()));
+    reply->finish();
+    // A request sent after that reply was written is answered after it.
+    runTask(fixture.repositories.directory()->list(DirectoryKind::Positions, true));
+    QVERIFY(model);
+    QVERIFY(!model->data());
+    QCOMPARE(fixture.service.takeRequests().size(), 1);
+
     delete host;
-    QVERIFY(!model || model->disposed());
-    QTest::qWait(replyDelay * 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!model || !model->data());
-    QCOMPARE(fixture.service.requests().size(), 0);
+    QVERIFY(!model);
 }
 
-void TestOrganizationHosts::otherCodesGoToTheFallback()
+void TestOrganizationHosts::otherCodesAreRefusedWithoutAFallback()
 {
     TenancyFixture fixture;
     OrganisationServicesImpl services(fixture.repositories, std::make_shared<RemoteProfileRepository>(fixture.client));
@@ -111,14 +121,20 @@ void TestOrganizationHosts::settingsPageShowsTheProfileScreen()
     QCOMPARE(model->email(), QStringLiteral("z@q.cn"));
 
     // Removed while a reload runs: the late reply changes nothing.
-    session.service.on("GET", QStringLiteral("/api/me/profile"),
-                       FakeService::envelope(profileJson(QStringLiteral("迟到"))).delayed(replyDelay));
+    session.service.on("GET", QStringLiteral("/api/me/profile"), FakeReply::stream(200, "application/json"));
+    session.service.on("GET", QStringLiteral("/api/positions"), FakeService::envelope(samplePositions()));
     auto reload = model->initialize();
-    QVERIFY(session.service.waitForRequests(1));
+    FakeStream *late = session.service.waitForStream();
+    QVERIFY(late);
     delete host;
     QVERIFY(!model || model->disposed());
-    QTest::qWait(replyDelay * 2);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Json envelope = Json::object();
+    envelope["code"] = 200;
+    envelope["data"] = profileJson(QStringLiteral("迟到"));
+    late->write(QByteArray::fromStdString(envelope.dump()));
+    late->finish();
+    // A request sent after that reply was written is answered after it.
+    runTask(TenancyRepositories::remote(session.client).directory()->list(DirectoryKind::Positions, true));
     QCOMPARE(session.session->snapshot()->nickname(), QStringLiteral("周青"));
 }
 

@@ -164,6 +164,7 @@ private slots:
     void statusAsksAndConfirms_data();
     void statusAsksAndConfirms();
     void everythingWaitsWhileSaving();
+    void theEditorClosesWithTheScreen();
 };
 
 void TestOrganizationView::withoutReadShowsTheNotice()
@@ -175,8 +176,13 @@ void TestOrganizationView::withoutReadShowsTheNotice()
     QCOMPARE(notice->text(), QStringLiteral("当前角色没有部门职位查看权限"));
     QVERIFY(!screen.find(QStringLiteral("management-search")));
     QVERIFY(!screen.view->table());
-    QTest::qWait(50);
+    // The first load would have been awaited by runTask: nothing reached the service.
     QCOMPARE(screen.fixture.service.requests().size(), 0);
+    // A reload starts before the click returns, so an idle model here means nothing was asked.
+    QTest::mouseClick(screen.find<SegmentButton>(QStringLiteral("organization-tabs-1")), Qt::LeftButton);
+    QCOMPARE(screen.model->kind(), DirectoryKind::Positions);
+    QVERIFY(!screen.model->loading());
+    QVERIFY(screen.find<QLabel>(QStringLiteral("organization-no-read")));
 }
 
 void TestOrganizationView::rightsDecideTheControls_data()
@@ -436,3 +442,15 @@ void TestOrganizationView::everythingWaitsWhileSaving()
 
 QTEST_MAIN(TestOrganizationView)
 #include "tst_organization_view.moc"
+
+void TestOrganizationView::theEditorClosesWithTheScreen()
+{
+    OrganizationScreen screen;
+    screen.load();
+    QTest::mouseClick(screen.find(QStringLiteral("management-search-action")), Qt::LeftButton);
+    QTRY_VERIFY(screen.find(QStringLiteral("editor-dialog")));
+    screen.model->dispose();
+    delete screen.view;
+    screen.view = nullptr;
+    QTRY_VERIFY(!screen.find(QStringLiteral("editor-dialog")));
+}

@@ -86,6 +86,7 @@ private slots:
     void parentOptionsLeaveOutBranches();
     void pathsAreSharedBetweenCopies();
 
+    void withoutReadNothingIsSent_data();
     void withoutReadNothingIsSent();
     void positionsTabReusesTheDepartmentCache_data();
     void positionsTabReusesTheDepartmentCache();
@@ -196,15 +197,44 @@ void TestOrganizationViewModel::pathsAreSharedBetweenCopies()
     QCOMPARE(first->pathOf(DomainId("3")), std::optional<QString>("总部 / 华东 / 上海"));
 }
 
+void TestOrganizationViewModel::withoutReadNothingIsSent_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArrayList>("sent");
+    QTest::newRow("first load") << "initialize" << QByteArrayList{};
+    QTest::newRow("positions tab") << "positions" << QByteArrayList{};
+    QTest::newRow("search") << "search" << QByteArrayList{};
+    QTest::newRow("department filter") << "department" << QByteArrayList{};
+    QTest::newRow("reload") << "refresh" << QByteArrayList{};
+    // The change itself needs WRITE only; the reload after it needs READ.
+    QTest::newRow("a saved department") << "save" << QByteArrayList{"POST /api/departments"};
+    QTest::newRow("a deleted department") << "remove" << QByteArrayList{"DELETE /api/departments/22"};
+}
+
 void TestOrganizationViewModel::withoutReadNothingIsSent()
 {
+    QFETCH(QString, step);
+    QFETCH(QByteArrayList, sent);
     OrganizationWorld world(QStringList{writeCode});
     runTask(world.model->initialize());
     QVERIFY(!world.model->canRead());
     QVERIFY(world.model->canManage());
+    if (step == "positions")
+        runTask(world.model->selectKind(DirectoryKind::Positions));
+    else if (step == "search")
+        runTask(world.model->search(QStringLiteral("华")));
+    else if (step == "department")
+        runTask(world.model->selectDepartment(QStringLiteral("2")));
+    else if (step == "refresh")
+        runTask(world.model->refresh());
+    else if (step == "save")
+        runTask(world.model->save(EditorValues{{"name", "华北"}, {"description", ""}}, std::nullopt));
+    else if (step == "remove")
+        QVERIFY(runTask(world.model->remove(directoryEntry("22", "设计师", "6"))));
+    // Each step above awaits its reload, so whatever it asked for has reached the service.
     QVERIFY(!world.model->data());
     QVERIFY(!world.model->loading());
-    QCOMPARE(world.fixture.service.requests().size(), 0);
+    QCOMPARE(world.sent(), sent);
 }
 
 void TestOrganizationViewModel::positionsTabReusesTheDepartmentCache_data()

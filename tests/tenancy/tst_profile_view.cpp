@@ -87,6 +87,9 @@ private slots:
     void avatarChangeIsConfirmed();
     void detailFollowsTheWorkspace_data();
     void detailFollowsTheWorkspace();
+    void anEmojiAtTheLimitIsKeptWholeOrNotAtAll_data();
+    void anEmojiAtTheLimitIsKeptWholeOrNotAtAll();
+    void aLongerNicknameFromTheServiceShowsWhole();
 };
 
 void TestProfileView::saveButtonFollowsChanges()
@@ -267,3 +270,58 @@ void TestProfileView::detailFollowsTheWorkspace()
 
 QTEST_MAIN(TestProfileView)
 #include "tst_profile_view.moc"
+
+void TestProfileView::anEmojiAtTheLimitIsKeptWholeOrNotAtAll_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("kept");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("one unit left") << 31 << QString(31, QChar('a'));
+    QTest::newRow("two units left") << 30 << QString(30, QChar('a')) + emoji;
+}
+
+void TestProfileView::anEmojiAtTheLimitIsKeptWholeOrNotAtAll()
+{
+    QFETCH(int, before);
+    QFETCH(QString, kept);
+    ProfileScreen screen;
+    screen.load();
+    QLineEdit *nickname = screen.line("profile-nickname");
+    nickname->setFocus();
+    nickname->selectAll();
+    QTest::keyClicks(nickname, QString(before, QChar('a')));
+    QTest::sendKeyEvent(QTest::Click, nickname, Qt::Key_unknown, QStringLiteral("😀"), Qt::NoModifier);
+    QCOMPARE(nickname->text(), kept);
+    QCOMPARE(screen.model->nickname(), kept);
+    QCOMPARE(screen.find<QLabel>(QStringLiteral("profile-nickname-count"))->text(),
+             QStringLiteral("(%1/32)").arg(kept.size()));
+    QTest::mouseClick(screen.find(QStringLiteral("profile-save")), Qt::LeftButton);
+    QVERIFY(screen.fixture.service.waitForRequests(1));
+    const QByteArray expected = R"({"nickname":")" + kept.toUtf8() + R"("})";
+    QCOMPARE(screen.fixture.service.requests().first().body, expected);
+}
+
+void TestProfileView::aLongerNicknameFromTheServiceShowsWhole()
+{
+    const QString longer = QString(33, QChar('n'));
+    ProfileScreen screen;
+    screen.fixture.answer("GET", profilePath, profileJson(longer));
+    screen.load();
+    QLineEdit *nickname = screen.line("profile-nickname");
+    QCOMPARE(nickname->text(), longer);
+    QCOMPARE(screen.find<QLabel>(QStringLiteral("profile-nickname-count"))->text(), QStringLiteral("(33/32)"));
+    // Typing elsewhere leaves the nickname's text, and so its caret, alone.
+    nickname->setCursorPosition(5);
+    QLineEdit *phone = screen.line("profile-phone");
+    phone->setFocus();
+    phone->end(false);
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QCOMPARE(nickname->cursorPosition(), 5);
+    // Typing into the longer text changes nothing; deleting takes one character away.
+    nickname->setFocus();
+    nickname->end(false);
+    QTest::keyClicks(nickname, QStringLiteral("x"));
+    QCOMPARE(nickname->text(), longer);
+    QTest::keyClick(nickname, Qt::Key_Backspace);
+    QCOMPARE(screen.model->nickname(), QString(32, QChar('n')));
+}

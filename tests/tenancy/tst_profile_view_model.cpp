@@ -170,6 +170,11 @@ void TestProfileViewModel::invalidFieldsSendNothing_data()
                                    << "";
     QTest::newRow("17 emoji are 34 units") << QStringLiteral("😀").repeated(17)
                                            << "13900139000" << "li@example.com" << nick << false << "";
+    const QString unpaired = QStringLiteral("昵称含有无法识别的字符");
+    QTest::newRow("half a pair at the end") << QString(31, QChar('a')) + QChar(0xD83D) << "13900139000"
+                                            << "li@example.com" << unpaired << false << "";
+    QTest::newRow("a lone low surrogate") << QStringLiteral("李") + QChar(0xDE00) + QStringLiteral("四")
+                                          << "13900139000" << "li@example.com" << unpaired << false << "";
     QTest::newRow("129-character e-mail") << "李四" << "13900139000" << QString(121, QChar('a')) + "@abc.com"
                                           << "" << false << mail;
     QTest::newRow("full-width space in e-mail") << "李四" << "13900139000" << QStringLiteral("li\u3000x@example.com")

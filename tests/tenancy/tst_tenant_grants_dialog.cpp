@@ -63,7 +63,7 @@ struct Dialog
         fixture.answer("GET", modulesPath, sampleModules());
         fixture.answer("GET", grantsPath, sampleGrants());
         fixture.service.on("PUT", QStringLiteral("/api/*"), FakeService::envelope());
-        auto *model = new TenantGrantsViewModel(fixture.repositories.tenants(), tenantOf("5", "甲公司", type),
+        model = new TenantGrantsViewModel(fixture.repositories.tenants(), tenantOf("5", "甲公司", type),
                                                 write && QByteArray(type) == "CUSTOMER", write,
                                                 [this]() -> QCoro::Task<> {
                                                     ++changes;
@@ -90,6 +90,9 @@ struct Dialog
     void answer(bool confirm) { answerConfirmation(window, confirm); }
     void type(QLineEdit *line, const QString &text) { typeText(line, text); }
     QList<RecordedRequest> puts() const { return requestsWith(fixture.service, "PUT"); }
+    //! Every later PUT goes unanswered: a change started from here on keeps the model saving, so
+    //! `!model->saving()` right after an answer proves that nothing was sent, at any time before.
+    void holdPuts() { fixture.service.on("PUT", QStringLiteral("/api/*"), FakeReply::stream(200, "application/json")); }
     void expandFinance()
     {
         click(QStringLiteral("module-expand-MENU:财务"));
@@ -101,6 +104,7 @@ struct Dialog
     FakeClock clock;
     int changes = 0;
     std::unique_ptr<QCoro::Task<>> result;
+    QPointer<TenantGrantsViewModel> model;
     QPointer<TenantGrantsDialog> dialog;
 };
 
@@ -262,9 +266,10 @@ private slots:
         QVERIFY(!picker->summaryShown());
         QCOMPARE(picker->visibleShortcuts().size(), 1);
         if (choice.isEmpty()) {
+            dialog.holdPuts();
             closeAppDialog(picker);
             QTRY_VERIFY(!dialog.find(QStringLiteral("app-date-time-dialog")));
-            QTest::qWait(0);
+            QVERIFY(!dialog.model->saving());
             QVERIFY(dialog.puts().isEmpty());
             return;
         }
@@ -326,13 +331,15 @@ private slots:
         QTRY_VERIFY((question = dialog.find(QStringLiteral("confirm-dialog"))));
         QCOMPARE(byKey<QLabel>(question, QStringLiteral("app-dialog-content"))->text(),
                  QStringLiteral("删除“报表”授权？该公司将无法使用此模块，全局模块和角色配置保留。"));
+        if (!confirm)
+            dialog.holdPuts();
         dialog.answer(confirm);
         QTRY_VERIFY(!dialog.find(QStringLiteral("confirm-dialog")));
         if (confirm) {
             QTRY_COMPARE(dialog.puts().size(), 1);
             QCOMPARE(bodyText(dialog.puts().at(0), "status"), QStringLiteral("REVOKED"));
         } else {
-            QTest::qWait(0);
+            QVERIFY(!dialog.model->saving());
             QVERIFY(dialog.puts().isEmpty());
         }
     }
@@ -344,7 +351,7 @@ private slots:
         QLineEdit *name = nullptr;
         QTRY_VERIFY((name = dialog.find<QLineEdit>(QStringLiteral("edit-name"))));
         QCOMPARE(name->text(), QStringLiteral("报表"));
-        QCOMPARE(name->maxLength(), 100);
+        QCOMPARE(dialog.find<AppTextField>(QStringLiteral("edit-name"))->options().maxLength, std::optional<int>(100));
         QCOMPARE(dialog.find<QLabel>(QStringLiteral("editor-note"))->text(), QStringLiteral("模块编码 REPORT"));
         dialog.type(name, QStringLiteral("甲::乙"));
         dialog.click(QStringLiteral("editor-save"));
@@ -371,9 +378,12 @@ private slots:
         QCOMPARE(options.canReorder(0, 3), std::optional<bool>(true));
         QCOMPARE(options.canReorder(1, 5), std::optional<bool>(false));
         QCOMPARE(options.canReorder(5, 2), std::optional<bool>(false));
+        dialog.holdPuts();
         options.onReorder(1, 5);
-        QTest::qWait(0);
+        QVERIFY(!dialog.model->saving());
+        QVERIFY(!dialog.model->pendingData());
         QVERIFY(dialog.puts().isEmpty());
+        dialog.fixture.service.on("PUT", QStringLiteral("/api/*"), FakeService::envelope());
         options.onReorder(5, 3);
         QTRY_COMPARE(dialog.puts().size(), 1);
         QCOMPARE(dialog.puts().at(0).path, QStringLiteral("/api/platform/tenants/module-order"));

@@ -62,11 +62,16 @@ private slots:
         } else {
             QVERIFY(window.find(QStringLiteral("tenants-no-read")));
         }
+        // A first load starts with the host, before it returns: idle now means none was asked for.
+        const QPointer<DisposeGuard> model = page->models().value(0);
+        QVERIFY(model);
+        auto *tenants = qobject_cast<TenantsViewModel *>(model.data());
+        QVERIFY(tenants);
+        if (!loads)
+            QVERIFY(!tenants->loading());
         QCOMPARE(fixture.service.requests().size(), loads);
 
         // Removing the host ends the view model; it is deleted later.
-        const QPointer<DisposeGuard> model = page->models().value(0);
-        QVERIFY(model);
         page->remove();
         QVERIFY(model->disposed());
         delete page;

@@ -204,6 +204,9 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QString, toast);
         Screen screen;
+        // Unanswered, a status change keeps the model saving: idle right after the answer means nothing was sent.
+        if (sent.isEmpty())
+            screen.fixture.service.on("PUT", QStringLiteral("/api/*"), FakeReply::stream(200, "application/json"));
         screen.click(QStringLiteral("tenant-status-") + company);
         if (!question.isEmpty()) {
             QTRY_COMPARE(screen.question(), question);
@@ -211,7 +214,7 @@ private slots:
         }
         if (sent.isEmpty()) {
             QTRY_VERIFY(!screen.find(QStringLiteral("confirm-dialog")));
-            QTest::qWait(0);
+            QVERIFY(!screen.model->saving());
             QVERIFY(screen.fixture.service.requests().isEmpty());
             return;
         }
@@ -243,8 +246,8 @@ private slots:
         QVERIFY(!screen.find(QStringLiteral("tenant-readonly-code")));
         screen.type(QStringLiteral("edit-name"), QStringLiteral(" 丙公司 "));
         screen.type(QStringLiteral("edit-nickname"), QStringLiteral("张三"));
-        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("edit-tenant_code"))->maxLength(), 64);
-        QCOMPARE(screen.find<QLineEdit>(QStringLiteral("edit-phone"))->maxLength(), 32);
+        QCOMPARE(screen.find<AppTextField>(QStringLiteral("edit-tenant_code"))->options().maxLength, std::optional<int>(64));
+        QCOMPARE(screen.find<AppTextField>(QStringLiteral("edit-phone"))->options().maxLength, std::optional<int>(32));
         screen.click(QStringLiteral("editor-save"));
         QWidget *account = nullptr;
         QTRY_VERIFY((account = screen.find(QStringLiteral("created-account-dialog"))));

@@ -199,6 +199,16 @@ private slots:
         QVERIFY(e.reports.isEmpty());
     }
 
+    void aDepartmentStoredTwiceShowsOneLine()
+    {
+        Editor e({assignment("2", "研发", "21", "工程师"), assignment("2", "研发"), assignment("3", "销售")});
+        QCOMPARE(e.editor->rowCount(), 2);
+        QCOMPARE(e.department(0)->selectedLabel(), QStringLiteral("总部 / 研发"));
+        QCOMPARE(e.position(0, QStringLiteral("2"))->selectedLabel(), QStringLiteral("工程师"));
+        QCOMPARE(e.department(1)->selectedLabel(), QStringLiteral("销售"));
+        QCOMPARE(draftsText(e.editor->drafts()), (QStringList{"2/21", "3/-"}));
+    }
+
     void unavailableDepartmentIsNotOfferedToOtherLines()
     {
         Editor e({assignment("9", "旧部门")});

@@ -4,6 +4,7 @@
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme.h"
 #include "support/task_runner.h"
+#include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
 #include "tenancy/ui/grouped_permissions_table.h"
@@ -183,18 +184,40 @@ private slots:
         QCOMPARE(shown.body()->height(), UserPermissionsDialog::bodyHeight);
     }
 
-    void lateReplyAfterClosingChangesNothing()
+    void closingDisposesTheViewModelAtOnce()
     {
-        Dialog shown(FakeService::envelope(sampleRoles()).delayed(150));
-        QPointer<UserPermissionsViewModel> model = shown.dialog->viewModel();
+        Dialog shown(FakeReply::stream(200, "application/json"));
+        const QPointer<UserPermissionsViewModel> model = shown.dialog->viewModel();
         QVERIFY(model->loading());
-        shown.close();
-        QVERIFY(!model || model->disposed());
-        QVERIFY(shown.fixture.service.waitForRequests(1));
-        QTest::qWait(300);
-        QVERIFY(!model || !model->data());
-        QCOMPARE(shown.window.toasts.size(), 0);
+        QVERIFY(shown.fixture.service.waitForStream());
+        QTest::mouseClick(shown.dialog->findChild<AppDialogHeader *>()->closeButton(), Qt::LeftButton);
+        // Still there (it goes with the dialog, later), but ended.
+        QVERIFY(model);
+        QVERIFY(model->disposed());
+        runTask(std::move(*shown.closed));
         QCOMPARE(shown.window.navigator->topRoute(), nullptr);
+    }
+
+    void aLateReplyAfterDisposalChangesNothing()
+    {
+        Dialog shown(FakeReply::stream(200, "application/json"));
+        const QPointer<UserPermissionsViewModel> model = shown.dialog->viewModel();
+        FakeStream *late = shown.fixture.service.waitForStream();
+        QVERIFY(late);
+        model->dispose();
+        Json envelope = Json::object();
+        envelope["code"] = 200;
+        envelope["data"] = sampleRoles();
+        late->write(QByteArray::fromStdString(envelope.dump()));
+        late->finish();
+        // A request sent after that reply was written is answered after it.
+        shown.fixture.answer("GET", QStringLiteral("/positions"), Json::array());
+        runTask(shown.fixture.repositories.directory()->list(DirectoryKind::Positions, true));
+        QVERIFY(model);
+        QVERIFY(!model->data());
+        QVERIFY(!shown.window.find<QWidget>(QStringLiteral("user-permissions-table")));
+        QCOMPARE(shown.window.toasts.size(), 0);
+        shown.close();
     }
 
     void manyRolesBuild()

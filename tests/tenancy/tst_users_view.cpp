@@ -296,6 +296,33 @@ private slots:
         QCOMPARE(screen.openRoutes(QStringLiteral("editor-dialog-route")), 1);
     }
 
+    void theEditorClosesWithItsList_data()
+    {
+        QTest::addColumn<bool>("confirming");
+        QTest::newRow("editor on top") << false;
+        QTest::newRow("a confirmation above the editor") << true;
+    }
+
+    void theEditorClosesWithItsList()
+    {
+        QFETCH(bool, confirming);
+        Screen screen(allUserCodes, true, true);
+        QTest::mouseClick(screen.find(QStringLiteral("user-edit-11")), Qt::LeftButton);
+        QTRY_VERIFY(screen.find(QStringLiteral("delete-user-account")));
+        if (confirming) {
+            QTest::mouseClick(screen.find(QStringLiteral("delete-user-account")), Qt::LeftButton);
+            QTRY_COMPARE(screen.openRoutes(QStringLiteral("confirm-dialog-route")), 1);
+        }
+        // The host replacing the page: the view model ends, then the view goes.
+        screen.world.model->dispose();
+        delete screen.view;
+        screen.view = nullptr;
+        QTRY_COMPARE(screen.openRoutes(QStringLiteral("editor-dialog-route")), 0);
+        QCOMPARE(screen.openRoutes(QStringLiteral("confirm-dialog-route")), 0);
+        screen.world.takeTargets();
+        QVERIFY(!screen.find(QStringLiteral("editor-save")));
+    }
+
     void statusAsksFirst()
     {
         Screen screen;

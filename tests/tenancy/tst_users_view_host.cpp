@@ -77,6 +77,26 @@ private slots:
         QTEST(host.targets().contains(QStringLiteral("GET /api/users")), "loads");
     }
 
+    void theHostsAccessRefreshFollowsAChangeOfTheOwnAccount_data()
+    {
+        QTest::addColumn<QByteArray>("userId");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("another user") << QByteArray("11") << 0;
+        QTest::newRow("own account") << QByteArray(viewerId) << 1;
+    }
+
+    void theHostsAccessRefreshFollowsAChangeOfTheOwnAccount()
+    {
+        QFETCH(QByteArray, userId);
+        Host host(allUserCodes);
+        host.fixture.answer("DELETE", QStringLiteral("/users/*"), FakeService::envelope());
+        auto *users = dynamic_cast<UsersViewModel *>(host.model.data());
+        QVERIFY(users);
+        runTask(users_page::initialize(*host.model));
+        QVERIFY(runTask(users->deleteUser(userEntry(userJson(userId.constData())))));
+        QTEST(host.refreshes, "refreshes");
+    }
+
     void viewShowsTheHeaderAndOutlivesDisposal()
     {
         Host host({userRead});

@@ -588,6 +588,23 @@ private slots:
         QVERIFY(targets.last().startsWith(QStringLiteral("GET /api/users?page=2&")));
     }
 
+    void pagesPastTheIntRangeAreSentWhole()
+    {
+        UsersWorld world;
+        world.fixture.service.on("GET", QStringLiteral("/api/users"), [](const RecordedRequest &request) {
+            const qint64 page = request.queryValue(QStringLiteral("page")).toLongLong();
+            return FakeService::envelope(pageOf(Json::array({userJson("11")}), qint64(30'000'000'000), page, 10));
+        });
+        world.start();
+        world.takeTargets();
+        const qint64 page = qint64(1) << 31;
+        runTask(world.model->goToPage(page));
+        QCOMPARE(world.model->page(), page);
+        const QStringList lists = listRequests(world.takeTargets());
+        QCOMPARE(lists.size(), 1);
+        QVERIFY2(lists.last().startsWith(QStringLiteral("GET /api/users?page=2147483648&")), qPrintable(lists.last()));
+    }
+
     void reorderWithoutAPageOrOutOfRangeDoesNothing()
     {
         UsersWorld world;

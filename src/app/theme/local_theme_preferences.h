@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvine::foundation {
@@ -21,8 +22,11 @@ class LocalThemePreferences
 public:
     //! `preferences` must outlive this.
     LocalThemePreferences(foundation::Preferences &preferences, const QString &environment);
+    ~LocalThemePreferences();
+    LocalThemePreferences(const LocalThemePreferences &) = delete;
+    LocalThemePreferences &operator=(const LocalThemePreferences &) = delete;
 
-    const QString &storageKey() const { return _key; }
+    const QString &storageKey() const { return _state->key; }
 
     //! Fails with the store's failure, and with a FormatFailure for a stored
     //! value that is not a truth value.
@@ -30,8 +34,19 @@ public:
     QCoro::Task<> writeLightMode(bool light);
 
 private:
-    foundation::Preferences &_preferences;
-    QString _key;
+    //! Shared with the queued steps; a step that starts once this is gone
+    //! touches nothing (a read answers none).
+    struct State
+    {
+        foundation::Preferences *preferences;
+        QString key;
+        bool alive = true;
+    };
+
+    static QCoro::Task<std::optional<bool>> readStep(std::shared_ptr<const State> state);
+    static QCoro::Task<> writeStep(std::shared_ptr<const State> state, bool light);
+
+    const std::shared_ptr<State> _state;
     foundation::SerialQueue _queue;
 };
 

@@ -105,7 +105,10 @@ QCoro::Task<> DesktopWindowController::save()
     _saveTimer.cancel();
     if (_disposed)
         return _saves.run<void>([] { return noStep(); });
-    return _saves.run<void>([this] { return saveStep(); });
+    // A step waits for the one before it, which may outlast this controller.
+    return _saves.run<void>([self = QPointer<DesktopWindowController>(this)] {
+        return self ? self->saveStep() : noStep();
+    });
 }
 
 QCoro::Task<> DesktopWindowController::saveStep()

@@ -34,8 +34,12 @@ void PushedModulePage::sync()
 {
     const authorization::AccessSnapshot *snapshot =
         _workspace && _session && _session->snapshot() ? &*_session->snapshot() : nullptr;
+    // The root pops every route on a change of rights before this page hears of it: a popped page only waits
+    // for its deletion, and a host built now would load for nothing.
+    const foundation::NavigatorRoute *route = foundation::NavigatorRoute::enclosing(this);
+    const bool closing = route && !route->isActive();
     const std::optional<authorization::ProductModule> module =
-        snapshot ? readableWorkspaceModule(*snapshot, _code) : std::nullopt;
+        snapshot && !closing ? readableWorkspaceModule(*snapshot, _code) : std::nullopt;
     if (!module) {
         // Nothing is shown until the root closes the page.
         _capabilities.reset();

@@ -481,11 +481,6 @@ QWidget *WorkspacePage::groupContent(const AccessSnapshot &snapshot, const Works
         return nullptr;
     }
 
-    QList<WorkspaceMenu> others;
-    for (const WorkspaceMenu &entry : pages) {
-        if (entry.code == page.code || !codes.contains(entry.code))
-            others.append(entry);
-    }
     QStringList labels;
     for (const WorkspaceMenu &sibling : std::as_const(siblings))
         labels.append(sibling.menuPath.isEmpty() ? sibling.label : sibling.menuPath.last());
@@ -498,7 +493,8 @@ QWidget *WorkspacePage::groupContent(const AccessSnapshot &snapshot, const Works
     controller->setIndex(index);
     const AccessSnapshot captured = snapshot;
     // Each tab's page has its own header row over the shared tab index.
-    auto builder = [this, captured, siblings, others, labels, controller, choose](int i, QWidget *parent) -> QWidget * {
+    auto builder = [this, captured, siblings, pages, codes, labels, controller, choose](int i,
+                                                                                      QWidget *parent) -> QWidget * {
         auto *header = new QWidget;
         header->setObjectName(QStringLiteral("workspace-tab-header"));
         auto *row = new foundation::FlowLayout(header, 16, 16);
@@ -511,6 +507,12 @@ QWidget *WorkspacePage::groupContent(const AccessSnapshot &snapshot, const Works
                 choose(siblings[tapped].code);
         });
         row->addWidget(tabs);
+        // Each tab's path leads to its own page: the group's pages without the other tabs.
+        QList<WorkspaceMenu> others;
+        for (const WorkspaceMenu &entry : pages) {
+            if (entry.code == siblings[i].code || !codes.contains(entry.code))
+                others.append(entry);
+        }
         if (others.size() > 1)
             row->addWidget(workspacePathNavigation(siblings[i], others, choose));
         return modulePage(captured, siblings[i].code, header, parent);

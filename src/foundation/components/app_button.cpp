@@ -97,8 +97,11 @@ AppButton::AppButton(Presentation presentation, const QString &text, const QStri
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!_action)
             return;
+        // A copy runs: the action may set a new one on this button (a cell re-synced by the dialog it calls),
+        // which would destroy the running closure.
+        const auto action = _action;
         try {
-            _action();
+            action();
         } catch (const std::exception &failure) {
             qCWarning(lcFoundation) << "button action failed:" << failure.what();
         } catch (...) {

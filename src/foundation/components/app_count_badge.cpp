@@ -53,10 +53,17 @@ void AppCountBadge::attachTo(QWidget *child)
         return;
     if (_child)
         _child->removeEventFilter(this);
+    disconnect(_childGone);
     _child = child;
     if (child) {
         setParent(child->parentWidget());
         child->installEventFilter(this);
+        // The badge means nothing without its child: it goes with it rather than staying over an empty place
+        // (or, hidden, in a parent whose content is replaced over and over).
+        _childGone = connect(child, &QObject::destroyed, this, [this] {
+            hide();
+            deleteLater();
+        });
     }
     sync();
 }

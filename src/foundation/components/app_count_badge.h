@@ -26,7 +26,8 @@ public:
     qreal badgeSize() const { return _size; }
     //! Down from the child's top edge (y) and in from its right edge (x).
     void setOffset(QPoint offset);
-    //! Puts the badge over `child`, as its sibling; null detaches it.
+    //! Puts the badge over `child`, as its sibling; null detaches it. An
+    //! attached badge hides when its child is destroyed and is deleted later.
     void attachTo(QWidget *child);
     QWidget *child() const { return _child; }
 
@@ -46,6 +47,7 @@ private:
     qreal _size = 14;
     QPoint _offset{0, 2};
     QPointer<QWidget> _child;
+    QMetaObject::Connection _childGone;
 };
 
 } // namespace quorvine::foundation

@@ -94,7 +94,8 @@ QString AppSearchField::text() const
 
 void AppSearchField::setText(const QString &text)
 {
-    _field->setText(_options.maxLength ? text.left(*_options.maxLength) : text);
+    // As in every kit field, the limit holds for typing: a text given by the screen shows whole.
+    _field->setText(text);
     sync();
 }
 

@@ -162,8 +162,6 @@ void AppTextField::buildEditor()
         edit->setEchoMode(_options.obscureText ? QLineEdit::Password : QLineEdit::Normal);
         edit->setAlignment((_options.textAlign & Qt::AlignHorizontal_Mask) | vertical);
         edit->setInputMethodHints(hintsFor(kind, _options));
-        if (_options.maxLength)
-            edit->setMaxLength(*_options.maxLength);
         if (_options.cursorColor)
             edit->setCaretColor(*_options.cursorColor);
         connect(edit, &QLineEdit::textEdited, this, [this] { edited(); });
@@ -186,8 +184,6 @@ void AppTextField::buildEditor()
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->document()->setDocumentMargin(0);
-        if (_options.maxLength)
-            _options.inputFormatters.append(lengthLimitFormatter(*_options.maxLength));
         connect(edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!_applying)
                 edited();
@@ -201,6 +197,10 @@ void AppTextField::buildEditor()
         edit->installEventFilter(this);
         edit->viewport()->installEventFilter(this);
     }
+    // The limit is a formatter rather than QLineEdit's own, which cuts a surrogate pair in half and shortens a
+    // longer text set from outside.
+    if (_options.maxLength)
+        _options.inputFormatters.append(lengthLimitFormatter(*_options.maxLength));
     QWidget *input = editor();
     input->setObjectName(objectName());
     input->installEventFilter(this);

@@ -65,7 +65,7 @@ public:
     //! Mounted and its route is the navigator's current route.
     bool active() const;
 
-    //! Step 4 of navigation: the label of an arrow and whether it moves.
+    //! Where an arrow leads: its label and whether it moves.
     struct Navigation
     {
         QString label;

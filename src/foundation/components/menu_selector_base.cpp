@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -610,6 +611,7 @@ void MenuSelectorBase::openMenu()
         _popup->setOutsideTap(AnchoredPopup::OutsideTap::Consume);
         connect(_popup, &AnchoredPopup::closed, this, [this] {
             _rows.clear();
+            _shownItems.clear();
             _header = nullptr;
             if (!hasFocus() && isVisible())
                 setFocus(Qt::PopupFocusReason);
@@ -714,6 +716,7 @@ void MenuSelectorBase::buildMenu()
     };
 
     _rows.clear();
+    _shownItems.clear();
     _header = nullptr;
     if (const int header = headerIndex(); header >= 0) {
         const QPointer<MenuSelectorBase> self(this);
@@ -761,9 +764,11 @@ void MenuSelectorBase::buildMenu()
         row->setFixedSize(rowSize);
         row->setEnabled(canOpen());
         row->setProperty("menuSelectorIndex", index);
+        _shownItems.append(_items.at(index));
         row->setProperty("menuSelectorSelected", selected);
         row->installEventFilter(this);
-        connect(row, &QAbstractButton::clicked, this, [this, index] { choose(index); });
+        const int shown = static_cast<int>(_shownItems.size()) - 1;
+        connect(row, &QAbstractButton::clicked, this, [this, shown] { choose(shown); });
         rows->addWidget(row);
         _rows.append(row);
     }
@@ -823,13 +828,21 @@ QList<QAbstractButton *> MenuSelectorBase::rows() const
     return list;
 }
 
-void MenuSelectorBase::choose(int index)
+void MenuSelectorBase::choose(int shownIndex)
 {
-    if (index < 0 || index >= _items.size() || !canOpen())
+    if (shownIndex < 0 || shownIndex >= _shownItems.size() || !canOpen())
         return;
-    const QVariant value = _items.at(index).value;
+    // The items may have changed under the open menu (its close waits for the next turn): a row chooses the
+    // item it shows, and nothing once that item has left the list.
+    const MenuSelectorItem shown = _shownItems.at(shownIndex);
+    const bool listed = std::any_of(_items.cbegin(), _items.cend(), [&](const MenuSelectorItem &item) {
+        return item.label == shown.label && equalValues(item.value, shown.value);
+    });
+    const QVariant value = shown.value;
     const auto onChanged = _onChanged;
     closeMenu();
+    if (!listed)
+        return;
     try {
         onChanged(value);
     } catch (const std::exception &failure) {
@@ -853,7 +866,7 @@ bool MenuSelectorBase::eventFilter(QObject *watched, QEvent *event)
                     _scroll->ensureWidgetVisible(list.at(action.row), 0, 0);
                 return true;
             case MenuRowKey::Action::Choose:
-                choose(row->property("menuSelectorIndex").toInt());
+                choose(static_cast<int>(position));
                 return true;
             case MenuRowKey::Action::Close:
                 closeMenu();

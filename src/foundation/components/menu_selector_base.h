@@ -119,7 +119,8 @@ private:
     void buildMenu();
     void refreshOpenMenu();
     void closeSoon();
-    void choose(int index);
+    //! \a shownIndex counts the rows of the open menu, in the order they were built.
+    void choose(int shownIndex);
 
     QString _label;
     int _width = 0;
@@ -142,6 +143,7 @@ private:
     QPointer<QScrollArea> _scroll;
     QPointer<QWidget> _header;
     QList<QPointer<QAbstractButton>> _rows;
+    QList<MenuSelectorItem> _shownItems;
     bool _closeQueued = false;
     bool _syncPending = false;
     bool _syncedLight = true;

@@ -1,5 +1,7 @@
 #include "foundation/components/text_input_formatter.h"
 
+#include <algorithm>
+
 namespace quorvine::foundation {
 
 TextInputFormatter digitsOnlyFormatter()
@@ -27,14 +29,19 @@ TextInputFormatter digitsOnlyFormatter()
 TextInputFormatter lengthLimitFormatter(int maximum)
 {
     return [maximum](const TextEditValue &before, const TextEditValue &after) {
-        if (maximum < 0 || after.text.size() <= maximum)
+        // An edit that does not lengthen the text stands, also in a text that came in over the limit.
+        if (maximum < 0 || after.text.size() <= maximum || after.text.size() <= before.text.size())
             return after;
-        if (before.text.size() == maximum && before.collapsed())
+        if (before.text.size() >= maximum && before.collapsed())
             return before;
+        // Never half a surrogate pair: an emoji that does not fit whole is left out.
+        qsizetype kept = maximum;
+        if (kept > 0 && after.text.at(kept - 1).isHighSurrogate())
+            --kept;
         TextEditValue cut;
-        cut.text = after.text.left(maximum);
-        cut.selectionStart = std::min<int>(after.selectionStart, maximum);
-        cut.selectionEnd = std::min<int>(after.selectionEnd, maximum);
+        cut.text = after.text.left(kept);
+        cut.selectionStart = std::min<int>(after.selectionStart, static_cast<int>(kept));
+        cut.selectionEnd = std::min<int>(after.selectionEnd, static_cast<int>(kept));
         return cut;
     };
 }

@@ -24,9 +24,12 @@ using TextInputFormatter = std::function<TextEditValue(const TextEditValue &befo
 //! Drops every character that is not a decimal digit 0-9, keeping the caret
 //! after the same kept characters.
 TextInputFormatter digitsOnlyFormatter();
-//! At most `maximum` characters: an edit that would go past it is refused
-//! when the field already held `maximum` characters with a collapsed caret,
-//! otherwise cut to its first `maximum` characters.
+//! At most `maximum` characters, counted in UTF-16 units: an edit that
+//! would go past it is refused when the field already held `maximum` or
+//! more with a collapsed caret, otherwise cut to its first `maximum` units,
+//! one fewer where the cut would split a surrogate pair. An edit that does
+//! not lengthen the text always stands, so a text set from outside that is
+//! already longer shows whole and can be shortened.
 TextInputFormatter lengthLimitFormatter(int maximum);
 
 } // namespace quorvine::foundation

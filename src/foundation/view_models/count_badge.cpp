@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace quorvine::foundation {
 
 CountBadge::CountBadge(QObject *parent)
@@ -25,7 +27,12 @@ QCoro::Task<> CountBadge::refresh()
         // The badge is a hint: a failed read keeps the last count.
         co_return;
     }
-    if (!self || disposed() || generation != _generation || value == _count)
+    if (!self || disposed() || generation != _generation)
+        co_return;
+    // A negative count from the service means nothing to do; taken as it is, it would cancel the counts it is
+    // summed with.
+    value = std::max<qint64>(value, 0);
+    if (value == _count)
         co_return;
     _count = value;
     notifyListeners();

@@ -11,7 +11,7 @@ namespace quorvine::foundation {
 
 //! A count shown as a sidebar badge, read from the service: it starts at 0,
 //! changes only when the newest read answers another value, and never shows a
-//! failure (a failed read keeps the count). Subclasses say where the count
+//! failure (a failed read keeps the count); a negative read counts as 0. Subclasses say where the count
 //! comes from and when it is read again.
 class CountBadge : public DisposeGuard
 {

@@ -167,7 +167,7 @@ QCoro::Task<> TenancyApiService::deleteRole(DomainId id)
     co_await std::move(reply);
 }
 
-QCoro::Task<PageResult<RoleUserEntry>> TenancyApiService::roleUsers(DomainId roleId, QString keyword, int page,
+QCoro::Task<PageResult<RoleUserEntry>> TenancyApiService::roleUsers(DomainId roleId, QString keyword, qint64 page,
                                                                     int pageSize)
 {
     Json query = Json::object();
@@ -230,7 +230,7 @@ QCoro::Task<QList<PermissionModule>> TenancyApiService::permissionModules(Domain
 
 // -- companies and modules ---------------------------------------------------
 
-QCoro::Task<PageResult<TenantEntry>> TenancyApiService::tenants(QString keyword, int page, int pageSize)
+QCoro::Task<PageResult<TenantEntry>> TenancyApiService::tenants(QString keyword, qint64 page, int pageSize)
 {
     Json query = Json::object();
     query["page"] = page;

@@ -32,7 +32,7 @@ struct UserListQuery
     std::optional<foundation::DomainId> departmentId;
     //! Sent as `name` once trimmed, and only when something is left.
     QString keyword;
-    int page = 1;
+    qint64 page = 1;
     int pageSize = 10;
     std::optional<foundation::DomainId> positionId;
     //! Order by staff number: none for the service's order, true ascending, false descending.
@@ -92,7 +92,7 @@ public:
     //! DELETE "/roles/{id}".
     QCoro::Task<> deleteRole(foundation::DomainId id);
     //! GET "/roles/{id}/users": page, page_size, name.
-    QCoro::Task<PageResult<RoleUserEntry>> roleUsers(foundation::DomainId roleId, QString keyword, int page,
+    QCoro::Task<PageResult<RoleUserEntry>> roleUsers(foundation::DomainId roleId, QString keyword, qint64 page,
                                                      int pageSize);
     //! PUT "/roles/{roleId}/users/{userId}" with {bound}.
     QCoro::Task<> setRoleUserBinding(foundation::DomainId roleId, foundation::DomainId userId, bool bound);
@@ -108,7 +108,7 @@ public:
 
     // -- companies and modules -----------------------------------------------
     //! GET "/platform/tenants": page, page_size, name.
-    QCoro::Task<PageResult<TenantEntry>> tenants(QString keyword, int page, int pageSize);
+    QCoro::Task<PageResult<TenantEntry>> tenants(QString keyword, qint64 page, int pageSize);
     //! POST "/platform/tenants"; the reply holds {administrator: {user: {...}}}.
     QCoro::Task<CreatedAccount> createTenant(foundation::Json body);
     //! PUT "/platform/tenants/{id}" with {name} exactly as handed in (not trimmed).

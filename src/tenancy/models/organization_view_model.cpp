@@ -102,11 +102,17 @@ QCoro::Task<> OrganizationViewModel::initialize()
 QCoro::Task<> OrganizationViewModel::refresh()
 {
     _departments.clear();
-    return ResourceViewModel::refresh();
+    return reloadKeepingCache();
 }
 
 QCoro::Task<> OrganizationViewModel::reloadKeepingCache()
 {
+    // Without READ the screen shows its notice: a tab, a search or a change still moves the state, but nothing
+    // is asked of the service (it would answer 403 and force an access refresh).
+    if (!canRead()) {
+        notifyListeners();
+        return nothing();
+    }
     return ResourceViewModel::refresh();
 }
 

@@ -192,6 +192,9 @@ QCoro::Task<bool> ProfileViewModel::save()
     _emailError.reset();
     if (nickname && (nickname->isEmpty() || nickname->size() > nicknameLimit))
         _nicknameError = QStringLiteral("昵称须为 1～32 个字符");
+    else if (nickname && !nickname->isValidUtf16())
+        // Half a surrogate pair has no UTF-8 form: the body would carry "?" in its place.
+        _nicknameError = QStringLiteral("昵称含有无法识别的字符");
     if (phone)
         _phoneError = optionalPhoneError(*phone);
     if (email)

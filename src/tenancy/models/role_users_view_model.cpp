@@ -39,7 +39,7 @@ QStringList RoleUsersViewModel::readPermissions() const
 
 QCoro::Task<RoleUsersViewModel::Page> RoleUsersViewModel::fetch()
 {
-    return _roles->users(_role.id, _keyword, static_cast<int>(page()), pageSize());
+    return _roles->users(_role.id, _keyword, page(), pageSize());
 }
 
 QCoro::Task<> RoleUsersViewModel::search(QString text)

@@ -100,15 +100,6 @@ void TenantGrantsViewModel::requireEditable(const ModuleOption &module) const
         throw ApiFailure(QStringLiteral("此模块授权不可修改"));
 }
 
-QCoro::Task<bool> TenantGrantsViewModel::save(ModuleOption module, GrantDraft draft)
-{
-    Action action = [repository = _repository, companyId = _tenant.id, moduleId = module.id,
-                     draft = std::move(draft), onChanged = _onChanged] {
-        return saveGrant(repository, companyId, moduleId, draft, onChanged);
-    };
-    return mutate(std::move(action));
-}
-
 QCoro::Task<> TenantGrantsViewModel::saveGrant(std::shared_ptr<TenantRepository> repository, DomainId companyId,
                                                DomainId moduleId, GrantDraft draft, OnChanged onChanged)
 {

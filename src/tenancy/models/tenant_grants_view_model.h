@@ -80,7 +80,6 @@ protected:
 
 private:
     void requireEditable(const ModuleOption &module) const;
-    QCoro::Task<bool> save(ModuleOption module, GrantDraft draft);
     static QCoro::Task<GrantData> load(std::shared_ptr<TenantRepository> repository, foundation::DomainId id);
     static QCoro::Task<> saveGrant(std::shared_ptr<TenantRepository> repository, foundation::DomainId companyId,
                                    foundation::DomainId moduleId, GrantDraft draft, OnChanged onChanged);

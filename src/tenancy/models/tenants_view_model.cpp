@@ -66,7 +66,7 @@ bool TenantsViewModel::canReorder() const
 
 QCoro::Task<TenantsViewModel::Page> TenantsViewModel::fetch()
 {
-    return _repository->list(_keyword.trimmed(), static_cast<int>(page()), pageSize());
+    return _repository->list(_keyword.trimmed(), page(), pageSize());
 }
 
 QCoro::Task<> TenantsViewModel::search(QString keyword)
@@ -92,7 +92,7 @@ QCoro::Task<bool> TenantsViewModel::reorder(int from, int to)
         return []() -> QCoro::Task<bool> { co_return false; }();
     const QPointer<TenantsViewModel> self(this);
     ReorderController<TenantEntry>::Save save = [repository = _repository, keyword = _keyword.trimmed(),
-                                                 page = static_cast<int>(shown->page()),
+                                                 page = shown->page(),
                                                  size = static_cast<int>(shown->pageSize())](
                                                     QList<DomainId> previousIds, QList<DomainId> orderedIds) {
         return repository->reorder(keyword, page, size, std::move(previousIds), std::move(orderedIds));

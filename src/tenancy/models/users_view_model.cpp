@@ -144,7 +144,7 @@ UserListQuery UsersViewModel::query() const
     UserListQuery query;
     query.departmentId = _departmentId;
     query.keyword = _keyword;
-    query.page = static_cast<int>(page());
+    query.page = page();
     query.pageSize = pageSize();
     query.positionId = _positionId;
     query.staffNoAscending = _staffNoAscending;
@@ -330,7 +330,7 @@ QCoro::Task<bool> UsersViewModel::reorder(qsizetype from, qsizetype to)
         return refused();
     // The page the rows were dragged on, with the filters it was listed with.
     UserListQuery list = query();
-    list.page = static_cast<int>(shown->page());
+    list.page = shown->page();
     list.pageSize = static_cast<int>(shown->pageSize());
     const std::shared_ptr<UserRepository> users = _users;
     foundation::ReorderController<UserEntry>::Save save = [users, list](QList<DomainId> previousIds,
@@ -410,11 +410,6 @@ QCoro::Task<QList<RoleOption>> UsersViewModel::visibleOf(QPointer<UsersViewModel
     const bool showAll = self && self->_rules.superAdministrator();
     QList<RoleOption> options = co_await std::move(load);
     co_return visibleFor(showAll, std::move(options));
-}
-
-QList<RoleOption> UsersViewModel::visibleRoleOptions(QList<RoleOption> options) const
-{
-    return visibleFor(_rules.superAdministrator(), std::move(options));
 }
 
 QCoro::Task<> UsersViewModel::refreshAfterChange(std::optional<DomainId> userId)

@@ -123,9 +123,6 @@ public:
                                                         OrderedSet<foundation::DomainId> roleIds, bool profileEditable,
                                                         std::optional<OrderedSet<foundation::DomainId>> changedRoleIds);
 
-    //! Shown to every viewer but a super administrator only when the user holds it.
-    QList<RoleOption> visibleRoleOptions(QList<RoleOption> options) const;
-
 protected:
     QStringList readPermissions() const override { return {UserCapabilities::userRead}; }
     const authorization::AccessSnapshot &access() const override { return _access; }

@@ -11,12 +11,15 @@
 #include "foundation/failure.h"
 #include "foundation/ui/flow_layout.h"
 #include "foundation/ui/form_scope.h"
+#include "foundation/ui/navigator_route.h"
+#include "foundation/ui/root_navigator.h"
 #include "tenancy/ui/lined_box.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvine::tenancy {
@@ -409,9 +412,32 @@ QCoro::Task<> EditorDialog::runSave(QPointer<EditorDialog> self)
     closeAppDialog(self, true);
 }
 
+void EditorDialog::closeWith(QObject *list)
+{
+    if (!list)
+        return;
+    connect(list, &QObject::destroyed, this, [this] {
+        // On the next turn: the list is in its destructor now, and closing resumes whoever awaits the dialog.
+        QTimer::singleShot(0, this, [this] {
+            const QPointer<NavigatorRoute> route = NavigatorRoute::enclosing(this);
+            const QPointer<RootNavigator> navigator = route ? route->navigator() : nullptr;
+            if (!navigator)
+                return;
+            // A confirmation the editor opened stands above it and goes first.
+            while (route && route->isActive() && !navigator->isCurrent(route)) {
+                if (!navigator->pop())
+                    return;
+            }
+            if (route && navigator)
+                navigator->popRoute(route);
+        });
+    });
+}
+
 QCoro::Task<std::optional<bool>> showEditorDialog(QWidget *context, EditorDialogOptions options)
 {
     auto *dialog = new EditorDialog(std::move(options));
+    dialog->closeWith(context);
     const QPointer<EditorDialog> guard(dialog);
     AppDialogSettings settings;
     settings.key = QStringLiteral("editor-dialog-route");

@@ -84,6 +84,9 @@ public:
     void setSaveEnabled(bool enabled);
     //! Drops the texts, disposes the view model, then calls `onDispose`; once.
     void dispose();
+    //! Closes the dialog, with whatever stands above it, once `list` is destroyed: the editor works on the
+    //! list's view models, and a save with them gone would do nothing.
+    void closeWith(QObject *list);
 
     foundation::AppDialogHeader *header() const { return _header; }
     foundation::DialogActionButton *saveButton() const { return _save; }
@@ -126,7 +129,7 @@ private:
 
 //! Opens `options` as a modal editor dialog: true after a successful save,
 //! false when closed with the header's close control, none when dismissed by
-//! a click outside it.
+//! a click outside it or when `context` (the list it edits) is destroyed.
 QCoro::Task<std::optional<bool>> showEditorDialog(QWidget *context, EditorDialogOptions options);
 
 } // namespace quorvine::tenancy

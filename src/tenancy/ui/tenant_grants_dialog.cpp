@@ -216,11 +216,6 @@ void TenantGrantsDialog::fitHeight()
     _body->setFixedHeight(height);
 }
 
-void TenantGrantsDialog::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-}
-
 bool TenantGrantsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _watchedWindow && event->type() == QEvent::Resize)

@@ -55,7 +55,6 @@ public:
                             const std::optional<ModuleGrant> &grant, GrantTimeField field);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

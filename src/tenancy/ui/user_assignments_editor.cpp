@@ -96,8 +96,15 @@ UserAssignmentsEditor::UserAssignmentsEditor(OrganizationOptions options, QList<
     _lines->setSpacing(rowGap);
     column->addLayout(_lines);
 
-    for (const UserAssignment &assignment : std::as_const(_initial))
+    // One line per department: a user stored with a department twice keeps its first assignment there, as a
+    // line offers no department another line holds (two lines of one department would both show blank).
+    QSet<foundation::DomainId> shown;
+    for (const UserAssignment &assignment : std::as_const(_initial)) {
+        if (shown.contains(assignment.departmentId))
+            continue;
+        shown.insert(assignment.departmentId);
         addRow(assignment.departmentId, assignment.positionId);
+    }
     refresh();
 }
 

@@ -178,9 +178,8 @@ private:
             _layout->addWidget(line);
         }
         if (const std::optional<QList<RoleOption>> &roles = _editor->roleOptions()) {
-            if (!_rolesBox || _rolesFor != *roles) {
-                if (_rolesBox)
-                    _rolesBox->deleteLater();
+            // Role options arrive once: the retry shows only after a failed load, which leaves none.
+            if (!_rolesBox) {
                 _rolesBox = new QWidget;
                 _rolesBox->setObjectName(QStringLiteral("user-editor-roles"));
                 auto *box = new QVBoxLayout(_rolesBox);
@@ -191,7 +190,6 @@ private:
                         editor->setRoleIds(std::move(ids));
                 });
                 box->addWidget(_roles);
-                _rolesFor = *roles;
             }
             _roles->setChangesEnabled(_editor->canAssignRoles() && !busy);
             _layout->addWidget(_rolesBox);
@@ -217,7 +215,6 @@ private:
     QPointer<UserAssignmentsEditor> _assignments;
     QPointer<QWidget> _rolesBox;
     QPointer<UserRolesField> _roles;
-    QList<RoleOption> _rolesFor;
     bool _busy = false;
 };
 
@@ -272,6 +269,14 @@ QCoro::Task<> deleteAccount(QPointer<UsersViewModel> users, QPointer<QWidget> di
         throw ApiFailure(error && !error->isEmpty() ? *error : QStringLiteral("账号注销失败，请重试"));
     }
     closeAppDialog(dialog, true);
+}
+
+QCoro::Task<QList<UserRoleEntry>> rolePermissionsOf(QPointer<UsersViewModel> model, DomainId id)
+{
+    if (!model)
+        throw StateFailure(QStringLiteral("页面已关闭"));
+    auto loading = model->rolePermissions(id);
+    co_return co_await std::move(loading);
 }
 
 } // namespace
@@ -603,12 +608,7 @@ QWidget *UsersView::buildCell(const UserEntry &user, int column) const
             if (!self || !model)
                 return;
             detach(showUserPermissions(self, user.nickname,
-                                       [model, id = user.id]() -> QCoro::Task<QList<UserRoleEntry>> {
-                                           if (!model)
-                                               throw StateFailure(QStringLiteral("页面已关闭"));
-                                           auto loading = model->rolePermissions(id);
-                                           co_return co_await std::move(loading);
-                                       }),
+                                       [model, id = user.id] { return rolePermissionsOf(model, id); }),
                    "user permissions");
         });
         permissions->setObjectName(QStringLiteral("user-permissions-") + user.id.value());
@@ -753,6 +753,7 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
         }
 
         auto *dialog = new EditorDialog(std::move(options));
+        dialog->closeWith(self.data());
         const QPointer<EditorDialog> dialogGuard(dialog);
         *shownDialog = dialog;
         extras->setDialog(dialog);

@@ -41,7 +41,7 @@ QCoro::Task<> RemoteRoleRepository::remove(DomainId id)
     return _service->deleteRole(std::move(id));
 }
 
-QCoro::Task<PageResult<RoleUserEntry>> RemoteRoleRepository::users(DomainId roleId, QString keyword, int page,
+QCoro::Task<PageResult<RoleUserEntry>> RemoteRoleRepository::users(DomainId roleId, QString keyword, qint64 page,
                                                                    int pageSize)
 {
     return _service->roleUsers(std::move(roleId), std::move(keyword), page, pageSize);

@@ -18,7 +18,7 @@ public:
     QCoro::Task<> create(RoleDraft draft) override;
     QCoro::Task<> update(foundation::DomainId id, RoleDraft draft) override;
     QCoro::Task<> remove(foundation::DomainId id) override;
-    QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId roleId, QString keyword, int page,
+    QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId roleId, QString keyword, qint64 page,
                                                  int pageSize) override;
     QCoro::Task<> setUserBinding(foundation::DomainId roleId, foundation::DomainId userId, bool bound) override;
     QCoro::Task<> assignPermissions(foundation::DomainId id, OrderedSet<QString> codes) override;

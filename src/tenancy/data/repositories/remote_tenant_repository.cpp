@@ -22,7 +22,7 @@ RemoteTenantRepository::RemoteTenantRepository(std::shared_ptr<TenancyApiService
 {
 }
 
-QCoro::Task<PageResult<TenantEntry>> RemoteTenantRepository::list(QString keyword, int page, int pageSize)
+QCoro::Task<PageResult<TenantEntry>> RemoteTenantRepository::list(QString keyword, qint64 page, int pageSize)
 {
     return _service->tenants(std::move(keyword), page, pageSize);
 }
@@ -58,7 +58,7 @@ QCoro::Task<> RemoteTenantRepository::remove(DomainId id)
     return _service->deleteTenant(std::move(id));
 }
 
-QCoro::Task<> RemoteTenantRepository::reorder(QString keyword, int page, int pageSize, QList<DomainId> previousIds,
+QCoro::Task<> RemoteTenantRepository::reorder(QString keyword, qint64 page, int pageSize, QList<DomainId> previousIds,
                                               QList<DomainId> orderedIds)
 {
     Json body = Json::object();

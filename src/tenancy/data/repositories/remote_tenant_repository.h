@@ -14,12 +14,12 @@ class RemoteTenantRepository final : public TenantRepository
 public:
     explicit RemoteTenantRepository(std::shared_ptr<TenancyApiService> service);
 
-    QCoro::Task<PageResult<TenantEntry>> list(QString keyword, int page, int pageSize) override;
+    QCoro::Task<PageResult<TenantEntry>> list(QString keyword, qint64 page, int pageSize) override;
     QCoro::Task<CreatedAccount> create(TenantDraft draft) override;
     QCoro::Task<> update(foundation::DomainId id, QString name) override;
     QCoro::Task<> setStatus(foundation::DomainId id, QString status) override;
     QCoro::Task<> remove(foundation::DomainId id) override;
-    QCoro::Task<> reorder(QString keyword, int page, int pageSize, QList<foundation::DomainId> previousIds,
+    QCoro::Task<> reorder(QString keyword, qint64 page, int pageSize, QList<foundation::DomainId> previousIds,
                           QList<foundation::DomainId> orderedIds) override;
     QCoro::Task<QList<ModuleGrant>> grants(foundation::DomainId companyId) override;
     QCoro::Task<QList<ModuleOption>> modules(foundation::DomainId companyId) override;

@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<> update(foundation::DomainId id, RoleDraft draft) = 0;
     virtual QCoro::Task<> remove(foundation::DomainId id) = 0;
     //! One page of the users that are, or could be, members of the role.
-    virtual QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId roleId, QString keyword, int page,
+    virtual QCoro::Task<PageResult<RoleUserEntry>> users(foundation::DomainId roleId, QString keyword, qint64 page,
                                                          int pageSize) = 0;
     virtual QCoro::Task<> setUserBinding(foundation::DomainId roleId, foundation::DomainId userId, bool bound) = 0;
     //! Replaces the role's permission codes, sent in the set's order.

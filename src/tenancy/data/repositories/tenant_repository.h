@@ -20,7 +20,7 @@ class TenantRepository
 public:
     virtual ~TenantRepository() = default;
 
-    virtual QCoro::Task<PageResult<TenantEntry>> list(QString keyword, int page, int pageSize) = 0;
+    virtual QCoro::Task<PageResult<TenantEntry>> list(QString keyword, qint64 page, int pageSize) = 0;
     //! Creates the company with its first administrator.
     virtual QCoro::Task<CreatedAccount> create(TenantDraft draft) = 0;
     //! Renames the company; the name is sent exactly as handed in.
@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<> setStatus(foundation::DomainId id, QString status) = 0;
     virtual QCoro::Task<> remove(foundation::DomainId id) = 0;
     //! Saves a dragged order of the page on screen (its keyword, page and size).
-    virtual QCoro::Task<> reorder(QString keyword, int page, int pageSize, QList<foundation::DomainId> previousIds,
+    virtual QCoro::Task<> reorder(QString keyword, qint64 page, int pageSize, QList<foundation::DomainId> previousIds,
                                   QList<foundation::DomainId> orderedIds) = 0;
     virtual QCoro::Task<QList<ModuleGrant>> grants(foundation::DomainId companyId) = 0;
     //! The modules the company may be granted.
