@@ -10,10 +10,12 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -165,3 +167,40 @@ void BM_OrderModulesByName(benchmark::State &state)
         });
 }
 BENCHMARK(BM_OrderModulesByName)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Sorting 2,000 module names the first time, against sorting the same names
+// again: the readings are kept, so the second sort is mostly comparing.
+// Every iteration makes names the converter has never seen.
+void BM_SortModuleNamesAgain(benchmark::State &state)
+{
+    constexpr int nameCount = 2000;
+    benchmark::DoNotOptimize(tenancy::moduleNameInitial(QStringLiteral("预热")));
+    quint32 seed = 1;
+    double firstTotal = 0;
+    double againTotal = 0;
+    for (auto _ : state) {
+        QRandomGenerator random(seed++);
+        QStringList names;
+        for (int i = 0; i < nameCount; ++i) {
+            QString name;
+            const int length = 2 + int(random.bounded(3u));
+            for (int c = 0; c < length; ++c)
+                name.append(QChar(char16_t(0x4E00 + random.bounded(0x9FA5u - 0x4E00u))));
+            names.append(name + QStringLiteral("管理"));
+        }
+        const auto sort = [&names] {
+            const QList<QString> result = tenancy::orderModulesByName(names, [](const QString &name) { return name; });
+            benchmark::DoNotOptimize(result.size());
+        };
+        const double first = secondsOf(sort);
+        const double again = secondsOf(sort);
+        firstTotal += first;
+        againTotal += again;
+        state.SetIterationTime(first);
+    }
+    const double runs = double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["ms_first_sort"] = firstTotal / runs * 1000;
+    state.counters["ms_second_sort"] = againTotal / runs * 1000;
+    state.counters["x_first_sort"] = firstTotal > 0 ? againTotal / firstTotal : 0;
+}
+BENCHMARK(BM_SortModuleNamesAgain)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -16,9 +16,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QHash>
+
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace quorvine;
@@ -60,28 +63,47 @@ private:
     QList<DirectoryEntry> _departments;
 };
 
-//! `count` departments in a tree: each new one hangs below an earlier one
-//! unless that would make it deeper than six levels.
+//! `count` departments in a tree up to six levels deep: each new one hangs
+//! below an earlier one picked at random (the same every run), or below that
+//! one's parent when it would come deeper than six levels.
 QList<DirectoryEntry> departments(int count)
 {
     QList<DirectoryEntry> list;
     std::vector<int> depth;
+    std::vector<int> parentOf;
+    std::minstd_rand random(7919);
     for (int i = 0; i < count; ++i) {
         DirectoryEntry entry{foundation::DomainId(QString::number(i + 1)), QStringLiteral("部门%1").arg(i + 1),
                              i % 17 == 0 ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED"),
                              QStringLiteral("负责区域%1的业务与人员").arg(i), std::nullopt};
         int level = 1;
-        if (i > 0) {
-            const int parent = (i * 7919) % i;
-            if (depth[parent] < 6) {
-                entry.parentId = foundation::DomainId(QString::number(parent + 1));
-                level = depth[parent] + 1;
-            }
+        int parent = -1;
+        // A few departments stand at the top; the rest hang below others.
+        if (i > 0 && i % 50 != 0) {
+            parent = int(random() % std::uint_fast32_t(i));
+            while (depth[std::size_t(parent)] >= 6)
+                parent = parentOf[std::size_t(parent)];
+            entry.parentId = foundation::DomainId(QString::number(parent + 1));
+            level = depth[std::size_t(parent)] + 1;
         }
         depth.push_back(level);
+        parentOf.push_back(parent);
         list.append(std::move(entry));
     }
     return list;
+}
+
+//! How many levels deep the tree of `list` goes.
+int levelsOf(const QList<DirectoryEntry> &list)
+{
+    QHash<QString, int> depth;
+    int deepest = 0;
+    for (const DirectoryEntry &entry : list) {
+        const int level = entry.parentId ? depth.value(entry.parentId->value()) + 1 : 1;
+        depth.insert(entry.id.value(), level);
+        deepest = std::max(deepest, level);
+    }
+    return deepest;
 }
 
 QCoro::Task<> noRefresh()
@@ -149,6 +171,7 @@ void measure(benchmark::State &state, int count)
     state.counters["ms_per_build"] = seconds / runs * 1000;
     state.counters["ms_100_departments"] = smallSeconds / runs * 1000;
     state.counters["x_100_departments"] = seconds / smallSeconds;
+    state.counters["levels"] = levelsOf(departments(count));
 }
 
 } // namespace

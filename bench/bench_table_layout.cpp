@@ -1,6 +1,7 @@
 // Management table against a stock QTableView over the same 100 × 12 texts,
 // measured in the same run; each case reports its time as a ratio to the
-// stock table's build.
+// stock table's build. The sort toggle of 1,000 rows is compared with a
+// QSortFilterProxyModel sorting the same rows under a QTableView.
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace quorvine::foundation;
@@ -107,14 +110,21 @@ double baselineSeconds()
     return seconds;
 }
 
-ManagementTableOptions tableOptions(int rows, bool shrinkWrap = false)
+// The table over `rows` rows; with `order`, row r shows the data of row
+// order[r], the way a screen shows its sorted records.
+ManagementTableOptions tableOptions(int rows, bool shrinkWrap = false, QList<int> order = {})
 {
+    if (order.isEmpty()) {
+        order.resize(rows);
+        std::iota(order.begin(), order.end(), 0);
+    }
     ManagementTableOptions options;
     for (int c = 0; c < columnCount; ++c) {
         options.headers << QStringLiteral("列%1").arg(c);
         if (c < flexibleColumns)
-            options.columns << TableColumn::flexible(60, std::numeric_limits<qreal>::infinity(),
-                                                     [c](int row) { return std::optional<QString>(cellText(row, c)); });
+            options.columns << TableColumn::flexible(60, std::numeric_limits<qreal>::infinity(), [c, order](int row) {
+                return std::optional<QString>(cellText(order[row], c));
+            });
         else
             options.columns << TableColumn::fixed(120);
     }
@@ -123,8 +133,8 @@ ManagementTableOptions tableOptions(int rows, bool shrinkWrap = false)
     options.shrinkWrap = shrinkWrap;
     options.sortableColumns = {0, 1};
     options.onSort = [](int, std::optional<bool>) {};
-    options.cellBuilder = [](int row, int column) { return new TableValue(cellText(row, column)); };
-    options.rowKey = [](int row) { return QString::number(row); };
+    options.cellBuilder = [order](int row, int column) { return new TableValue(cellText(order[row], column)); };
+    options.rowKey = [order](int row) { return QString::number(order[row]); };
     options.onReorder = [](int, int) {};
     options.reorderable = true;
     return options;
@@ -240,6 +250,76 @@ static void BM_TableSortToggle(benchmark::State &state)
     report(state, seconds, state.iterations());
 }
 BENCHMARK(BM_TableSortToggle)->Unit(benchmark::kMillisecond);
+
+static void BM_TableSortToggle1000(benchmark::State &state)
+{
+    constexpr int rows = 1000;
+    QStringList firstColumn;
+    QStandardItemModel model(rows, columnCount);
+    for (int c = 0; c < columnCount; ++c)
+        model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("列%1").arg(c)));
+    for (int r = 0; r < rows; ++r) {
+        firstColumn.append(cellText(r, 0));
+        for (int c = 0; c < columnCount; ++c)
+            model.setItem(r, c, new QStandardItem(cellText(r, c)));
+    }
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QTableView view;
+    view.setModel(&proxy);
+    view.verticalHeader()->setDefaultSectionSize(50);
+    view.resize(windowSize);
+    view.show();
+    view.resizeColumnsToContents();
+    settle();
+    render(&view);
+
+    QList<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    Page page(tableOptions(rows, false, order));
+    render(page.table);
+
+    // The screen's share of a toggle: it sorts its rows and passes them again.
+    const auto toggleTable = [&](bool ascending) {
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+            const int compared = firstColumn[left].compare(firstColumn[right]);
+            return ascending ? compared < 0 : compared > 0;
+        });
+        ManagementTableOptions options = tableOptions(rows, false, order);
+        options.sortColumnIndex = 0;
+        options.sortAscending = ascending;
+        page.table->setOptions(std::move(options));
+        settle();
+        render(page.table);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto toggleView = [&](bool ascending) {
+        proxy.sort(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        settle();
+        render(&view);
+    };
+    for (int warm = 0; warm < 4; ++warm) {
+        toggleTable(warm % 2 == 0);
+        toggleView(warm % 2 == 0);
+    }
+
+    std::vector<double> ours;
+    std::vector<double> stock;
+    bool ascending = false;
+    for (auto _ : state) {
+        ascending = !ascending;
+        ours.push_back(secondsOf([&] { toggleTable(ascending); }));
+        stock.push_back(secondsOf([&] { toggleView(ascending); }));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(stock.begin(), stock.end());
+    const double oursMedian = ours[ours.size() / 2];
+    const double stockMedian = stock[stock.size() / 2];
+    state.counters["ms_per_toggle"] = oursMedian * 1000;
+    state.counters["ms_proxy_sort"] = stockMedian * 1000;
+    state.counters["x_proxy_sort"] = oursMedian / stockMedian;
+}
+BENCHMARK(BM_TableSortToggle1000)->Unit(benchmark::kMillisecond);
 
 static void BM_TableDragHover(benchmark::State &state)
 {

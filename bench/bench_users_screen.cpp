@@ -1,10 +1,9 @@
 // The users screen over a page of 100 users (eight columns with switches,
-// buttons and two assignments a row) against a management table of the same
-// 100 rows as plain text cells, from loaded data to the first painted frame,
-// measured in the same run.
+// buttons and two assignments a row) against a stock QTableView of the same
+// rows and columns as plain texts, and the screen over 1,000 users against
+// the screen over 100, from loaded data to the first painted frame, measured
+// in the same run.
 #include "foundation/async/task.h"
-#include "foundation/components/table/management_table.h"
-#include "foundation/components/table/table_value.h"
 #include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/data/repositories/user_repository.h"
 #include "tenancy/models/users_view_model.h"
@@ -15,8 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <ctime>
@@ -29,17 +32,17 @@ using foundation::DomainId;
 namespace {
 
 constexpr QSize windowSize(1400, 900);
-constexpr int rowCount = 100;
+constexpr int rowHeight = 76; // the users screen's rows
 
 QCoro::Task<> done()
 {
     co_return;
 }
 
-QList<UserEntry> sampleUsers()
+QList<UserEntry> sampleUsers(int count)
 {
     QList<UserEntry> users;
-    for (int i = 0; i < rowCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i + 1);
         users.append(UserEntry{DomainId(QString::number(i + 100)),
                                QStringLiteral("user") + n,
@@ -63,11 +66,17 @@ QList<UserEntry> sampleUsers()
 class ListedUsers final : public UserRepository
 {
 public:
-    QList<UserEntry> users = sampleUsers();
+    explicit ListedUsers(int count)
+        : users(sampleUsers(count))
+    {
+    }
+
+    QList<UserEntry> users;
 
     QCoro::Task<PageResult<UserEntry>> list(UserListQuery) override
     {
-        co_return PageResult<UserEntry>(users, rowCount, 1, rowCount);
+        const qint64 count = users.size();
+        co_return PageResult<UserEntry>(users, count, 1, count);
     }
     QCoro::Task<CreatedAccount> create(UserDraft) override { co_return CreatedAccount{users.at(0)}; }
     QCoro::Task<> update(DomainId, UserDraft) override { return done(); }
@@ -107,12 +116,15 @@ authorization::AccessSnapshot manager()
                                           QStringLiteral("SYSTEM_ROLE_PERMISSION.READ")});
 }
 
-//! Shows `content` in a window and paints its first frame into an image;
-//! answers the seconds since `start`.
-double paintFirstFrame(QWidget &window, double start)
+//! Shows `window` and paints its first frame into an image, after
+//! `shown` (for what must happen once the window shows); answers the
+//! seconds since `start`.
+template<typename Shown = void (*)()>
+double paintFirstFrame(QWidget &window, double start, Shown shown = [] {})
 {
     window.resize(windowSize);
     window.show();
+    shown();
     QCoreApplication::processEvents();
     QImage image(windowSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -127,7 +139,7 @@ double buildScreen(const std::shared_ptr<ListedUsers> &users)
     UsersViewModel model(users, manager(), std::make_shared<EmptyDirectory>(), [] { return done(); });
     // The repositories answer at once: the data is loaded before the clock starts.
     foundation::detach(model.initialize(), "bench load");
-    if (!model.data() || model.data()->items().size() != rowCount)
+    if (!model.data() || model.data()->items().size() != users->users.size())
         return -1;
     const double start = bench::threadSeconds();
     QWidget window;
@@ -154,25 +166,30 @@ QString plainText(const UserEntry &user, int column)
     }
 }
 
-double buildBaseline(const QList<UserEntry> &users)
+//! The same rows and columns as plain texts in a stock table view, its
+//! columns sized to their contents as the screen's are.
+double buildPlainView(const QList<UserEntry> &users)
 {
+    const QStringList headers{QStringLiteral("序号"), QStringLiteral("用户名"), QStringLiteral("昵称"),
+                              QStringLiteral("手机号"), QStringLiteral("邮箱"), QStringLiteral("工号"),
+                              QStringLiteral("部门/岗位"), QStringLiteral("状态"), QStringLiteral("操作")};
     const double start = bench::threadSeconds();
+    QStandardItemModel model(int(users.size()), int(headers.size()));
+    model.setHorizontalHeaderLabels(headers);
+    for (int row = 0; row < users.size(); ++row) {
+        model.setItem(row, 0, new QStandardItem(QString::number(row + 1)));
+        for (int column = 0; column < 8; ++column)
+            model.setItem(row, column + 1, new QStandardItem(plainText(users.at(row), column)));
+    }
     QWidget window;
-    foundation::ManagementTableOptions options;
-    options.headers = {QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("手机号"),
-                       QStringLiteral("邮箱"),   QStringLiteral("工号"), QStringLiteral("部门/岗位"),
-                       QStringLiteral("状态"),   QStringLiteral("操作")};
-    for (int column = 0; column < 8; ++column)
-        options.columns.append(foundation::TableColumn::flexible(80));
-    options.rowCount = int(users.size());
-    options.showIndex = true;
-    options.cellBuilder = [&users](int row, int column) -> QWidget * {
-        return new foundation::TableValue(plainText(users.at(row), column));
-    };
-    auto *table = new foundation::ManagementTable(std::move(options), &window);
-    table->resize(windowSize);
-    const double seconds = paintFirstFrame(window, start);
-    delete table;
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new QTableView;
+    view->setModel(&model);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    layout->addWidget(view);
+    const double seconds = paintFirstFrame(window, start, [view] { view->resizeColumnsToContents(); });
+    delete view;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return seconds;
 }
@@ -181,27 +198,56 @@ double buildBaseline(const QList<UserEntry> &users)
 
 static void BM_UsersScreen100(benchmark::State &state)
 {
-    auto users = std::make_shared<ListedUsers>();
+    auto users = std::make_shared<ListedUsers>(100);
     // Fonts, styles and glyph caches warm up over the first builds.
     for (int i = 0; i < 3; ++i) {
-        buildBaseline(users->users);
+        buildPlainView(users->users);
         buildScreen(users);
     }
-    double baselineSeconds = 0;
+    double plainSeconds = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const double baseline = buildBaseline(users->users);
+        const double plain = buildPlainView(users->users);
         const double one = buildScreen(users);
         if (one < 0) {
             state.SkipWithError("the users did not load");
             return;
         }
-        baselineSeconds += baseline;
+        plainSeconds += plain;
         seconds += one;
     }
     const double runs = double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["ms_users_screen"] = seconds / runs * 1000;
-    state.counters["ms_plain_table"] = baselineSeconds / runs * 1000;
-    state.counters["x_plain_table"] = seconds / baselineSeconds;
+    state.counters["ms_plain_table_view"] = plainSeconds / runs * 1000;
+    state.counters["x_plain_table_view"] = seconds / plainSeconds;
 }
 BENCHMARK(BM_UsersScreen100)->Unit(benchmark::kMillisecond);
+
+// The screen over 1,000 users against the same screen over 100, built in the
+// same iterations.
+static void BM_UsersScreen1000(benchmark::State &state)
+{
+    auto hundred = std::make_shared<ListedUsers>(100);
+    auto thousand = std::make_shared<ListedUsers>(1000);
+    for (int i = 0; i < 3; ++i) {
+        buildScreen(hundred);
+        buildScreen(thousand);
+    }
+    double hundredSeconds = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double small = buildScreen(hundred);
+        const double one = buildScreen(thousand);
+        if (one < 0 || small < 0) {
+            state.SkipWithError("the users did not load");
+            return;
+        }
+        hundredSeconds += small;
+        seconds += one;
+    }
+    const double runs = double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["ms_users_screen"] = seconds / runs * 1000;
+    state.counters["ms_100_users"] = hundredSeconds / runs * 1000;
+    state.counters["x_100_users"] = seconds / hundredSeconds;
+}
+BENCHMARK(BM_UsersScreen1000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -31,7 +32,15 @@ struct SharedTransliterator
 
     std::unique_ptr<icu::Transliterator> transliterator;
     QMutex mutex;
+    //! What the transliterator made of each text seen, guarded by `mutex`:
+    //! a list sorted again converts the same names, and converting is most
+    //! of the cost of a sort.
+    QHash<QString, QString> converted;
 };
+
+//! Texts kept converted; past it the cache starts again, which keeps its
+//! memory bounded for any input.
+constexpr qsizetype convertedLimit = 20'000;
 
 SharedTransliterator &shared()
 {
@@ -80,14 +89,24 @@ QString PinyinConverter::toLatin(const QString &text, QChar placeholder)
     SharedTransliterator &converter = shared();
     if (!converter.transliterator)
         return replaceHan(text, placeholder);
-    // UTF-16 both sides: lone surrogates reach ICU and come back untouched.
-    icu::UnicodeString value(reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()));
+    QString converted;
     {
         const QMutexLocker lock(&converter.mutex);
-        converter.transliterator->transliterate(value);
+        const auto found = converter.converted.constFind(text);
+        if (found != converter.converted.constEnd()) {
+            converted = *found;
+        } else {
+            // UTF-16 both sides: lone surrogates reach ICU and come back untouched.
+            icu::UnicodeString value(reinterpret_cast<const UChar *>(text.utf16()),
+                                     static_cast<int32_t>(text.size()));
+            converter.transliterator->transliterate(value);
+            converted = QString(reinterpret_cast<const QChar *>(value.getBuffer()),
+                                static_cast<qsizetype>(value.length()));
+            if (converter.converted.size() >= convertedLimit)
+                converter.converted.clear();
+            converter.converted.insert(text, converted);
+        }
     }
-    const QString converted =
-        QString(reinterpret_cast<const QChar *>(value.getBuffer()), static_cast<qsizetype>(value.length()));
     return replaceHan(converted, placeholder);
 }
 

@@ -11,7 +11,8 @@ namespace quorvine::foundation {
 //! serialised). Readings come out in lower-case Latin letters without tone
 //! marks, one syllable per character separated by spaces; multi-character
 //! words take the reading of the phrase dictionary; characters that are not
-//! Chinese pass through.
+//! Chinese pass through. Each distinct text is transliterated once and its
+//! reading kept (up to a bound), so sorting the same names again is cheap.
 class PinyinConverter
 {
 public:

@@ -217,6 +217,20 @@ private slots:
         QCOMPARE(window.body->buildCount(), 2);
     }
 
+    void anIdentitySetOverBuiltContentKeepsIt()
+    {
+        // Screens set the identity right after making the body over loaded data.
+        BodyWindow window(false);
+        window.load(Profile{"甲", 1});
+        QWidget *content = window.body->content();
+        QCOMPARE(window.body->buildCount(), 1);
+        window.body->setIdentity([](const Profile &profile) { return QVariant(profile.name); });
+        QCOMPARE(window.body->buildCount(), 1);
+        QCOMPARE(window.body->content(), content);
+        window.load(Profile{"乙", 2});
+        QCOMPARE(window.body->buildCount(), 2);
+    }
+
     void dataThatCannotBeComparedIsNeverShownStale()
     {
         NoteViewModel viewModel;

@@ -64,6 +64,41 @@ QWidget *tableIn(QSize size, ManagementTableOptions options, ManagementTable **t
     return box;
 }
 
+// 1,000 people whose rows grow with their one to three posts.
+ManagementTableOptions autoHeightRows()
+{
+    static const QStringList departments{QStringLiteral("研发中心"), QStringLiteral("销售部"),
+                                         QStringLiteral("财务部"), QStringLiteral("客服中心")};
+    static const QStringList positions{QStringLiteral("高级工程师"), QStringLiteral("区域经理"),
+                                       QStringLiteral("会计"), QStringLiteral("组长")};
+    ManagementTableOptions options;
+    options.headers = {QStringLiteral("姓名"), QStringLiteral("部门/岗位"), QStringLiteral("状态")};
+    options.columns = {TableColumn::flexible(140, 220), TableColumn::flexible(200), TableColumn::fixed(90)};
+    options.rowCount = 1000;
+    options.showIndex = true;
+    options.rowHeight = 50;
+    options.autoRowHeight = true;
+    options.cellBuilder = [](int row, int column) -> QWidget * {
+        switch (column) {
+        case 0:
+            return new TableValue(QStringLiteral("员工%1").arg(row + 1), QStringLiteral("工号 A-%1").arg(row + 1));
+        case 1: {
+            auto *posts = new QWidget;
+            auto *stack = new QVBoxLayout(posts);
+            stack->setContentsMargins(0, 8, 0, 8);
+            stack->setSpacing(6);
+            for (int post = 0; post <= (row * 7) % 3; ++post)
+                stack->addWidget(new TableValue(departments.value((row + post) % 4) + QStringLiteral(" / ")
+                                                + positions.value((row + 2 * post) % 4)));
+            return posts;
+        }
+        default:
+            return new TableValue(row % 9 == 0 ? QStringLiteral("已停用") : QStringLiteral("启用"));
+        }
+    };
+    return options;
+}
+
 void sendMouse(ManagementTable *table, QWidget *target, QEvent::Type type, QPoint inTable, Qt::MouseButtons buttons)
 {
     const QPointF global = table->mapToGlobal(QPointF(inTable));
@@ -87,6 +122,15 @@ QUORVINE_GALLERY_PAGE(management_table)
         QTimer::singleShot(0, table, [table] {
             QCoreApplication::sendPostedEvents();
             table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum() / 2);
+        });
+        return box;
+    });
+    page.add(QStringLiteral("management-table"), QStringLiteral("auto-height-1000-rows-middle"), [] {
+        ManagementTable *table = nullptr;
+        QWidget *box = tableIn(QSize(760, 460), autoHeightRows(), &table);
+        QTimer::singleShot(0, table, [table] {
+            QCoreApplication::sendPostedEvents();
+            table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
         });
         return box;
     });

@@ -103,6 +103,11 @@ public:
     void setIdentity(Identity identity)
     {
         _identity = std::move(identity);
+        // Content already built stands for the identity of the data it was
+        // built from: setting the identity right after construction must not
+        // build the same screen a second time.
+        if (_builtFrom)
+            _builtIdentity = _identity ? _identity(*_builtFrom) : QVariant();
         sync();
     }
     void setUpdater(Updater updater)

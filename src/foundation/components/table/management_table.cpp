@@ -174,6 +174,18 @@ void ManagementTable::build()
     border->outside = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QColor();
     border->update();
 
+    if (_options.autoRowHeight) {
+        // Heights are measured again for the new rows; the row at the top of
+        // the view stays there.
+        if (!_pendingAnchor)
+            _pendingAnchor = viewAnchor();
+        _heights.reset(std::max(_options.rowCount, 0), std::round(_options.rowHeight));
+    } else {
+        _heights.reset(0, 1);
+        _pendingAnchor.reset();
+    }
+    _estimated = false;
+
     measure();
     buildHeader();
 
@@ -263,85 +275,137 @@ QWidget *ManagementTable::makeHeaderLabel(const QString &text, Qt::Alignment ali
 
 void ManagementTable::buildHeader()
 {
-    for (TableCell *cell : std::as_const(_headerCells))
-        retireWidget(cell);
-    _headerCells.clear();
-
     const Theme &theme = AppPalette::of(this);
     const int left = _options.cellPadding.left();
+    const HeaderStyle style{theme.isDark(),
+                            textFont().key(),
+                            theme.colors.onSurface,
+                            theme.colors.onSurfaceVariant,
+                            theme.colors.outline,
+                            left};
+    if (!(style == _headerStyle)) {
+        for (TableCell *cell : std::as_const(_headerCells))
+            retireWidget(cell);
+        _headerCells.clear();
+        _headerIdentities.clear();
+        _headerStyle = style;
+    }
+    while (_headerCells.size() > _displayed.size()) {
+        retireWidget(_headerCells.takeLast());
+        _headerIdentities.removeLast();
+    }
+
     const QMargins padding(left, 0, left, 0);
     const int first = _options.showIndex ? 1 : 0;
     for (int i = 0; i < _displayed.size(); ++i) {
-        const bool last = i == _displayed.size() - 1;
-        QWidget *content = nullptr;
-        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        HeaderIdentity identity;
+        identity.last = i == _displayed.size() - 1;
+        QWidget *custom = nullptr;
         if (i < first) {
-            content = makeHeaderLabel(QStringLiteral("序号"), Qt::AlignCenter);
-            alignment = Qt::AlignCenter;
+            identity.kind = HeaderIdentity::Kind::Number;
+            identity.text = QStringLiteral("序号");
         } else {
             const int b = i - first;
+            identity.text = _options.headers[b];
             if (_options.headerBuilder)
-                content = _options.headerBuilder(b);
-            if (!content && _options.sortableColumns.contains(b)) {
-                const bool active = _options.sortColumnIndex == b;
-                content = new TableSortHeader(b, _options.headers[b], active, _options.sortAscending, _options.onSort,
-                                              theme);
-                alignment = Qt::AlignVCenter;
-            } else if (!content) {
-                content = makeHeaderLabel(_options.headers[b], Qt::AlignLeft | Qt::AlignVCenter);
+                custom = _options.headerBuilder(b);
+            if (custom) {
+                identity.kind = HeaderIdentity::Kind::Custom;
+            } else if (_options.sortableColumns.contains(b)) {
+                identity.kind = HeaderIdentity::Kind::Sort;
+                identity.active = _options.sortColumnIndex == b;
+                // An inactive header looks the same in either direction.
+                identity.ascending = !identity.active || _options.sortAscending;
+                identity.clickable = bool(_options.onSort);
             }
         }
-        auto *cell = new TableCell(padding, alignment, !last, theme.colors.outline, _header);
+        if (!custom && i < _headerIdentities.size() && _headerIdentities[i] == identity) {
+            // Kept as it is; a sort header calls the handler of these options.
+            if (identity.kind == HeaderIdentity::Kind::Sort) {
+                if (auto *sort = qobject_cast<TableSortHeader *>(_headerCells[i]->content()))
+                    sort->setOnSort(_options.onSort);
+            }
+            continue;
+        }
+
+        QWidget *content = custom;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        switch (identity.kind) {
+        case HeaderIdentity::Kind::Number:
+            content = makeHeaderLabel(identity.text, Qt::AlignCenter);
+            alignment = Qt::AlignCenter;
+            break;
+        case HeaderIdentity::Kind::Sort:
+            content = new TableSortHeader(i - first, identity.text, identity.active, _options.sortAscending,
+                                          _options.onSort, theme);
+            alignment = Qt::AlignVCenter;
+            break;
+        case HeaderIdentity::Kind::Label:
+            content = makeHeaderLabel(identity.text, Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case HeaderIdentity::Kind::Custom:
+            break;
+        }
+        auto *cell = new TableCell(padding, alignment, !identity.last, theme.colors.outline, _header);
         cell->setContent(content);
         cell->show();
-        _headerCells.append(cell);
+        if (i < _headerCells.size()) {
+            retireWidget(_headerCells[i]);
+            _headerCells[i] = cell;
+            _headerIdentities[i] = identity;
+        } else {
+            _headerCells.append(cell);
+            _headerIdentities.append(identity);
+        }
     }
 }
 
 void ManagementTable::layoutAll()
 {
-    if (_layoutDepth > 0)
+    if (_layoutDepth > 0) {
+        _relayout = true;
         return;
+    }
     ++_layoutDepth;
-    // Scroll bars appearing or going change the viewport; settle in a few passes.
-    for (int pass = 0; pass < 3; ++pass) {
-        const QSize before = viewport()->size();
-        resolveWidths();
+    std::optional<Anchor> anchor = viewAnchor();
+    for (int round = 0; round < 3; ++round) {
+        // A build asked for while laying out comes with its own anchor.
+        if (_pendingAnchor) {
+            anchor = _pendingAnchor;
+            _pendingAnchor.reset();
+        }
+        _relayout = false;
+        // Scroll bars appearing or going change the viewport; settle in a few passes.
+        for (int pass = 0; pass < 3; ++pass) {
+            const QSize before = viewport()->size();
+            resolveWidths();
 
-        int x = 0;
-        qreal edge = 0;
-        for (int i = 0; i < _headerCells.size(); ++i) {
-            edge += _widths.value(i);
-            const int next = rounded(edge);
-            _headerCells[i]->setGeometry(x, 0, next - x, rounded(_options.headerHeight));
-            x = next;
-        }
-        for (TableRow *row : std::as_const(_rows))
-            sizeRow(row);
-        if (_options.autoRowHeight) {
-            _rowTops = QList<qreal>(std::max(_options.rowCount, 0), 0);
-            qreal top = 0;
-            for (int r = 0; r < _options.rowCount; ++r) {
-                _rowTops[r] = top;
-                TableRow *row = _rows.value(r);
-                top += row ? row->height() : _options.rowHeight;
+            int x = 0;
+            qreal edge = 0;
+            for (int i = 0; i < _headerCells.size(); ++i) {
+                edge += _widths.value(i);
+                const int next = rounded(edge);
+                _headerCells[i]->setGeometry(x, 0, next - x, rounded(_options.headerHeight));
+                x = next;
             }
-            _autoContentHeight = top;
-        } else {
-            _rowTops.clear();
+            for (TableRow *row : std::as_const(_rows))
+                sizeRow(row);
+            updateScrollBars();
+            if (viewport()->size() == before)
+                break;
         }
-        updateScrollBars();
-        if (viewport()->size() == before)
+        keepAnchor(anchor);
+
+        const int bodyWidth = std::max(rounded(_totalWidth), 0);
+        _body->setGeometry(-horizontalScrollBar()->value(), 0, bodyWidth, viewport()->height());
+        _header->setGeometry(0, 0, bodyWidth, rounded(_options.headerHeight));
+        _rowsClip->setGeometry(0, rounded(_options.headerHeight), bodyWidth,
+                               std::max(0, viewport()->height() - rounded(_options.headerHeight)));
+        updateRows(anchor);
+        placeRows();
+        if (!_relayout)
             break;
     }
-
-    const int bodyWidth = std::max(rounded(_totalWidth), 0);
-    _body->setGeometry(-horizontalScrollBar()->value(), 0, bodyWidth, viewport()->height());
-    _header->setGeometry(0, 0, bodyWidth, rounded(_options.headerHeight));
-    _rowsClip->setGeometry(0, rounded(_options.headerHeight), bodyWidth,
-                           std::max(0, viewport()->height() - rounded(_options.headerHeight)));
-    updateRows();
-    placeRows();
     _border->raise(); // above the scroll bars that have just appeared
     --_layoutDepth;
     // A horizontal scroll bar takes height from the rows: ask for it.
@@ -375,22 +439,15 @@ void ManagementTable::updateScrollBars()
 qreal ManagementTable::contentHeight() const
 {
     if (_options.autoRowHeight)
-        return _autoContentHeight;
+        return _heights.total();
     return _options.rowHeight * std::max(_options.rowCount, 0);
 }
 
 qreal ManagementTable::rowTop(int row) const
 {
     if (_options.autoRowHeight)
-        return row >= 0 && row < _rowTops.size() ? _rowTops[row] : 0;
+        return _heights.top(row);
     return row * _options.rowHeight;
-}
-
-qreal ManagementTable::rowHeightOf(int row) const
-{
-    if (TableRow *widget = _rows.value(row))
-        return widget->height();
-    return _options.rowHeight;
 }
 
 int ManagementTable::verticalOffset() const
@@ -398,45 +455,130 @@ int ManagementTable::verticalOffset() const
     return _options.shrinkWrap ? 0 : verticalScrollBar()->value();
 }
 
-void ManagementTable::updateRows()
+std::optional<ManagementTable::Anchor> ManagementTable::viewAnchor() const
 {
-    int first = 0;
-    int last = _options.rowCount - 1;
-    if (!laysOutEveryRow()) {
-        const qreal height = std::max<qreal>(_options.rowHeight, 1);
-        const int offset = verticalOffset();
-        first = std::max(0, int(std::floor(offset / height)));
-        last = std::min(_options.rowCount - 1, int(std::floor((offset + _rowsClip->height() - 1) / height)));
+    if (!_options.autoRowHeight || _options.shrinkWrap || _heights.count() == 0)
+        return std::nullopt;
+    const QScrollBar *vertical = verticalScrollBar();
+    if (vertical->maximum() > 0 && vertical->value() >= vertical->maximum())
+        return Anchor{0, 0, true};
+    const qreal offset = verticalOffset();
+    const std::optional<int> top = _heights.rowAt(offset);
+    if (!top)
+        return std::nullopt;
+    // A measured row in view holds its place better than an estimated one
+    // above it, whose own height is still to come.
+    const qreal bottom = offset + _rowsClip->height();
+    for (int row = *top; row < _heights.count() && _heights.top(row) < bottom; ++row) {
+        if (_heights.isMeasured(row))
+            return Anchor{row, offset - _heights.top(row), false};
     }
+    return Anchor{*top, offset - _heights.top(*top), false};
+}
+
+void ManagementTable::keepAnchor(const std::optional<Anchor> &anchor)
+{
+    if (!anchor || anchor->row >= _heights.count())
+        return;
+    QScrollBar *vertical = verticalScrollBar();
+    // While the thumb is dragged the pointer decides the place; moving the
+    // rows under it would pull the thumb away from the pointer.
+    if (vertical->isSliderDown())
+        return;
+    const int target = anchor->atEnd ? vertical->maximum() : rounded(_heights.top(anchor->row) + anchor->within);
+    if (vertical->value() != target)
+        vertical->setValue(target); // inside a layout: the rows are placed when it is done
+}
+
+void ManagementTable::recycleOutside(int first, int last)
+{
     const QList<int> built = builtRows();
     for (int index : built) {
         if (index < first || index > last)
             recycle(_rows.take(index));
     }
-    bool grown = false;
-    for (int index = first; index <= last; ++index) {
-        if (_rows.contains(index))
-            continue;
-        TableRow *row = takeRow();
-        _rows.insert(index, row);
-        fillRow(row, index);
-        sizeRow(row);
-        grown = true;
-    }
-    if (grown && _options.autoRowHeight && _layoutDepth == 1) {
-        // Heights of rows built just now change the row tops.
-        qreal top = 0;
-        _rowTops = QList<qreal>(std::max(_options.rowCount, 0), 0);
-        for (int r = 0; r < _options.rowCount; ++r) {
-            _rowTops[r] = top;
-            top += rowHeightOf(r);
-        }
-        if (_autoContentHeight != top) {
-            _autoContentHeight = top;
+}
+
+bool ManagementTable::buildRow(int index)
+{
+    if (_rows.contains(index))
+        return false;
+    TableRow *row = takeRow();
+    _rows.insert(index, row);
+    fillRow(row, index);
+    return sizeRow(row);
+}
+
+void ManagementTable::updateRows(std::optional<Anchor> anchor)
+{
+    const int count = std::max(_options.rowCount, 0);
+    if (laysOutEveryRow()) {
+        recycleOutside(0, count - 1);
+        bool moved = false;
+        for (int index = 0; index < count; ++index)
+            moved = buildRow(index) || moved;
+        if (moved) {
             updateScrollBars();
             updateGeometry();
         }
+        return;
     }
+    if (_options.autoRowHeight) {
+        updateAutoRows(anchor);
+        return;
+    }
+    const qreal height = std::max<qreal>(_options.rowHeight, 1);
+    const int offset = verticalOffset();
+    const int first = std::max(0, int(std::floor(offset / height)));
+    const int last = std::min(count - 1, int(std::floor((offset + _rowsClip->height() - 1) / height)));
+    recycleOutside(first, last);
+    for (int index = first; index <= last; ++index)
+        buildRow(index);
+}
+
+void ManagementTable::updateAutoRows(std::optional<Anchor> anchor)
+{
+    if (!anchor)
+        anchor = viewAnchor();
+    // Rows within one row's height beyond either edge are built too, so a
+    // row is usually measured before it scrolls into view.
+    const qreal margin = std::max<qreal>(_options.rowHeight, 1);
+    bool moved = false;
+    // Measuring can bring more rows into view or take some out; a few passes settle it.
+    for (int pass = 0; pass < 8; ++pass) {
+        if (_heights.count() == 0) {
+            recycleOutside(0, -1);
+            break;
+        }
+        const qreal offset = verticalOffset();
+        const int first = _heights.rowAt(std::max<qreal>(0, offset - margin)).value_or(0);
+        const int last = _heights.rowAt(offset + _rowsClip->height() + margin).value_or(_heights.count() - 1);
+        recycleOutside(first, last);
+        bool built = false;
+        bool changed = false;
+        for (int index = first; index <= last; ++index) {
+            if (_rows.contains(index))
+                continue;
+            built = true;
+            changed = buildRow(index) || changed;
+        }
+        if (!_estimated && _heights.measuredCount() > 0) {
+            // The rows not built yet count as the rows measured first.
+            // Whole pixels keep the rows' places whole.
+            _heights.setEstimate(std::round(std::max(_options.rowHeight, *_heights.measuredMean())));
+            _estimated = true;
+            changed = true;
+        }
+        if (changed) {
+            moved = true;
+            updateScrollBars();
+            keepAnchor(anchor);
+        }
+        if (!built && !changed)
+            break;
+    }
+    if (moved)
+        updateGeometry();
 }
 
 TableRow *ManagementTable::takeRow()
@@ -513,7 +655,7 @@ void ManagementTable::fillRow(TableRow *row, int index)
     row->setColors(theme.colors.surface, color, dimmed, blendOver(QColor(Qt::black), 0.12, theme.colors.surface));
 }
 
-void ManagementTable::sizeRow(TableRow *row)
+bool ManagementTable::sizeRow(TableRow *row)
 {
     int height = rounded(_options.rowHeight);
     if (_options.autoRowHeight) {
@@ -531,6 +673,7 @@ void ManagementTable::sizeRow(TableRow *row)
         x = next;
     }
     row->resize(std::max(rounded(_totalWidth), 0), height);
+    return _options.autoRowHeight && _heights.setMeasured(row->row(), height);
 }
 
 void ManagementTable::placeRows()
@@ -601,12 +744,8 @@ std::optional<int> ManagementTable::rowAtContentY(qreal y) const
 {
     if (y < 0 || _options.rowCount <= 0)
         return std::nullopt;
-    if (_options.autoRowHeight) {
-        if (y >= _autoContentHeight || _rowTops.isEmpty())
-            return std::nullopt;
-        auto it = std::upper_bound(_rowTops.cbegin(), _rowTops.cend(), y);
-        return int(it - _rowTops.cbegin()) - 1;
-    }
+    if (_options.autoRowHeight)
+        return _heights.rowAt(y);
     const int row = int(std::floor(y / std::max<qreal>(_options.rowHeight, 1)));
     if (row >= _options.rowCount)
         return std::nullopt;
@@ -636,7 +775,7 @@ QSize ManagementTable::sizeHint() const
     for (qreal width : resolveTableColumnWidths(_displayed, _measured, 0))
         natural += width;
     qreal rows = 0;
-    if (laysOutEveryRow())
+    if (naturalHeight())
         rows = contentHeight();
     else
         rows = _options.rowHeight * std::max(_options.visibleRows.value_or(_options.rowCount), 0);
@@ -675,8 +814,15 @@ void ManagementTable::scrollContentsBy(int, int)
     _body->move(-horizontalScrollBar()->value(), 0);
     if (_feedback)
         _feedback->move(_body->x(), _feedback->y());
-    updateRows();
+    // A layout in progress builds and places the rows when it is done.
+    if (_layoutDepth > 0)
+        return;
+    ++_layoutDepth;
+    updateRows(std::nullopt);
     placeRows();
+    --_layoutDepth;
+    if (_relayout)
+        layoutAll();
 }
 
 // ---- Dragging -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "foundation/async/scheduler.h"
 #include "foundation/components/table/management_table_options.h"
+#include "foundation/components/table/table_row_heights.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -26,10 +27,16 @@ struct Theme;
 //! optional running-number column, dimmed or coloured rows and drag
 //! reordering of rows.
 //!
-//! With fixed row heights only the visible rows have widgets, recycled as
-//! they scroll; `shrinkWrap` and `autoRowHeight` lay out every row. Each pass
-//! of options is a build: `cellBuilder` is asked again for the visible cells
-//! and replaced cell widgets are deleted later, never inside their own event.
+//! Only the rows in view have widgets, recycled as they scroll. Fixed-height
+//! rows are placed by arithmetic. Auto-height rows are measured when they are
+//! built (the rows in view and one row's height beyond either edge) and
+//! estimated at the mean of the first rows measured until then; when a
+//! measurement moves the rows above the view, the scroll position follows so
+//! that what is in view stays where it is. `shrinkWrap` builds every row.
+//! Each pass of options is a build: `cellBuilder` is asked again for the
+//! cells of the built rows, header cells are made again only where their
+//! column's look changed, and replaced widgets are deleted later, never
+//! inside their own event.
 //!
 //! Dragging is the table's own mouse tracking (no nested event loop): a
 //! vertical move past the platform's drag distance lifts a picture of the
@@ -101,22 +108,63 @@ private:
         int row = 0;
     };
 
+    //! A place in the rows that stays put while heights above it change: a
+    //! row and how far the view's top is into it, or the end of the rows.
+    struct Anchor
+    {
+        int row = 0;
+        qreal within = 0;
+        bool atEnd = false;
+    };
+    //! What a header cell shows; a cell whose identity holds is kept.
+    struct HeaderIdentity
+    {
+        enum class Kind { Number, Label, Sort, Custom };
+        Kind kind = Kind::Label;
+        QString text;
+        bool active = false;
+        bool ascending = true;
+        bool clickable = false;
+        bool last = false;
+
+        bool operator==(const HeaderIdentity &) const = default;
+    };
+    //! What every header cell is drawn with; a change makes them all again.
+    struct HeaderStyle
+    {
+        bool dark = false;
+        QString font;
+        QColor text;
+        QColor muted;
+        QColor line;
+        int padding = -1;
+
+        bool operator==(const HeaderStyle &) const = default;
+    };
+
     void build();
     void measure();
     void resolveWidths();
     void buildHeader();
     void layoutAll();
     void updateScrollBars();
-    void updateRows();
+    void updateRows(std::optional<Anchor> anchor);
+    void updateAutoRows(std::optional<Anchor> anchor);
+    bool buildRow(int index);
     void fillRow(TableRow *row, int index);
-    void sizeRow(TableRow *row);
+    //! Lays out the cells of `row`; answers whether an auto height it
+    //! records changed the rows' extent.
+    bool sizeRow(TableRow *row);
     void placeRows();
     TableRow *takeRow();
     void recycle(TableRow *row);
+    void recycleOutside(int first, int last);
+    std::optional<Anchor> viewAnchor() const;
+    void keepAnchor(const std::optional<Anchor> &anchor);
     qreal rowTop(int row) const;
-    qreal rowHeightOf(int row) const;
     qreal contentHeight() const;
-    bool laysOutEveryRow() const { return _options.shrinkWrap || _options.autoRowHeight; }
+    bool laysOutEveryRow() const { return _options.shrinkWrap; }
+    bool naturalHeight() const { return _options.shrinkWrap || _options.autoRowHeight; }
     int verticalOffset() const;
     std::optional<int> rowAtContentY(qreal y) const;
     std::optional<int> rowAtGlobal(const QPointF &global, bool requireInside) const;
@@ -157,17 +205,21 @@ private:
     QList<qreal> _measured;
     QList<qreal> _widths;
     qreal _totalWidth = 0;
-    QList<qreal> _rowTops; //!< every row's top, when every row is laid out
-    qreal _autoContentHeight = 0;
+    TableRowHeights _heights; //!< auto heights, measured or estimated
+    bool _estimated = false;  //!< the estimate follows the rows measured first
+    std::optional<Anchor> _pendingAnchor;
 
     QWidget *_body = nullptr;
     QWidget *_header = nullptr;
     QWidget *_rowsClip = nullptr;
     QWidget *_border = nullptr;
     QList<TableCell *> _headerCells;
+    QList<HeaderIdentity> _headerIdentities;
+    HeaderStyle _headerStyle;
     QHash<int, TableRow *> _rows;
     QList<TableRow *> _spareRows;
     int _layoutDepth = 0;
+    bool _relayout = false; //!< asked for again while laying out
     bool _filterInstalled = false;
     bool _horizontalScrolls = false;
 

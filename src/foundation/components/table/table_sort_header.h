@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace quorvine::foundation {
@@ -30,6 +31,9 @@ public:
     //! What an assistive tool announces: "升序", "降序" or "默认排序".
     QString sortValue() const;
     bool clickable() const { return bool(_onSort); }
+    //! The handler a click calls from now on: a header the table keeps
+    //! across builds takes the one of the latest options.
+    void setOnSort(OnSort onSort) { _onSort = std::move(onSort); }
 
     //! Makes the accessible interface of these headers a button with a value.
     static void installAccessibility();
