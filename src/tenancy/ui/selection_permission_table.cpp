@@ -204,6 +204,13 @@ void SelectionPermissionTable::toggleNode(const QString &node)
 void SelectionPermissionTable::rebuild()
 {
     _rows->setUpdatesEnabled(false);
+    // Rows without a shade show the dialog's surface, not the scroll area's
+    // window colour, so the shaded header and modules stand out in both themes.
+    const Theme &theme = ThemeManager::instance().theme();
+    QPalette surface = _rows->palette();
+    surface.setColor(QPalette::Window, theme.dialog.background.isValid() ? theme.dialog.background : theme.colors.surface);
+    _rows->setPalette(surface);
+    _rows->setAutoFillBackground(true);
     while (QLayoutItem *item = _rowsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             // Out of the tree at once, deleted once the click that asked has ended.
