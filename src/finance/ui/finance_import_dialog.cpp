@@ -546,8 +546,19 @@ void FinanceImportDialog::sync()
     }
     if (stage != FinanceImportStage::Checking)
         _overwriteTooltip->hide();
-    // Only the page in view counts for the height (see CurrentPageStack).
+    // Only the page in view counts for the height (see CurrentPageStack). The
+    // content's layout keeps its measure until told, also while the window is
+    // not shown yet, and the scroll area's hint is that measure.
+    if (QWidget *page = _body->currentWidget(); page && page->layout())
+        page->layout()->invalidate(); // a part it just hid is left out at once
     _body->updateGeometry();
+    if (QWidget *content = _body->parentWidget()) {
+        if (content->layout())
+            content->layout()->invalidate();
+        content->updateGeometry();
+        if (QWidget *viewport = content->parentWidget(); viewport && viewport->parentWidget())
+            viewport->parentWidget()->updateGeometry();
+    }
 
     _error->setText(model.error().value_or(QString()));
     _error->setVisible(model.error().has_value());

@@ -84,7 +84,11 @@ void ModelCheckBox::paintEvent(QPaintEvent *)
     }
     const Qt::CheckState state = checkState();
     if (state == Qt::Unchecked) {
-        painter.setPen(QPen(withOpacity(colors.outline, opacity), 1.5));
+        // The outline role is a divider's colour, too faint for a box's only
+        // edge: the muted text colour keeps the box plain in both themes,
+        // also when it cannot change.
+        const QColor edge = colors.onSurfaceVariant.isValid() ? colors.onSurfaceVariant : colors.outline;
+        painter.setPen(QPen(withOpacity(edge, isEnabled() ? 1.0 : 0.6), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 2, 2);
         return;
