@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -207,6 +210,54 @@ private slots:
         w.click("finance-import-close");
         QTRY_VERIFY(w.running->done());
         QVERIFY(!w.h.sent().contains("PUT /api/finance/imports/900"));
+    }
+
+    void theBodyScrollsOnlyWhenItDoesNotFit_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("room enough") << 760 << false;
+        QTest::newRow("a low window") << 260 << true;
+    }
+
+    void theBodyScrollsOnlyWhenItDoesNotFit()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, scrolls);
+        ImportWindow w(QSize(1100, windowHeight));
+        QTRY_VERIFY(w.dialog() && w.dialog()->isVisible());
+        auto *scroll = byKey<QScrollArea>(w.root.get(), "finance-import-scroll");
+        QVERIFY(scroll);
+        QWidget *content = scroll->widget();
+        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(content->width(), FinanceImportDialog::contentWidth);
+        // The bar sits beside the content, never over its right edge.
+        QTRY_VERIFY2(content->width() <= scroll->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(content->width()).arg(scroll->viewport()->width())));
+        if (!scrolls)
+            QCOMPARE(scroll->viewport()->height(), content->height());
+        QVERIFY(w.dialog()->geometry().bottom() < windowHeight);
+    }
+
+    void theOverwriteTooltipIsSizedAgainstTheWindow()
+    {
+        ImportWindow w;
+        for (int i = 1; i <= 40; ++i)
+            w.h.existing.insert(QStringLiteral("T%1").arg(i), QStringLiteral("%1").arg(100 + i));
+        w.pick({csvOfRows(QStringLiteral("a.csv"), 40)});
+        w.click("finance-import-upload");
+        QTRY_VERIFY(w.dialog()->overwritePending());
+        QWidget *anchor = w.find("finance-import-overwrite");
+        QVERIFY(anchor);
+        auto *tooltip = byKey<quorvine::foundation::ListTooltip>(w.root.get(), "finance-import-overwrite-tooltip");
+        QVERIFY(tooltip);
+        QEnterEvent enter(QPointF(2, 2), anchor->mapTo(w.root.get(), QPointF(2, 2)), anchor->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(anchor, &enter);
+        QTRY_VERIFY(tooltip->isVisible());
+        QCOMPARE(tooltip->parentWidget(), w.root.get());
+        QCOMPARE(tooltip->width(), 440);
+        QCOMPARE(byKey<QWidget>(tooltip, "list-tooltip-lines")->height(), 200);
+        QVERIFY(w.root->rect().contains(tooltip->geometry()));
     }
 
     void showsTheProgressAndSyncsOnlyOnMoves()

@@ -2,8 +2,13 @@
 #include "foundation/components/toggle_switch.h"
 #include "support/keys.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
@@ -19,7 +24,60 @@ private slots:
     void geometryAndText();
     void onlyTheTrackTakesPresses_data();
     void onlyTheTrackTakesPresses();
+    void aLabelTooLongIsElidedWithItsWholeTextAsTip_data();
+    void aLabelTooLongIsElidedWithItsWholeTextAsTip();
 };
+
+void LabeledSwitchTest::aLabelTooLongIsElidedWithItsWholeTextAsTip_data()
+{
+    // The room is given against the label's own width, whatever the font.
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("elided");
+    QTest::addColumn<QString>("shownTip"); // as the tool tip reads, plain
+    QTest::newRow("too narrow") << -40 << QString() << true << QStringLiteral("已分配（未生效）");
+    QTest::newRow("too narrow, with a reason")
+        << -40 << QStringLiteral("当前不可更改此绑定") << true << QStringLiteral("已分配（未生效）\n当前不可更改此绑定");
+    QTest::newRow("room enough") << 20 << QString() << false << QString();
+}
+
+void LabeledSwitchTest::aLabelTooLongIsElidedWithItsWholeTextAsTip()
+{
+    QFETCH(int, spare);
+    QFETCH(QString, tip);
+    QFETCH(bool, elided);
+    QFETCH(QString, shownTip);
+    const QString label = QStringLiteral("已分配（未生效）");
+    QWidget cell;
+    auto *control = new LabeledSwitch(&cell);
+    control->setLabel(label);
+    const int width = control->toggle()->sizeHint().width() + 4
+                      + control->labelWidget()->fontMetrics().horizontalAdvance(label) + spare;
+    cell.resize(width, 76);
+    if (!tip.isEmpty())
+        control->setTip(tip);
+    auto *column = new QHBoxLayout(&cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(control);
+    cell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cell));
+    QLabel *shown = control->labelWidget();
+    QCOMPARE(control->label(), label);
+    QVERIFY(shown->geometry().right() < width);
+    QCOMPARE(shown->text() == label, !elided);
+    QCOMPARE(shown->text().endsWith(QChar(0x2026)), elided);
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+    if (!elided)
+        return;
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, shown->rect().center(), shown->mapToGlobal(shown->rect().center()));
+    QApplication::sendEvent(shown, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    QCOMPARE(document.toPlainText(), shownTip);
+    QToolTip::hideText();
+}
 
 void LabeledSwitchTest::clickAsksAndNeverFlips_data()
 {

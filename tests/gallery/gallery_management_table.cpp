@@ -116,6 +116,25 @@ QUORVINE_GALLERY_PAGE(management_table)
              [] { return tableIn(QSize(760, 360), sample(0, false)); });
     page.add(QStringLiteral("management-table"), QStringLiteral("sorted-ascending"),
              [] { return tableIn(QSize(760, 360), sample(2, true)); });
+    page.add(QStringLiteral("management-table"), QStringLiteral("remarks-with-line-breaks"), [] {
+        ManagementTableOptions options = sample(std::nullopt, true);
+        options.headers = {QStringLiteral("名称"), QStringLiteral("备注"), QStringLiteral("创建时间"),
+                           QStringLiteral("状态")};
+        options.cellBuilder = [](int row, int column) -> QWidget * {
+            switch (column) {
+            case 0:
+                return new TableValue(names.value(row));
+            case 1:
+                return new TableValue(row % 2 ? QStringLiteral("第一行备注\n第二行备注")
+                                              : QStringLiteral("一行备注"));
+            case 2:
+                return new TableValue(QStringLiteral("2024-05-%1 09:30:00").arg(row + 10));
+            default:
+                return new TableValue(QStringLiteral("启用"));
+            }
+        };
+        return tableIn(QSize(760, 360), std::move(options));
+    });
     page.add(QStringLiteral("management-table"), QStringLiteral("horizontal-scroll"), [] {
         ManagementTable *table = nullptr;
         QWidget *box = tableIn(QSize(420, 380), sample(std::nullopt, true), &table);

@@ -254,6 +254,9 @@ void TestOrganizationView::positionsTabFiltersByDepartment()
     AppDropdownField<QString> *all = screen.filter(QStringLiteral("null"));
     QVERIFY(all);
     QCOMPARE(all->selectedLabel(), QStringLiteral("全部部门"));
+    // The toolbar's compact height, its text and arrow uncut.
+    QCOMPARE(all->height(), 40);
+    QVERIFY2(all->sizeHint().height() <= 40, qPrintable(QString::number(all->sizeHint().height())));
     QCOMPARE(screen.choicesOf(all), (QStringList{"全部部门", "总部", "总部 / 华东", "总部 / 华东 / 上海",
                                                 "总部 / 华南", "总部 / 华南 / 深圳", "研发"}));
     QVERIFY(screen.find<QLineEdit>(QStringLiteral("management-search")));

@@ -114,7 +114,9 @@ private slots:
         QVERIFY(picker.dialog->saveButton()->isEnabled());
         QCOMPARE(picker.dialog->saveButton()->text(), QStringLiteral("保存授权"));
         QCOMPARE(picker.find(QStringLiteral("permission-selection-body"))->height(), SelectionDialog::bodyHeight);
-        QVERIFY(table->area()->horizontalScrollBar()->isVisible());
+        // The table fits the dialog's width: no horizontal bar.
+        QVERIFY(table->area()->viewport()->width() >= SelectionPermissionTable::minimumWidth);
+        QVERIFY(!table->area()->horizontalScrollBar()->isVisible());
         QVERIFY(table->area()->widget()->width() >= SelectionPermissionTable::minimumWidth);
 
         // All start closed: only the module rows are shown.

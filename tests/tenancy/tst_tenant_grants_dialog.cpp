@@ -394,11 +394,15 @@ private slots:
         Dialog dialog("CUSTOMER", true, QSize(1300, 400));
         QVERIFY(dialog.dialog->naturalBodyHeight() == 5 * 56 + 42);
         QVERIFY(dialog.dialog->height() <= 320);
-        // While loading there is no table and the body is 240 high.
+        const int bodyHeight = dialog.dialog->findChild<QWidget *>(QStringLiteral("tenant-grants-body"))->height();
+        // A reload shows its loading state over the data it replaces: the
+        // dialog keeps the rows' height instead of collapsing to 240.
         dialog.fixture.service.on("GET", QStringLiteral("/api") + modulesPath, FakeReply::never());
         auto reload = dialog.dialog->viewModel()->refresh();
         QTRY_VERIFY(!dialog.dialog->table());
-        QCOMPARE(dialog.dialog->naturalBodyHeight(), TenantGrantsDialog::emptyBodyHeight);
+        QVERIFY(dialog.dialog->viewModel()->data());
+        QCOMPARE(dialog.dialog->naturalBodyHeight(), 5 * 56 + 42);
+        QCOMPARE(dialog.dialog->findChild<QWidget *>(QStringLiteral("tenant-grants-body"))->height(), bodyHeight);
     }
 
     void closingDisposesTheViewModel()

@@ -129,6 +129,25 @@ private slots:
                  QSize(160, 40));
     }
 
+    void toolbarAndTableSitCompactly()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.view->table());
+        QTRY_VERIFY(screen.find(QStringLiteral("users-table")));
+        for (const QString &key : {QStringLiteral("user-department-filter-"), QStringLiteral("user-position-filter-")}) {
+            auto *field = screen.find<AppDropdownField<QString>>(key);
+            QVERIFY2(field, qPrintable(key));
+            QCOMPARE(field->size(), QSize(160, 40));
+            // The field's text and arrow fit the toolbar's height uncut.
+            QVERIFY2(field->sizeHint().height() <= 40, qPrintable(QString::number(field->sizeHint().height())));
+        }
+        // A short page keeps to the top of its panel, right under the toolbar.
+        auto *body = screen.find(QStringLiteral("users-body"));
+        ManagementTable *table = screen.view->table();
+        QVERIFY(body->height() > table->sizeHint().height() + 100);
+        QCOMPARE(table->mapTo(body, QPoint(0, 0)).y(), 0);
+    }
+
     void failedOptionsOfferARetry()
     {
         Screen screen;

@@ -29,8 +29,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace quorvine::finance {
 
@@ -40,6 +44,58 @@ constexpr char32_t kDownloadGlyph = 0xe2c4;
 constexpr char32_t kUploadGlyph = 0xe2c6;
 
 enum Page { PickPage, CheckingPage, ProgressPage, DonePage };
+
+// Only the page in view counts: the hidden pages (the result's two lists
+// among them) would otherwise make the body as tall as the tallest page.
+class CurrentPageStack final : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *page = currentWidget();
+        return page ? page->sizeHint() : QSize();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QWidget *page = currentWidget();
+        return page ? page->minimumSizeHint() : QSize();
+    }
+};
+
+// As tall as its content, uncapped, so the dialog is as tall as it needs and
+// the navigator bounds it by the window; it scrolls only below that. Its
+// vertical bar is laid beside the content, never over it.
+class BodyScrollArea final : public QScrollArea
+{
+public:
+    explicit BodyScrollArea(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        verticalScrollBar()->installEventFilter(this);
+    }
+
+    std::function<void(bool)> onBarShown;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        const QSize inner = content ? content->sizeHint().expandedTo(content->minimumSizeHint()) : QSize();
+        const QMargins frame = contentsMargins();
+        return {inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom()};
+    }
+    QSize minimumSizeHint() const override { return {0, std::min(80, sizeHint().height())}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            && onBarShown)
+            onBarShown(event->type() == QEvent::Show);
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 QLabel *plainLabel(const QString &key, QWidget *parent, bool muted = false, int pixelSize = 14)
 {
@@ -108,13 +164,15 @@ FinanceImportDialog::FinanceImportDialog(FinanceImportViewModel *viewModel, QWid
     outer->addLayout(titleRow);
 
     // Body, scrolling when the window is too low.
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new BodyScrollArea(this);
     scroll->setObjectName(QStringLiteral("finance-import-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    scroll->onBarShown = [this, scroll](bool shown) {
+        setFixedWidth(contentWidth + 48 + 4 + (shown ? scroll->verticalScrollBar()->sizeHint().width() : 0));
+    };
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, #finance-import-content"
                                          " { background: transparent; border: none; }"));
     scroll->viewport()->setAutoFillBackground(false);
@@ -125,7 +183,7 @@ FinanceImportDialog::FinanceImportDialog(FinanceImportViewModel *viewModel, QWid
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    _body = new QStackedWidget(content);
+    _body = new CurrentPageStack(content);
     column->addWidget(_body);
 
     auto *pick = new QWidget;
@@ -488,12 +546,19 @@ void FinanceImportDialog::sync()
     }
     if (stage != FinanceImportStage::Checking)
         _overwriteTooltip->hide();
-    // Only the page in view counts for the height, so the dialog fits it.
-    for (int page = 0; page < _body->count(); ++page)
-        _body->widget(page)->setSizePolicy(QSizePolicy::Preferred, page == _body->currentIndex()
-                                                                       ? QSizePolicy::Preferred
-                                                                       : QSizePolicy::Ignored);
+    // Only the page in view counts for the height (see CurrentPageStack). The
+    // content's layout keeps its measure until told, also while the window is
+    // not shown yet, and the scroll area's hint is that measure.
+    if (QWidget *page = _body->currentWidget(); page && page->layout())
+        page->layout()->invalidate(); // a part it just hid is left out at once
     _body->updateGeometry();
+    if (QWidget *content = _body->parentWidget()) {
+        if (content->layout())
+            content->layout()->invalidate();
+        content->updateGeometry();
+        if (QWidget *viewport = content->parentWidget(); viewport && viewport->parentWidget())
+            viewport->parentWidget()->updateGeometry();
+    }
 
     _error->setText(model.error().value_or(QString()));
     _error->setVisible(model.error().has_value());

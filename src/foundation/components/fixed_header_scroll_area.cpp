@@ -18,7 +18,7 @@ FixedHeaderScrollArea::FixedHeaderScrollArea(QWidget *header, QWidget *body, int
     , _minimumWidth(minimumContentWidth)
 {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
 
@@ -45,8 +45,12 @@ void FixedHeaderScrollArea::resizeEvent(QResizeEvent *event)
 
 void FixedHeaderScrollArea::fit()
 {
-    const QSize room = viewport()->size();
-    _content->resize(std::max(_minimumWidth, room.width()), std::max(0, room.height()));
+    // The horizontal bar shows only when the content cannot shrink to the
+    // room; the height it takes is then left out of the content's height.
+    const QSize room = maximumViewportSize();
+    const bool scrolls = room.width() < _minimumWidth;
+    const int bar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
+    _content->resize(std::max(_minimumWidth, room.width()), std::max(0, room.height() - bar));
 }
 
 } // namespace quorvine::foundation

@@ -2,19 +2,102 @@
 
 #include "foundation/components/toggle_switch.h"
 
+#include "foundation/components/table/table_text.h"
+
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace quorvine::foundation {
+
+namespace {
+
+// A label that a narrow cell cannot hold shows its start with an ellipsis and
+// its whole text in a tool tip, above any tip the control carries.
+class ElidingLabel final : public QLabel
+{
+public:
+    explicit ElidingLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+
+    void setFullText(const QString &text)
+    {
+        _full = text;
+        updateGeometry();
+        fit();
+    }
+    QString fullText() const { return _full; }
+    bool elided() const { return text() != _full; }
+
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(_full) + 1, fontMetrics().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+            fit();
+        }
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip && elided()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), escapedToolTip(wholeTip()), this);
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    void fit()
+    {
+        const QString shown = fontMetrics().horizontalAdvance(_full) <= width()
+                                  ? _full
+                                  : fontMetrics().elidedText(_full, Qt::ElideRight, width());
+        if (text() != shown)
+            setText(shown);
+    }
+
+    // The whole label, then the control's own tip (kept as a tool tip of this label).
+    QString wholeTip() const
+    {
+        QString tip = toolTip();
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            tip = document.toPlainText();
+        }
+        return tip.isEmpty() ? _full : _full + QLatin1Char('\n') + tip;
+    }
+
+    QString _full;
+};
+
+} // namespace
 
 LabeledSwitch::LabeledSwitch(QWidget *parent)
     : QWidget(parent)
     , _switch(new ToggleSwitch(this))
-    , _label(new QLabel(this))
+    , _label(new ElidingLabel(this))
 {
     setObjectName(QStringLiteral("labeled-switch"));
     _label->setObjectName(QStringLiteral("labeled-switch-label"));
-    _label->setTextFormat(Qt::PlainText);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -35,12 +118,12 @@ bool LabeledSwitch::value() const
 
 void LabeledSwitch::setLabel(const QString &label)
 {
-    _label->setText(label);
+    static_cast<ElidingLabel *>(_label)->setFullText(label);
 }
 
 QString LabeledSwitch::label() const
 {
-    return _label->text();
+    return static_cast<ElidingLabel *>(_label)->fullText();
 }
 
 void LabeledSwitch::setSemanticsLabel(const QString &label)

@@ -35,8 +35,11 @@ ListTooltip::ListTooltip(QWidget *anchor)
     column->addWidget(_heading);
     column->addWidget(_list);
     hide();
-    if (anchor)
+    if (anchor) {
         anchor->installEventFilter(this);
+        // It may live in a window above its anchor's: it goes with the anchor.
+        connect(anchor, &QObject::destroyed, this, &QObject::deleteLater);
+    }
     restyle();
 }
 
@@ -73,7 +76,15 @@ int ListTooltip::maximumListHeightFor(int windowHeight)
 
 void ListTooltip::popup()
 {
-    if (!_anchor || !parentWidget())
+    if (!_anchor)
+        return;
+    // Made while its anchor's page was not yet in a window, it is placed and
+    // sized against the window the anchor shows in now.
+    if (parentWidget() != _anchor->window()) {
+        setParent(_anchor->window());
+        hide();
+    }
+    if (!parentWidget())
         return;
     restyle();
     place();

@@ -1,5 +1,13 @@
 #include "foundation/components/model_check_box.h"
 
+#include "foundation/ui/app_palette.h"
+#include "foundation/ui/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace quorvine::foundation {
 
 ModelCheckBox::ModelCheckBox(QWidget *parent)
@@ -52,6 +60,55 @@ void ModelCheckBox::nextCheckState()
 bool ModelCheckBox::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
+}
+
+void ModelCheckBox::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStylePainter painter(this);
+    if (!text().isEmpty()) {
+        option.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        painter.drawControl(QStyle::CE_CheckBoxLabel, option);
+        initStyleOption(&option);
+    }
+    const QRectF box = QRectF(style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this))
+                           .adjusted(0.75, 0.75, -0.75, -0.75);
+    const ColorScheme &colors = AppPalette::of(this).colors;
+    const qreal opacity = isEnabled() ? 1.0 : 0.38;
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        painter.setPen(QPen(withOpacity(colors.primary, 0.5), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 4, 4);
+    }
+    const Qt::CheckState state = checkState();
+    if (state == Qt::Unchecked) {
+        // The outline role is a divider's colour, too faint for a box's only
+        // edge: the muted text colour keeps the box plain in both themes,
+        // also when it cannot change.
+        const QColor edge = colors.onSurfaceVariant.isValid() ? colors.onSurfaceVariant : colors.outline;
+        painter.setPen(QPen(withOpacity(edge, isEnabled() ? 1.0 : 0.6), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, 2, 2);
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(colors.primary, opacity));
+    painter.drawRoundedRect(box.adjusted(-0.75, -0.75, 0.75, 0.75), 2, 2);
+    painter.setPen(QPen(colors.onPrimary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal w = box.width();
+    const QPointF o = box.topLeft();
+    if (state == Qt::PartiallyChecked) {
+        painter.drawLine(o + QPointF(w * 0.25, w * 0.5), o + QPointF(w * 0.75, w * 0.5));
+        return;
+    }
+    QPainterPath tick;
+    tick.moveTo(o + QPointF(w * 0.22, w * 0.52));
+    tick.lineTo(o + QPointF(w * 0.42, w * 0.72));
+    tick.lineTo(o + QPointF(w * 0.78, w * 0.3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(tick);
 }
 
 void ModelCheckBox::syncEnabled()

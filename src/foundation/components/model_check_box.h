@@ -30,6 +30,9 @@ protected:
     void nextCheckState() override;
     //! The whole box answers a click, not only its indicator.
     bool hitButton(const QPoint &pos) const override;
+    //! The indicator in the theme's colours: the style's own box has no
+    //! visible edge on a dark surface.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void syncEnabled();

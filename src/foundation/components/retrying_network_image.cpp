@@ -78,11 +78,36 @@ void RetryingNetworkImage::start()
         return;
     }
     setStatus(Status::Loading);
-    const QSize pixelSize = size().isEmpty() ? QSize() : (QSizeF(size()) * devicePixelRatioF()).toSize();
-    detach(load(address, pixelSize, generation), "network image");
+    _pixelSize = pixelSize();
+    detach(load(address, _pixelSize, generation, false), "network image");
 }
 
-QCoro::Task<> RetryingNetworkImage::load(QString address, QSize pixelSize, quint64 generation)
+QSize RetryingNetworkImage::pixelSize() const
+{
+    return size().isEmpty() ? QSize() : (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+// A widget not laid out yet asks for the picture at its default size; once it
+// grows past what was decoded, the picture is decoded again to cover it, and
+// the smaller one stays on screen until then.
+void RetryingNetworkImage::reloadIfGrown()
+{
+    const QSize wanted = pixelSize();
+    if (wanted.isEmpty() || _pixelSize.isEmpty()
+        || (wanted.width() <= _pixelSize.width() && wanted.height() <= _pixelSize.height()))
+        return;
+    if (_status == Status::Loading) {
+        start();
+        return;
+    }
+    if (_status != Status::Loaded || (_image.width() >= wanted.width() && _image.height() >= wanted.height()))
+        return;
+    const quint64 generation = ++_generation;
+    _pixelSize = wanted;
+    detach(load(currentAddress(), wanted, generation, true), "network image");
+}
+
+QCoro::Task<> RetryingNetworkImage::load(QString address, QSize pixelSize, quint64 generation, bool sharper)
 {
     const QPointer<RetryingNetworkImage> self(this);
     const QPointer<ImageCache> cache = _cache;
@@ -90,12 +115,16 @@ QCoro::Task<> RetryingNetworkImage::load(QString address, QSize pixelSize, quint
     if (!self || generation != _generation)
         co_return;
     if (image.isNull()) {
-        failed(address);
+        // The picture already shown stays when only a sharper copy failed.
+        if (!sharper)
+            failed(address);
         co_return;
     }
     if (_cache)
         _keepAlive = _cache->keepAlive(ImageCacheKey{address, pixelSize});
     _image = std::move(image);
+    if (sharper && !_paints && parentWidget())
+        parentWidget()->update(); // the owner paints the picture itself
     setStatus(Status::Loaded);
 }
 
@@ -151,6 +180,7 @@ void RetryingNetworkImage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     syncChildren();
+    reloadIfGrown();
 }
 
 void RetryingNetworkImage::drawFitted(QPainter &painter, const QImage &image, const QRectF &box, Fit fit)

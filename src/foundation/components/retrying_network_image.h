@@ -59,7 +59,9 @@ protected:
 
 private:
     void start();
-    QCoro::Task<> load(QString address, QSize pixelSize, quint64 generation);
+    QCoro::Task<> load(QString address, QSize pixelSize, quint64 generation, bool sharper);
+    QSize pixelSize() const;
+    void reloadIfGrown();
     void failed(const QString &address);
     void setStatus(Status status);
     void syncChildren();
@@ -75,6 +77,7 @@ private:
     Status _status = Status::Empty;
     int _attempt = 0;
     quint64 _generation = 0;
+    QSize _pixelSize; // what the current picture was decoded to cover
     ScheduledCall _retry;
     QImage _image;
     ImageCache::KeepAlive _keepAlive;

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace quorvine::foundation {
 
 UserAvatar::UserAvatar(QWidget *parent, ImageCache *cache, Scheduler *scheduler)
@@ -109,8 +111,11 @@ void UserAvatar::paintEvent(QPaintEvent *)
     else
         outline.addEllipse(box);
 
-    // The picture covering the box, then used as the brush of the outline.
-    QImage texture(box.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    // The picture covering the box, then used as the brush of the outline; the
+    // brush is made at device pixels so a HiDPI screen shows the picture sharp.
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    QImage texture((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    texture.setDevicePixelRatio(ratio);
     texture.fill(QColor::fromRgba(0xFFE6E6E6u));
     if (!picture.isNull()) {
         QPainter fill(&texture);

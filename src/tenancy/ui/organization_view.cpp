@@ -5,6 +5,7 @@
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_dialog.h"
 #include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/compact_dropdown.h"
 #include "foundation/components/app_segmented_tabs.h"
 #include "foundation/components/app_toast.h"
 #include "foundation/components/labeled_switch.h"
@@ -341,6 +342,7 @@ void OrganizationView::syncFilter()
         AppDropdownFieldOptions<QString> options;
         options.initialValue = selected ? selected->value() : QString();
         options.items = items;
+        options.decoration = compactDropdownDecoration();
         const QPointer<OrganizationView> self(this);
         options.onChanged = [self](std::optional<QString> value) {
             if (self && self->_viewModel)
@@ -348,6 +350,7 @@ void OrganizationView::syncFilter()
         };
         _filter = new AppDropdownField<QString>(std::move(options));
         _filter->setObjectName(key);
+        _filter->setFixedHeight(compactDropdownHeight);
         _filterBox->addWidget(_filter);
         _filter->show();
         _filterKey = key;

@@ -115,6 +115,19 @@ QWidget *cell(QWidget *content, int width, QMargins insets)
     return box;
 }
 
+// Rows without a shade show the dialog's surface, not the scroll area's
+// window colour, so the shaded header and modules stand out in both themes.
+class RowsSurface final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Theme &theme = ThemeManager::instance().theme();
+        QPainter(this).fillRect(rect(), theme.dialog.background.isValid() ? theme.dialog.background
+                                                                          : theme.colors.surface);
+    }
+};
+
 QWidget *row(QWidget *first, QWidget *second, QWidget *third, std::optional<QColor> shade)
 {
     auto *line = new QWidget;
@@ -164,7 +177,7 @@ SelectionPermissionTable::SelectionPermissionTable(SelectionViewModel *viewModel
     , _data(std::move(data))
 {
     setObjectName(QStringLiteral("permission-table"));
-    _rows = new QWidget;
+    _rows = new RowsSurface;
     _rowsLayout = new QVBoxLayout(_rows);
     _rowsLayout->setContentsMargins(0, 0, 0, 0);
     _rowsLayout->setSpacing(0);

@@ -192,7 +192,9 @@ QList<TenantGrantsDialog::Row> TenantGrantsDialog::rowsOf(const GrantData &data)
 int TenantGrantsDialog::naturalBodyHeight() const
 {
     const std::optional<GrantData> data = _viewModel ? _viewModel->data() : std::nullopt;
-    if (!data || !table())
+    // A reload keeps the data it replaces, so the dialog keeps its height while
+    // the body shows the loading state instead of collapsing and growing back.
+    if (!data)
         return emptyBodyHeight;
     return static_cast<int>(data->tree().visibleRows(_expanded).size()) * rowHeight + headerHeight;
 }

@@ -6,6 +6,7 @@
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_dialog.h"
 #include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/compact_dropdown.h"
 #include "foundation/components/app_toast.h"
 #include "foundation/components/error_toast_listener.h"
 #include "foundation/components/input_error_text.h"
@@ -337,16 +338,22 @@ UsersView::UsersView(UsersViewModel *viewModel, QWidget *header, QWidget *parent
         column->addWidget(noRead, 1);
     } else {
         auto *listBody = new ResourceBody<Page>(viewModel, [self](const Page &) -> QWidget * {
+            // The table is only as tall as its rows; it stays at the top.
+            auto *box = new QWidget;
+            auto *rows = new QVBoxLayout(box);
+            rows->setContentsMargins(0, 0, 0, 0);
             auto *table = new ManagementTable;
             table->setObjectName(QStringLiteral("users-table"));
+            rows->addWidget(table);
+            rows->addStretch(1);
             if (self)
                 self->applyTable(table);
-            return table;
+            return box;
         });
         listBody->setIdentity([](const Page &) { return QVariant(1); });
         listBody->setUpdater([self](QWidget *content, const Page &) {
             if (self)
-                self->applyTable(static_cast<ManagementTable *>(content));
+                self->applyTable(content->findChild<ManagementTable *>(QStringLiteral("users-table")));
         });
         listBody->setObjectName(QStringLiteral("users-body"));
         _body = listBody;
@@ -390,7 +397,8 @@ QString UsersView::optionalValue(const std::optional<QString> &text)
 
 ManagementTable *UsersView::table() const
 {
-    return _body ? qobject_cast<ManagementTable *>(_body->content()) : nullptr;
+    QWidget *content = _body ? _body->content() : nullptr;
+    return content ? content->findChild<ManagementTable *>(QStringLiteral("users-table")) : nullptr;
 }
 
 bool UsersView::read() const
@@ -451,9 +459,10 @@ void UsersView::syncFilters()
             AppDropdownFieldOptions<QString> options;
             options.initialValue = value;
             options.items = items;
+            options.decoration = compactDropdownDecoration();
             field = new AppDropdownField<QString>(std::move(options));
             field->setObjectName(key);
-            field->setFixedSize(160, 40);
+            field->setFixedSize(160, compactDropdownHeight);
             _filterBox->insertWidget(index, field);
         } else {
             field->setItems(std::move(items));

@@ -5,6 +5,7 @@
 #include "foundation/ui/theme_manager.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 #include <QFontMetricsF>
 
@@ -34,7 +35,15 @@ QSize TableValueLine::sizeHint() const
 void TableValueLine::measure()
 {
     const QFontMetricsF &metrics = tableFontMetrics(font());
-    _fullWidth = tableTextWidth(font(), _fullText);
+    // A label would honour a line break and show two half lines in the one-line
+    // box: a text with a break shows its first line, cut there with an ellipsis.
+    const auto breaks = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    const qsizetype lineBreak = std::find_if(_fullText.cbegin(), _fullText.cend(), breaks) - _fullText.cbegin();
+    _broken = lineBreak < _fullText.size();
+    _oneLine = _broken ? _fullText.left(lineBreak) + QChar(0x2026) : _fullText;
+    _fullWidth = tableTextWidth(font(), _oneLine);
     _hint = QSize(int(std::ceil(_fullWidth)) + 1, int(std::ceil(metrics.height())));
 }
 
@@ -73,8 +82,9 @@ void TableValueLine::changeEvent(QEvent *event)
 void TableValueLine::fit()
 {
     const qreal room = contentsRect().width();
-    const bool elided = _fullWidth > room + 0.5;
-    const QString shown = elided ? tableFontMetrics(font()).elidedText(_fullText, Qt::ElideRight, room) : _fullText;
+    const bool cut = _fullWidth > room + 0.5;
+    const bool elided = cut || _broken;
+    const QString shown = cut ? tableFontMetrics(font()).elidedText(_oneLine, Qt::ElideRight, room) : _oneLine;
     if (elided != _elided || !toolTip().isEmpty() != elided)
         setToolTip(elided ? escapedToolTip(_fullText) : QString());
     _elided = elided;

@@ -39,6 +39,8 @@ private:
     void fit();
 
     QString _fullText;
+    QString _oneLine; // the text up to its first line break, with an ellipsis when cut there
+    bool _broken = false;
     qreal _fullWidth = 0;
     QSize _hint;
     bool _secondary;
