@@ -23,14 +23,6 @@ bool grants(const AccessSnapshot &snapshot, const QString &module, const QString
     return snapshot.allows(module + QLatin1Char('.') + right) && readableWorkspaceModule(snapshot, module).has_value();
 }
 
-void endModel(foundation::DisposeGuard *model)
-{
-    if (!model)
-        return;
-    model->dispose();
-    model->deleteLater();
-}
-
 } // namespace
 
 const QString WorkspaceBadges::financeModule = QStringLiteral("FINANCE_MANAGEMENT-BUSINESS_FLOW");
@@ -84,15 +76,15 @@ void WorkspaceBadges::keep(QPointer<Badge> &slot, bool enabled, const std::funct
                                                 start(*guard);
                                         });
     } else if (!enabled && slot) {
-        endModel(std::exchange(slot, nullptr));
+        foundation::endViewModel(std::exchange(slot, nullptr));
     }
 }
 
 void WorkspaceBadges::end()
 {
-    endModel(std::exchange(_finance, nullptr));
-    endModel(std::exchange(_aiMissing, nullptr));
-    endModel(std::exchange(_withdraw, nullptr));
+    foundation::endViewModel(std::exchange(_finance, nullptr));
+    foundation::endViewModel(std::exchange(_aiMissing, nullptr));
+    foundation::endViewModel(std::exchange(_withdraw, nullptr));
     endWithdrawEvents();
 }
 

@@ -88,14 +88,6 @@ void endHosts(QWidget *content)
         host->remove();
 }
 
-void endModel(foundation::DisposeGuard *model)
-{
-    if (!model)
-        return;
-    model->dispose();
-    model->deleteLater();
-}
-
 } // namespace
 
 const QSet<QString> &WorkspacePage::tabModules()
@@ -158,7 +150,7 @@ WorkspacePage::~WorkspacePage()
     _ending = true;
     // The content's hosts end their view models as they are deleted below,
     // after these: catalog and badges are disposed here but deleted later.
-    endModel(_iconCatalog);
+    foundation::endViewModel(_iconCatalog);
     _badges->end();
 }
 
@@ -452,7 +444,7 @@ foundation::DisposeGuard *WorkspacePage::financeIconCatalog(const AccessSnapshot
         return _iconCatalog;
     if (foundation::DisposeGuard *old = _iconCatalog) {
         // The controls being replaced may still use it during this turn.
-        QTimer::singleShot(0, old, [old] { endModel(old); });
+        QTimer::singleShot(0, old, [old] { foundation::endViewModel(old); });
     }
     _iconCatalogTenant = snapshot.tenantId();
     _iconCatalog = _services.financeAccounts->createIconCatalog();
