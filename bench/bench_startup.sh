@@ -29,7 +29,7 @@ first_paint() {
     local start painted
     start=$(date +%s%N)
     painted=$(timeout 30 "$1" | head -n 1)
-    echo "scale=4; ($painted - $start) / 1000000000" | bc
+    awk -v ns="$((painted - start))" 'BEGIN { printf "%.4f\n", ns / 1e9 }'
 }
 
 # Resident memory in MiB of $@, 5 s after its start.
@@ -41,11 +41,15 @@ resident() {
     kib=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo "scale=1; $kib / 1024" | bc
+    awk -v kib="$kib" 'BEGIN { printf "%.1f\n", kib / 1024 }'
 }
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", a / b }'
 }
 
 console_paint=() empty_paint=() console_memory=() empty_memory=()
@@ -63,6 +67,6 @@ ep=$(printf '%s\n' "${empty_paint[@]}" | median)
 cm=$(printf '%s\n' "${console_memory[@]}" | median)
 em=$(printf '%s\n' "${empty_memory[@]}" | median)
 printf 'first paint: console %.3f s, empty window %.3f s, ratio %.2fx (target at most 1.5x)\n' \
-    "$cp" "$ep" "$(echo "scale=4; $cp / $ep" | bc)"
+    "$cp" "$ep" "$(ratio "$cp" "$ep")"
 printf 'resident after 5 s: console %.1f MiB, empty window %.1f MiB, ratio %.2fx\n' \
-    "$cm" "$em" "$(echo "scale=4; $cm / $em" | bc)"
+    "$cm" "$em" "$(ratio "$cm" "$em")"

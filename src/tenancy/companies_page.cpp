@@ -1,5 +1,6 @@
 #include "tenancy/companies_page.h"
 
+#include "tenancy/models/refused.h"
 #include "tenancy/models/tenants_view_model.h"
 #include "tenancy/ui/tenants_view.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<> initializeModel(foundation::DisposeGuard &model)
 {
     auto *companies = qobject_cast<TenantsViewModel *>(&model);
     if (!companies)
-        return []() -> QCoro::Task<> { co_return; }();
+        return nothingToDo();
     return companies->initialize();
 }
 

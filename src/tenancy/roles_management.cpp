@@ -1,18 +1,10 @@
 #include "tenancy/roles_management.h"
 
+#include "tenancy/models/refused.h"
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/ui/roles_view.h"
 
 namespace quorvine::tenancy::roles_management {
-
-namespace {
-
-QCoro::Task<> nothing()
-{
-    co_return;
-}
-
-} // namespace
 
 foundation::DisposeGuard *createModel(std::shared_ptr<RoleRepository> roles, ManagementPageArguments arguments)
 {
@@ -27,7 +19,7 @@ RolesViewModel *modelOf(foundation::DisposeGuard &model)
 QCoro::Task<> initialize(foundation::DisposeGuard &model)
 {
     RolesViewModel *roles = modelOf(model);
-    return roles ? roles->initialize() : nothing();
+    return roles ? roles->initialize() : nothingToDo();
 }
 
 QWidget *createView(foundation::DisposeGuard &model, QWidget *header)

@@ -279,7 +279,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(FakeReply)
-
 QTEST_GUILESS_MAIN(BadgesTest)
 #include "tst_badges.moc"

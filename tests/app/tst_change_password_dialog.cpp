@@ -26,8 +26,6 @@ using quorvine::foundation::RootNavigator;
 using quorvine::testing::byKey;
 using quorvine::testing::visibleByKey;
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
-
 namespace {
 
 const QString currentKey = QStringLiteral("current-password");

@@ -33,8 +33,6 @@ using quorvine::testing::byKey;
 using quorvine::testing::runTask;
 using quorvine::testing::visibleByKey;
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
-
 namespace {
 
 struct Toast
@@ -433,7 +431,6 @@ private slots:
         for (const auto &request : sent.mid(2))
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer t-signed"));
     }
-
 
     void signingInFromTheAccountFieldRepeatsNoOldError()
     {

@@ -290,9 +290,9 @@ private slots:
     {
         QTest::addColumn<QString>("gender");
         QTest::addColumn<QString>("asset");
-        QTest::newRow("male") << "MALE" << app::PersonalSettingsPage::maleAvatar;
-        QTest::newRow("female") << "FEMALE" << app::PersonalSettingsPage::femaleAvatar;
-        QTest::newRow("none") << QString() << app::PersonalSettingsPage::femaleAvatar;
+        QTest::newRow("male") << "MALE" << "assets/images/avatar-male.png";
+        QTest::newRow("female") << "FEMALE" << "assets/images/avatar-female.png";
+        QTest::newRow("none") << QString() << "assets/images/avatar-female.png";
     }
 
     void fallbackAvatarFollowsTheGender()
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(initial.nickname, QStringLiteral("周小青"));
         QCOMPARE(initial.phone, std::optional<QString>(QStringLiteral("13800000000")));
         QVERIFY(!initial.email);
-        QCOMPARE(services.profileView->fallbackAvatar, app::PersonalSettingsPage::femaleAvatar);
+        QCOMPARE(services.profileView->fallbackAvatar, QStringLiteral("assets/images/avatar-female.png"));
         services.profileView->changePassword();
         QCOMPARE(passwordChanges, 1);
 

@@ -6,7 +6,6 @@ using namespace session_testing;
 using quorvine::authentication::AccountLookup;
 using quorvine::testing::runTask;
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
 Q_DECLARE_METATYPE(quorvine::foundation::Json)
 
 namespace {

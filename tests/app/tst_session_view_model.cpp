@@ -10,7 +10,6 @@ using quorvine::foundation::SseEvent;
 using quorvine::testing::FakeStream;
 using quorvine::testing::runTask;
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -682,7 +682,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(testing::FakeReply)
-
 QTEST_MAIN(WorkspacePageTest)
 #include "tst_workspace_page.moc"

@@ -299,7 +299,7 @@ private slots:
         QTest::mouseDClick(hit, Qt::LeftButton, {},
                            hit->mapFrom(rig.window.get(), nickname->mapTo(rig.window.get(), nickname->rect().center())));
         const QString copied = QGuiApplication::clipboard()->text();
-        QVERIFY2(QRegularExpression(QStringLiteral("^src/app/workspace/[a-z_]+\\.cpp:[1-9][0-9]*$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^src/app/workspace/([a-z_]+/)?[a-z_]+\\.cpp:[1-9][0-9]*$"))
                      .match(copied)
                      .hasMatch(),
                  qPrintable(copied));

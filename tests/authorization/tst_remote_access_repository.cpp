@@ -17,8 +17,6 @@ using namespace quorvine::authorization;
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
-
 namespace {
 
 const QString contextPath = QStringLiteral("/api/me/context");

@@ -81,7 +81,6 @@ QCoro::Task<> watch(QCoro::Task<> task, std::shared_ptr<Outcome> outcome)
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
 
 class FinanceApiServiceTest : public QObject
 {

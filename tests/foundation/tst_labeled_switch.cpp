@@ -1,6 +1,7 @@
 #include "foundation/components/labeled_switch.h"
 #include "foundation/components/toggle_switch.h"
 #include "support/keys.h"
+#include "support/tool_tips.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -151,7 +152,10 @@ void LabeledSwitchTest::geometryAndText()
     QCOMPARE(toggle->accessibleName(), QStringLiteral("张三状态：停用"));
     QCOMPARE(control.labelWidget()->textFormat(), Qt::PlainText);
     QCOMPARE(control.labelWidget()->x() - (toggle->x() + toggle->width()), 4);
-    QCOMPARE(control.toolTip(), QStringLiteral("&lt;i&gt;无权限&lt;/i&gt;"));
+    QCOMPARE(shownToolTip(control.toolTip()), QStringLiteral("<i>无权限</i>"));
+    control.setTip(QStringLiteral("仅\"超级管理员\"可改 & 级别 > 3"));
+    QCOMPARE(shownToolTip(control.toolTip()), QStringLiteral("仅\"超级管理员\"可改 & 级别 > 3"));
+    QCOMPARE(shownToolTip(toggle->toolTip()), QStringLiteral("仅\"超级管理员\"可改 & 级别 > 3"));
 }
 
 void LabeledSwitchTest::onlyTheTrackTakesPresses_data()

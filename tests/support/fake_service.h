@@ -57,6 +57,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -239,3 +240,7 @@ private:
 };
 
 } // namespace quorvine::testing
+
+// Declared here, once, so that a test's data table can carry replies: a
+// declaration after the first use is ill-formed and stops optimised builds.
+Q_DECLARE_METATYPE(quorvine::testing::FakeReply)

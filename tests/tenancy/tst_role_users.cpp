@@ -6,6 +6,7 @@
 #include "foundation/components/resource_body.h"
 #include "foundation/components/toggle_switch.h"
 #include "support/task_runner.h"
+#include "support/tool_tips.h"
 #include "tenancy/models/role_users_view_model.h"
 #include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
@@ -228,7 +229,7 @@ private slots:
         const Expected rows[] = {
             {"role-user-11", "已分配", "张三：已分配", true, true, ""},
             {"role-user-12", "已分配（未生效）", "李四：已分配", true, true, ""},
-            {"role-user-13", "未分配", "王五：未分配", false, false, "&lt;i&gt;超级管理员&lt;/i&gt;"},
+            {"role-user-13", "未分配", "王五：未分配", false, false, "<i>超级管理员</i>"},
             {"role-user-14", "未分配", "赵六：未分配", false, false, "当前不可更改此绑定"},
         };
         for (const Expected &row : rows) {
@@ -242,7 +243,7 @@ private slots:
             QCOMPARE(control->label(), QString::fromUtf8(row.label));
             QCOMPARE(control->value(), row.on);
             QCOMPARE(toggle->isEnabled(), row.enabled);
-            QCOMPARE(control->toolTip(), QString::fromUtf8(row.tip));
+            QCOMPARE(shownToolTip(control->toolTip()), QString::fromUtf8(row.tip));
             QCOMPARE(toggle->accessibleName(), QString::fromUtf8(row.accessible));
         }
 

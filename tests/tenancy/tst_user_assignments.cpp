@@ -1,6 +1,7 @@
 #include "foundation/components/app_button.h"
 #include "foundation/components/app_dropdown_field.h"
 #include "foundation/ui/form_scope.h"
+#include "tenancy/models/organization_data.h"
 #include "tenancy/ui/user_assignments_editor.h"
 #include "tenancy/ui/user_assignments_value.h"
 #include "tenancy/pick_entry.h"
@@ -105,10 +106,12 @@ private slots:
                                           entry("4", QStringLiteral("前端"), "2"),
                                           entry("5", QStringLiteral("孤儿"), "99"),
                                           entry("6", QStringLiteral("甲"), "7"), entry("7", QStringLiteral("乙"), "6")};
-        const auto paths = UserAssignmentsEditor::departmentPaths(departments);
+        const auto paths = quorvine::tenancy::departmentPaths(departments);
         QCOMPARE(paths.value(DomainId(QStringLiteral("4"))), QStringLiteral("总部 / 研发 / 前端"));
         QCOMPARE(paths.value(DomainId(QStringLiteral("5"))), QStringLiteral("孤儿"));
         QCOMPARE(paths.value(DomainId(QStringLiteral("6"))), QStringLiteral("乙 / 甲"));
+        // The departments screen labels a loop the same way.
+        QCOMPARE(paths.value(DomainId(QStringLiteral("7"))), QStringLiteral("乙"));
     }
 
     void addChooseAndRemove()

@@ -1,13 +1,14 @@
 #include "app/hosts/personal_settings_page.h"
 
 #include "app/session/session_view_model.h"
+#include "app/workspace/account_avatar_asset.h"
 #include "foundation/failure.h"
 
 namespace quorvine::app {
 
 QString PersonalSettingsPage::fallbackAvatarFor(const authorization::AccessSnapshot &snapshot)
 {
-    return snapshot.gender() == QStringLiteral("MALE") ? maleAvatar : femaleAvatar;
+    return accountAvatarAsset(snapshot.gender());
 }
 
 tenancy::SelfProfile PersonalSettingsPage::initialProfile(const authorization::AccessSnapshot &snapshot)

@@ -20,9 +20,6 @@ class PersonalSettingsPage final : public ModulePageHost
     Q_OBJECT
 
 public:
-    static inline const QString maleAvatar = QStringLiteral("assets/images/avatar-male.png");
-    static inline const QString femaleAvatar = QStringLiteral("assets/images/avatar-female.png");
-
     //! The fallback avatar picture for the snapshot's gender.
     static QString fallbackAvatarFor(const authorization::AccessSnapshot &snapshot);
     //! The profile the settings start from: ids, nickname, avatar and phone of

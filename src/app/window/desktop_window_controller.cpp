@@ -3,6 +3,7 @@
 #include "app/console_logging.h"
 #include "app/local_preference_key.h"
 #include "app/window/screen_provider.h"
+#include "foundation/async/refused.h"
 #include "foundation/async/task.h"
 #include "foundation/platform/preferences.h"
 
@@ -21,11 +22,6 @@ QString describe(const std::exception_ptr &failure)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
-}
-
-QCoro::Task<> noStep()
-{
-    co_return;
 }
 
 } // namespace
@@ -104,10 +100,10 @@ QCoro::Task<> DesktopWindowController::save()
 {
     _saveTimer.cancel();
     if (_disposed)
-        return _saves.run<void>([] { return noStep(); });
+        return _saves.run<void>([] { return foundation::nothingToDo(); });
     // A step waits for the one before it, which may outlast this controller.
     return _saves.run<void>([self = QPointer<DesktopWindowController>(this)] {
-        return self ? self->saveStep() : noStep();
+        return self ? self->saveStep() : foundation::nothingToDo();
     });
 }
 

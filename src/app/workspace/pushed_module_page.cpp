@@ -5,6 +5,7 @@
 #include "app/workspace/workspace_module_navigation.h"
 #include "app/workspace/workspace_modules.h"
 #include "app/workspace/workspace_page.h"
+#include "foundation/async/refused.h"
 #include "foundation/components/app_button.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/navigator_route.h"
@@ -68,7 +69,7 @@ void PushedModulePage::sync()
         frame, std::make_shared<const authorization::AccessSnapshot>(*snapshot),
         [workspace = _workspace](QString code) -> QCoro::Task<> {
             if (!workspace)
-                return WorkspacePage::nothing();
+                return foundation::nothingToDo();
             return workspace->openModule(std::move(code));
         });
     Q_UNUSED(navigation);

@@ -1,16 +1,11 @@
 #include "app/workspace/sidebar_text_line.h"
 
+#include "foundation/components/tool_tip_text.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
 namespace quorvine::app {
-
-QString plainToolTip(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
 
 SidebarTextLine::SidebarTextLine(const QFont &font, QWidget *parent)
     : QWidget(parent)
@@ -74,7 +69,7 @@ void SidebarTextLine::resizeEvent(QResizeEvent *)
 
 void SidebarTextLine::syncToolTip()
 {
-    setToolTip(!_fixedToolTip.isEmpty() ? _fixedToolTip : elided() ? plainToolTip(_text) : QString());
+    setToolTip(!_fixedToolTip.isEmpty() ? _fixedToolTip : elided() ? foundation::escapedToolTip(_text) : QString());
 }
 
 void SidebarTextLine::paintEvent(QPaintEvent *)

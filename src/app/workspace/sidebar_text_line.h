@@ -40,7 +40,4 @@ private:
     QString _fixedToolTip;
 };
 
-//! `text` as a tooltip that Qt shows literally, whatever it holds.
-QString plainToolTip(const QString &text);
-
 } // namespace quorvine::app

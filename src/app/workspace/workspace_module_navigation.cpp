@@ -1,5 +1,7 @@
 #include "app/workspace/workspace_module_navigation.h"
 
+#include "foundation/async/refused.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -50,14 +52,9 @@ WorkspaceModuleNavigation::Entry WorkspaceModuleNavigation::entryFor(const QWidg
     const QPointer<WorkspaceModuleNavigation> guard(navigation);
     return [guard, code]() -> QCoro::Task<> {
         if (!guard || !guard->_openModule)
-            return nothingToOpen();
+            return foundation::nothingToDo();
         return guard->_openModule(code);
     };
-}
-
-QCoro::Task<> WorkspaceModuleNavigation::nothingToOpen()
-{
-    co_return;
 }
 
 } // namespace quorvine::app

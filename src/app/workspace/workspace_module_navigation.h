@@ -50,8 +50,6 @@ signals:
     void changed();
 
 private:
-    static QCoro::Task<> nothingToOpen();
-
     std::shared_ptr<const authorization::AccessSnapshot> _snapshot;
     OpenModule _openModule;
 };

@@ -1,6 +1,5 @@
 #include "app/workspace/workspace_page.h"
 
-#include "analytics/models/orvik_ai_missing_badge.h"
 #include "analytics/project_users_services.h"
 #include "app/hosts/development_panel.h"
 #include "app/hosts/finance_categories_page.h"
@@ -22,23 +21,19 @@
 #include "app/workspace/workspace_modules.h"
 #include "app/workspace/workspace_path_navigation.h"
 #include "app/workspace/workspace_shell.h"
+#include "app/workspace/workspace_tab_group.h"
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
-#include "finance/models/finance_pending_badge.h"
+#include "foundation/async/refused.h"
 #include "foundation/async/task.h"
 #include "foundation/components/app_toast.h"
 #include "foundation/components/error_toast_listener.h"
-#include "foundation/components/menu_tab.h"
 #include "foundation/components/tab_index.h"
 #include "foundation/failure_message.h"
 #include "app/console_logging.h"
 #include "foundation/components/work_panel.h"
-#include "foundation/ui/flow_layout.h"
-#include "foundation/view_models/count_badge.h"
 #include "foundation/ui/root_navigator.h"
 #include "marketing/marketing_services.h"
-#include "marketing/models/marketing_withdraw_badge.h"
-#include "marketing/models/marketing_withdraw_events.h"
 #include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/profile_repository.h"
 
@@ -62,21 +57,10 @@ const QString channelAccounts = QStringLiteral("FINANCE_MANAGEMENT-CHANNEL_ACCOU
 const QString paymentSync = QStringLiteral("FINANCE_MANAGEMENT-ALIPAY_SYNC");
 const QString investmentLoan = QStringLiteral("FINANCE_MANAGEMENT-INVESTMENT_LOAN");
 const QString incomeDividend = QStringLiteral("FINANCE_MANAGEMENT-INCOME_DIVIDEND");
-const QString projectUsers = QStringLiteral("USER_MANAGEMENT_ORVIK");
-const QString marketingModule = QStringLiteral("INCREMENT_MARKETING_ORVIK");
 
 bool readable(const AccessSnapshot &snapshot, const QString &code)
 {
     return readableWorkspaceModule(snapshot, code).has_value();
-}
-
-//! The module path without its last segment.
-QStringList parentPath(const WorkspaceMenu &page)
-{
-    QStringList path = page.menuPath;
-    if (!path.isEmpty())
-        path.removeLast();
-    return path;
 }
 
 //! The menus with every module code kept once, where it first occurs; a group
@@ -104,14 +88,6 @@ void endHosts(QWidget *content)
         host->remove();
 }
 
-void endModel(foundation::DisposeGuard *model)
-{
-    if (!model)
-        return;
-    model->dispose();
-    model->deleteLater();
-}
-
 } // namespace
 
 const QSet<QString> &WorkspacePage::tabModules()
@@ -128,11 +104,12 @@ WorkspacePage::WorkspacePage(WorkspacePageServices services, QWidget *parent)
     , _shell(new WorkspaceShell(*_services.theme, *_services.system, _services.mailUrl, this))
     , _contentArea(new QWidget)
     , _contentLayout(new QVBoxLayout(_contentArea))
+    , _badges(new WorkspaceBadges(_services, *_events, this))
 {
     setObjectName(QStringLiteral("workspace-page"));
     _navigation->setOpenModule([page = QPointer<WorkspacePage>(this)](QString code) -> QCoro::Task<> {
         if (!page)
-            return nothing();
+            return foundation::nothingToDo();
         return page->openModule(std::move(code));
     });
     const QPointer<SessionViewModel> session(_services.session);
@@ -163,6 +140,7 @@ WorkspacePage::WorkspacePage(WorkspacePageServices services, QWidget *parent)
     _shell->setOnCheckForUpdates(_services.onCheckForUpdates);
     _shell->setUpdateProgress(_services.updateProgress);
     connect(this, &WorkspacePage::shellChanged, this, [this] { syncShell(false); });
+    connect(_badges, &WorkspaceBadges::changed, this, [this] { syncShell(true); });
     connect(_services.session, &foundation::ChangeNotifier::changed, this, [this] { scheduleRebuild(); });
     rebuild();
 }
@@ -172,19 +150,8 @@ WorkspacePage::~WorkspacePage()
     _ending = true;
     // The content's hosts end their view models as they are deleted below,
     // after these: catalog and badges are disposed here but deleted later.
-    endModel(_iconCatalog);
-    endModel(_financeBadge);
-    endModel(_aiMissingBadge);
-    endModel(_withdrawBadge);
-    if (_withdrawEvents) {
-        _withdrawEvents->dispose();
-        _withdrawEvents->deleteLater();
-    }
-}
-
-QCoro::Task<> WorkspacePage::nothing()
-{
-    co_return;
+    foundation::endViewModel(_iconCatalog);
+    _badges->end();
 }
 
 void WorkspacePage::scheduleRebuild()
@@ -207,7 +174,7 @@ void WorkspacePage::rebuild()
     const AccessSnapshot snapshot = *current;
     _navigation->setSnapshot(std::make_shared<const AccessSnapshot>(snapshot));
     _menus = withoutRepeatedModules(visibleWorkspaceMenus(snapshot, _services.hiddenModules));
-    syncBadges(snapshot);
+    _badges->sync(snapshot);
     _selectedGroup = _state.follow(_menus);
     const WorkspaceMenu *group = _selectedGroup >= 0 ? &_menus[_selectedGroup] : nullptr;
     syncContent(snapshot, _state.settingsOpen() ? nullptr : group);
@@ -278,82 +245,9 @@ void WorkspacePage::syncShell(bool badgesOnly)
     _shell->setUploadingTenantLogo(_uploadingLogo);
 }
 
-// -- badges -------------------------------------------------------------------
-
-void WorkspacePage::syncBadges(const AccessSnapshot &snapshot)
-{
-    syncWithdrawBadge(snapshot);
-    syncFinanceBadge(snapshot);
-    syncAiMissingBadge(snapshot);
-}
-
-void WorkspacePage::syncFinanceBadge(const AccessSnapshot &snapshot)
-{
-    const bool enabled = snapshot.allows(businessFlow + QStringLiteral(".WRITE")) && readable(snapshot, businessFlow);
-    if (enabled && !_financeBadge) {
-        auto *badge = new finance::FinancePendingBadge(_services.financeData->pendingFlows(), *_services.scheduler);
-        _financeBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
-        // Started after this build, and only if still the kept badge.
-        _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
-            if (guard && guard == _financeBadge)
-                guard->start();
-        });
-    } else if (!enabled && _financeBadge) {
-        endModel(std::exchange(_financeBadge, nullptr));
-    }
-}
-
-void WorkspacePage::syncAiMissingBadge(const AccessSnapshot &snapshot)
-{
-    const bool enabled = snapshot.allows(projectUsers + QStringLiteral(".READ")) && readable(snapshot, projectUsers);
-    if (enabled && !_aiMissingBadge) {
-        auto *badge = new analytics::OrvikAiMissingBadge(_services.projectUsers->aiContent(), *_services.scheduler);
-        _aiMissingBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
-        _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
-            if (guard && guard == _aiMissingBadge)
-                guard->start();
-        });
-    } else if (!enabled && _aiMissingBadge) {
-        endModel(std::exchange(_aiMissingBadge, nullptr));
-    }
-}
-
-void WorkspacePage::syncWithdrawBadge(const AccessSnapshot &snapshot)
-{
-    const bool enabled =
-        snapshot.allows(marketingModule + QStringLiteral(".WRITE")) && readable(snapshot, marketingModule);
-    if (enabled && !_withdrawBadge) {
-        _withdrawEvents = new marketing::MarketingWithdrawEvents(*_events, _events->connected(), *_services.scheduler);
-        auto *badge = new marketing::MarketingWithdrawBadge(_services.marketing->withdrawTasks());
-        _withdrawBadge = badge;
-        connect(badge, &foundation::ChangeNotifier::changed, this, [this] { syncShell(true); });
-        _services.scheduler->singleShot(std::chrono::milliseconds(0), this, [this, guard = QPointer(badge)] {
-            if (guard && guard == _withdrawBadge && _withdrawEvents)
-                guard->start(*_withdrawEvents);
-        });
-    } else if (!enabled && _withdrawBadge) {
-        disposeWithdrawBadge();
-    }
-}
-
-void WorkspacePage::disposeWithdrawBadge()
-{
-    // The badge follows the events: it goes first.
-    endModel(std::exchange(_withdrawBadge, nullptr));
-    if (marketing::MarketingWithdrawEvents *events = std::exchange(_withdrawEvents, nullptr)) {
-        events->dispose();
-        events->deleteLater();
-    }
-}
-
 QHash<QString, int> WorkspacePage::menuBadges() const
 {
-    QHash<QString, qint64> counts;
-    counts.insert(marketingModule, _withdrawBadge ? _withdrawBadge->count() : 0);
-    counts.insert(businessFlow, _financeBadge ? _financeBadge->count() : 0);
-    counts.insert(projectUsers, _aiMissingBadge ? _aiMissingBadge->count() : 0);
+    const QHash<QString, qint64> counts = _badges->counts();
     QHash<QString, int> result;
     for (const WorkspaceMenu &group : _menus) {
         qint64 sum = 0;
@@ -362,24 +256,6 @@ QHash<QString, int> WorkspacePage::menuBadges() const
         result.insert(group.code, static_cast<int>(std::clamp<qint64>(sum, 0, std::numeric_limits<int>::max())));
     }
     return result;
-}
-
-QCoro::Task<> WorkspacePage::refreshBadge(QPointer<foundation::DisposeGuard> badge)
-{
-    auto *count = qobject_cast<foundation::CountBadge *>(badge.data());
-    if (!count)
-        co_return;
-    auto refresh = count->refresh();
-    co_await std::move(refresh);
-}
-
-QCoro::Task<> WorkspacePage::refreshFinanceBadge(QPointer<WorkspacePage> page)
-{
-    // The badge of the moment: it may have come or gone since the page was built.
-    if (!page || !page->_financeBadge)
-        co_return;
-    auto refresh = page->_financeBadge->refresh();
-    co_await std::move(refresh);
 }
 
 // -- content ------------------------------------------------------------------
@@ -461,63 +337,27 @@ QWidget *WorkspacePage::groupContent(const AccessSnapshot &snapshot, const Works
         return modulePage(snapshot, page.code, workspacePathNavigation(page, pages, choose), _contentArea);
     }
 
-    const QStringList parent = parentPath(page);
-    QList<WorkspaceMenu> siblings;
-    for (const WorkspaceMenu &entry : pages) {
-        if (workspaceMenuContains(tabModules(), entry.code) && parentPath(entry) == parent)
-            siblings.append(entry);
-    }
-    int index = 0;
-    QStringList codes;
-    for (int i = 0; i < siblings.size(); ++i) {
-        codes.append(siblings[i].code);
-        if (siblings[i].code == page.code)
-            index = i;
-    }
+    const WorkspaceTabGroup tabs = WorkspaceTabGroup::of(page, pages, tabModules());
     key.kind = ContentKey::Kind::Tabs;
-    key.code = groupCode + QLatin1Char('\n') + codes.join(QLatin1Char(':'));
+    key.code = groupCode + QLatin1Char('\n') + tabs.codes.join(QLatin1Char(':'));
     if (_contentKey == key && _content && _tabPages) {
-        _tabPages->setIndex(index);
+        _tabPages->setIndex(tabs.index);
         return nullptr;
     }
-
-    QStringList labels;
-    for (const WorkspaceMenu &sibling : std::as_const(siblings))
-        labels.append(sibling.menuPath.isEmpty() ? sibling.label : sibling.menuPath.last());
 
     auto *content = new QWidget(_contentArea);
     content->setObjectName(QStringLiteral("workspace-tab-group"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *controller = new foundation::TabIndex(static_cast<int>(siblings.size()), content);
-    controller->setIndex(index);
+    const int count = static_cast<int>(tabs.siblings.size());
+    auto *controller = new foundation::TabIndex(count, content);
+    controller->setIndex(tabs.index);
     const AccessSnapshot captured = snapshot;
     // Each tab's page has its own header row over the shared tab index.
-    auto builder = [this, captured, siblings, pages, codes, labels, controller, choose](int i,
-                                                                                      QWidget *parent) -> QWidget * {
-        auto *header = new QWidget;
-        header->setObjectName(QStringLiteral("workspace-tab-header"));
-        auto *row = new foundation::FlowLayout(header, 16, 16);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setCrossAlignment(foundation::FlowLayout::CrossAlignment::Center);
-        auto *tabs = new foundation::MenuTab(labels, controller, header);
-        tabs->setObjectName(QStringLiteral("workspace-tabs"));
-        tabs->setOnTap([choose, siblings](int tapped) {
-            if (tapped >= 0 && tapped < siblings.size())
-                choose(siblings[tapped].code);
-        });
-        row->addWidget(tabs);
-        // Each tab's path leads to its own page: the group's pages without the other tabs.
-        QList<WorkspaceMenu> others;
-        for (const WorkspaceMenu &entry : pages) {
-            if (entry.code == siblings[i].code || !codes.contains(entry.code))
-                others.append(entry);
-        }
-        if (others.size() > 1)
-            row->addWidget(workspacePathNavigation(siblings[i], others, choose));
-        return modulePage(captured, siblings[i].code, header, parent);
+    auto builder = [this, captured, tabs, controller, choose](int i, QWidget *parent) -> QWidget * {
+        return modulePage(captured, tabs.siblings[i].code, tabs.header(i, controller, choose), parent);
     };
-    auto *tabPages = new MenuTabPages(index, static_cast<int>(siblings.size()), builder, controller, content);
+    auto *tabPages = new MenuTabPages(tabs.index, count, builder, controller, content);
     column->addWidget(tabPages, 1);
     _tabPages = tabPages;
     return content;
@@ -532,7 +372,7 @@ QWidget *WorkspacePage::modulePage(const AccessSnapshot &snapshot, const QString
             const QPointer<SessionViewModel> session(_services.session);
             tenancy::ManagementPageArguments arguments{resource, snapshot, [session]() -> QCoro::Task<> {
                                                            if (!session)
-                                                               return nothing();
+                                                               return foundation::nothingToDo();
                                                            return session->refreshAccess(true);
                                                        }};
             auto *scroll = new QScrollArea(parent);
@@ -556,21 +396,21 @@ QWidget *WorkspacePage::modulePage(const AccessSnapshot &snapshot, const QString
             return new OrvikDashboardPage(*_services.projectUsers, snapshot, header, parent);
         if (resource == OrvikUsersPage::moduleCode) {
             analytics::AnalyticsAction onAiChanged;
-            if (_aiMissingBadge)
-                onAiChanged = [badge = QPointer<foundation::DisposeGuard>(_aiMissingBadge.data())] {
-                    return refreshBadge(badge);
+            if (_badges->aiMissing())
+                onAiChanged = [badge = QPointer<foundation::DisposeGuard>(_badges->aiMissing())] {
+                    return WorkspaceBadges::refresh(badge);
                 };
             return new OrvikUsersPage(*_services.projectUsers, snapshot, _events, _events->connected(),
                                       std::move(onAiChanged), header, parent);
         }
         if (resource == OrvikMarketingPage::moduleCode) {
             marketing::MarketingAction onWithdrawChanged;
-            if (_withdrawBadge)
-                onWithdrawChanged = [badge = QPointer<foundation::DisposeGuard>(_withdrawBadge.data())] {
-                    return refreshBadge(badge);
+            if (_badges->withdraw())
+                onWithdrawChanged = [badge = QPointer<foundation::DisposeGuard>(_badges->withdraw())] {
+                    return WorkspaceBadges::refresh(badge);
                 };
             return new OrvikMarketingPage(*_services.marketing, snapshot, header, std::move(onWithdrawChanged),
-                                          _withdrawEvents, parent);
+                                          _badges->withdrawEvents(), parent);
         }
         if (resource == channelAccounts) {
             finance::FinanceChannelAccountsArguments flags;
@@ -584,8 +424,8 @@ QWidget *WorkspacePage::modulePage(const AccessSnapshot &snapshot, const QString
             return new FinanceCategoriesPage(*_services.financeAccounts, financeIconCatalog(snapshot),
                                              snapshot.allows(categories + QStringLiteral(".WRITE")), header, parent);
         if (resource == businessFlow) {
-            finance::FinanceAction onChanged = [page = QPointer<WorkspacePage>(this)] {
-                return refreshFinanceBadge(page);
+            finance::FinanceAction onChanged = [badges = QPointer<WorkspaceBadges>(_badges)] {
+                return WorkspaceBadges::refreshFinance(badges);
             };
             return new OperatingFinancePage(*_services.financeFlows, financeIconCatalog(snapshot), snapshot,
                                             _services.financeDrafts, _events, header, std::move(onChanged), parent);
@@ -604,7 +444,7 @@ foundation::DisposeGuard *WorkspacePage::financeIconCatalog(const AccessSnapshot
         return _iconCatalog;
     if (foundation::DisposeGuard *old = _iconCatalog) {
         // The controls being replaced may still use it during this turn.
-        QTimer::singleShot(0, old, [old] { endModel(old); });
+        QTimer::singleShot(0, old, [old] { foundation::endViewModel(old); });
     }
     _iconCatalogTenant = snapshot.tenantId();
     _iconCatalog = _services.financeAccounts->createIconCatalog();

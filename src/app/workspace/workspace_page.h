@@ -1,13 +1,10 @@
 #pragma once
 
-#include "analytics/models/orvik_ai_missing_badge.h"
+#include "app/workspace/workspace_badges.h"
 #include "app/workspace/workspace_page_services.h"
 #include "app/workspace/workspace_page_state.h"
 #include "authorization/access_capabilities.h"
-#include "finance/models/finance_pending_badge.h"
 #include "foundation/ui/workspace_group_catalog.h"
-#include "marketing/models/marketing_withdraw_badge.h"
-#include "marketing/models/marketing_withdraw_events.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -90,16 +87,14 @@ public:
     QWidget *contentArea() const { return _contentArea; }
     QWidget *content() const { return _content; }
 
-    //! A task that does nothing, for actions with nothing to run.
-    static QCoro::Task<> nothing();
     //! Opens a readable module as a pushed page; completes when it closes.
     QCoro::Task<> openModule(QString code);
 
     const WorkspacePageState &state() const { return _state; }
-    finance::FinancePendingBadge *financeBadge() const { return _financeBadge; }
-    analytics::OrvikAiMissingBadge *aiMissingBadge() const { return _aiMissingBadge; }
-    marketing::MarketingWithdrawBadge *withdrawBadge() const { return _withdrawBadge; }
-    marketing::MarketingWithdrawEvents *withdrawEvents() const { return _withdrawEvents; }
+    finance::FinancePendingBadge *financeBadge() const { return _badges->finance(); }
+    analytics::OrvikAiMissingBadge *aiMissingBadge() const { return _badges->aiMissing(); }
+    marketing::MarketingWithdrawBadge *withdrawBadge() const { return _badges->withdraw(); }
+    marketing::MarketingWithdrawEvents *withdrawEvents() const { return _badges->withdrawEvents(); }
     foundation::DisposeGuard *iconCatalog() const { return _iconCatalog; }
 
     //! The module page of `code` (a host, or the development panel) with
@@ -128,11 +123,6 @@ private:
     void scheduleRebuild();
     //! Hands the frame every value and action it shows; badges only when `badgesOnly`.
     void syncShell(bool badgesOnly);
-    void syncBadges(const authorization::AccessSnapshot &snapshot);
-    void syncFinanceBadge(const authorization::AccessSnapshot &snapshot);
-    void syncAiMissingBadge(const authorization::AccessSnapshot &snapshot);
-    void syncWithdrawBadge(const authorization::AccessSnapshot &snapshot);
-    void disposeWithdrawBadge();
     void syncContent(const authorization::AccessSnapshot &snapshot, const foundation::WorkspaceMenu *group);
     void showContent(ContentKey key, QWidget *content);
     QWidget *settingsContent();
@@ -143,8 +133,6 @@ private:
     void choosePage(const QString &groupCode, const QString &page);
     foundation::DisposeGuard *financeIconCatalog(const authorization::AccessSnapshot &snapshot);
     void changePassword();
-    static QCoro::Task<> refreshBadge(QPointer<foundation::DisposeGuard> badge);
-    static QCoro::Task<> refreshFinanceBadge(QPointer<WorkspacePage> page);
 
     WorkspacePageServices _services;
     SessionEventRelay *_events;
@@ -153,6 +141,7 @@ private:
     WorkspaceShell *_shell;
     QWidget *_contentArea;
     QVBoxLayout *_contentLayout;
+    WorkspaceBadges *_badges;
     QPointer<QWidget> _content;
     std::optional<ContentKey> _contentKey;
     QPointer<MenuTabPages> _tabPages;
@@ -163,10 +152,6 @@ private:
     bool _rebuildScheduled = false;
     bool _ending = false;
 
-    QPointer<marketing::MarketingWithdrawBadge> _withdrawBadge;
-    QPointer<finance::FinancePendingBadge> _financeBadge;
-    QPointer<analytics::OrvikAiMissingBadge> _aiMissingBadge;
-    QPointer<marketing::MarketingWithdrawEvents> _withdrawEvents;
     QPointer<foundation::DisposeGuard> _iconCatalog;
     std::optional<foundation::DomainId> _iconCatalogTenant;
 };

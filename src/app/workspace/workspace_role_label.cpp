@@ -1,6 +1,6 @@
 #include "app/workspace/workspace_role_label.h"
 
-#include "app/workspace/sidebar_text_line.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/ui_metrics.h"
 
 #include <QFontMetricsF>
@@ -86,7 +86,7 @@ QSize WorkspaceRoleLabel::minimumSizeHint() const
 
 void WorkspaceRoleLabel::resizeEvent(QResizeEvent *)
 {
-    setToolTip(shownText() != _role.roleName ? plainToolTip(_role.roleName) : QString());
+    setToolTip(shownText() != _role.roleName ? foundation::escapedToolTip(_role.roleName) : QString());
 }
 
 void WorkspaceRoleLabel::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "finance/models/finance_import_view_model.h"
 
 #include "finance/data/repositories/remote_finance_repository.h"
+#include "finance/models/import/finance_import_progress.h"
 #include "finance/models/import/finance_import_reading.h"
 #include "finance/models/import/finance_import_template.h"
 #include "foundation/api_failure.h"
@@ -11,7 +12,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace quorvine::finance {
@@ -42,38 +42,6 @@ const QString kSessionLost = QStringLiteral("导入会话已失效，请核对�
 bool retryable(const ApiFailure &failure)
 {
     return failure.offline() || failure.status().value_or(0) >= 500;
-}
-
-//! The integer a value of an event reads as through its text form: 5 and "5"
-//! do, 5.5, 5.0 and "x" do not.
-std::optional<qint64> eventInteger(const Json &data, const char *key)
-{
-    const auto found = data.find(key);
-    if (found == data.end())
-        return std::nullopt;
-    QString text;
-    if (found->is_number_integer())
-        return found->is_number_unsigned() && found->get<quint64>() > quint64(std::numeric_limits<qint64>::max())
-                   ? std::nullopt
-                   : std::optional<qint64>(found->get<qint64>());
-    if (!found->is_string())
-        return std::nullopt;
-    text = QString::fromStdString(found->get<std::string>());
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-std::optional<QString> eventText(const Json &data, const char *key)
-{
-    const auto found = data.find(key);
-    if (found == data.end())
-        return std::nullopt;
-    if (found->is_string())
-        return QString::fromStdString(found->get<std::string>());
-    if (found->is_number_integer())
-        return QString::fromStdString(found->dump());
-    return std::nullopt;
 }
 
 } // namespace
@@ -651,21 +619,13 @@ void FinanceImportViewModel::onEvent(const foundation::SseEvent &event)
         foundation::detach(restorePosition(*_jobId, _generation), "finance import position");
         return;
     }
-    const bool rows = event.type() == QLatin1String("finance.import.progress");
-    const bool proofs = event.type() == QLatin1String("finance.import.proof.progress");
-    if (!rows && !proofs)
+    const std::optional<FinanceImportProgress> progress = FinanceImportProgress::of(event, _jobId->value());
+    if (!progress)
         return;
-    const Json &data = event.data();
-    if (eventText(data, "jobId") != _jobId->value())
-        return;
-    const std::optional<qint64> position = eventInteger(data, "position");
-    const std::optional<qint64> total = eventInteger(data, "total");
-    if (!position || !total)
-        return;
-    if (proofs)
-        advanceProofs(*position, *total);
-    else if (_plan && *total == _plan->entries.size())
-        advance(*position);
+    if (progress->kind == FinanceImportProgress::Kind::Proofs)
+        advanceProofs(progress->position, progress->total);
+    else if (_plan && progress->total == _plan->entries.size())
+        advance(progress->position);
 }
 
 QCoro::Task<> FinanceImportViewModel::restorePosition(DomainId id, int generation)

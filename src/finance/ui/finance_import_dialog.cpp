@@ -4,6 +4,7 @@
 #include "finance/models/import/finance_import_plan.h"
 #include "finance/ui/finance_import_file_button.h"
 #include "finance/ui/finance_import_stop_confirmation.h"
+#include "foundation/async/refused.h"
 #include "foundation/async/task.h"
 #include "foundation/components/action_button.h"
 #include "foundation/components/app_button.h"
@@ -124,11 +125,6 @@ QString tradeNumber(const FinanceImportPlan &plan, qint64 index)
 QString entryLabel(const FinanceImportPlan &plan, qint64 index)
 {
     return index >= 0 && index < plan.entries.size() ? plan.entryRow(index) : QString();
-}
-
-QCoro::Task<bool> answerNo()
-{
-    co_return false;
 }
 
 } // namespace
@@ -371,7 +367,7 @@ QCoro::Task<> FinanceImportDialog::runUpload()
     if (!_viewModel)
         co_return;
     FinanceImportViewModel::ConfirmOverwrite confirm = [self](QList<qint64> indexes) {
-        return self ? self->confirmOverwrite(std::move(indexes)) : answerNo();
+        return self ? self->confirmOverwrite(std::move(indexes)) : foundation::refused();
     };
     std::optional<QString> failure;
     try {
@@ -472,36 +468,12 @@ void FinanceImportDialog::toast(const QString &message, bool failed)
     }
 }
 
-FinanceImportDialog::Snapshot FinanceImportDialog::snapshot() const
-{
-    const FinanceImportViewModel &model = *_viewModel;
-    const auto &plan = model.plan();
-    return Snapshot{int(model.stage()),
-                    model.fileNames(),
-                    plan ? plan->entries.size() : -1,
-                    plan ? plan->errors.size() : -1,
-                    model.error(),
-                    model.uploadPercent(),
-                    model.proofsDone(),
-                    model.proofsTotal(),
-                    model.rowsDone(),
-                    model.created(),
-                    model.replaced(),
-                    model.skippedRows().size(),
-                    model.unlinkedRows().size(),
-                    model.picking(),
-                    model.canUpload(),
-                    model.canChoose(),
-                    model.requiresStopConfirmation(),
-                    model.handedOver(),
-                    _pending ? _pending->size() : -1};
-}
-
 void FinanceImportDialog::sync()
 {
     if (!_viewModel)
         return;
-    Snapshot now = snapshot();
+    FinanceImportDialogState now = FinanceImportDialogState::of(
+        *_viewModel, _pending ? std::optional<qsizetype>(_pending->size()) : std::nullopt);
     if (_shown && *_shown == now)
         return;
     _shown = std::move(now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/ui/finance_import_dialog_state.h"
 #include "foundation/async/async_completion.h"
 
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <tuple>
 
 class QLabel;
 class QStackedWidget;
@@ -71,10 +71,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Snapshot = std::tuple<int, QString, qsizetype, qsizetype, std::optional<QString>, int, qint64, qint64,
-                                qint64, qint64, qint64, qsizetype, qsizetype, bool, bool, bool, bool, bool,
-                                qsizetype>;
-    Snapshot snapshot() const;
     void sync();
     void syncPickPage();
     void syncProgressPage();
@@ -89,7 +85,7 @@ private:
     QPointer<FinanceImportViewModel> _viewModel;
     std::optional<QList<qint64>> _pending;
     std::optional<foundation::AsyncCompletion<bool>> _answer;
-    std::optional<Snapshot> _shown;
+    std::optional<FinanceImportDialogState> _shown;
     int _syncCount = 0;
 
     foundation::ActionButton *_download;

@@ -2,6 +2,7 @@
 
 #include "foundation/components/app_spinner.h"
 #include "foundation/components/glyph_icon.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/ui_metrics.h"
@@ -110,7 +111,7 @@ void FinanceImportFileButton::elideTitle()
         text = metrics.elidedText(text, Qt::ElideRight, 2 * width - metrics.averageCharWidth() * 2);
     _title->setText(text);
     _title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
-    _title->setToolTip(_fileNames.toHtmlEscaped());
+    _title->setToolTip(foundation::escapedToolTip(_fileNames));
 }
 
 QSize FinanceImportFileButton::sizeHint() const

@@ -1,6 +1,7 @@
 #include "foundation/components/labeled_switch.h"
 
 #include "foundation/components/toggle_switch.h"
+#include "foundation/components/tool_tip_text.h"
 
 #include "foundation/components/table/table_text.h"
 
@@ -143,8 +144,7 @@ void LabeledSwitch::setSwitchKey(const QString &key)
 
 void LabeledSwitch::setTip(const QString &tip)
 {
-    // Tool tips are read as rich text when they look like it.
-    const QString escaped = tip.isEmpty() ? QString() : tip.toHtmlEscaped();
+    const QString escaped = escapedToolTip(tip);
     setToolTip(escaped);
     _switch->setToolTip(escaped);
     _label->setToolTip(escaped);

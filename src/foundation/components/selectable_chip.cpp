@@ -1,6 +1,6 @@
 #include "foundation/components/selectable_chip.h"
 
-#include "foundation/components/table/table_text.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/theme.h"

@@ -14,4 +14,12 @@ void DisposeGuard::dispose()
     ChangeNotifier::dispose();
 }
 
+void endViewModel(DisposeGuard *model)
+{
+    if (!model)
+        return;
+    model->dispose();
+    model->deleteLater();
+}
+
 } // namespace quorvine::foundation

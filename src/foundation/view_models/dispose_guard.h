@@ -20,4 +20,8 @@ public:
     void dispose() override;
 };
 
+//! Ends `model` as its owner does: disposed now, deleted later (it may be in
+//! the middle of an emission). Nothing for none.
+void endViewModel(DisposeGuard *model);
+
 } // namespace quorvine::foundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/async/refused.h"
 #include "foundation/domain_id.h"
 #include "foundation/view_models/resource_view_model.h"
 
@@ -89,8 +90,6 @@ private:
         std::optional<QList<Item>> pending;
         quint64 attempts = 0;
     };
-
-    static QCoro::Task<bool> refused() { co_return false; }
 
     static void clearPending(State &state, quint64 attempt)
     {

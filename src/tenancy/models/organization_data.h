@@ -15,8 +15,8 @@ namespace quorvine::tenancy {
 
 //! The full path of every department: the names from its top department
 //! down, joined with " / ". A department whose parent is not in the list
-//! starts its own path. A parent chain that loops ends at the first
-//! department met twice in one walk, which then counts as the top.
+//! starts its own path. A walk up a parent chain that loops stops before
+//! the first department met twice; the last one reached counts as the top.
 QHash<foundation::DomainId, QString> departmentPaths(const QList<DirectoryEntry> &departments);
 
 //! One loaded state of the departments and positions screen. Copies made

@@ -4,6 +4,7 @@
 #include "foundation/async/task.h"
 #include "foundation/failure.h"
 #include "tenancy/data/repositories/directory_repository.h"
+#include "tenancy/models/refused.h"
 
 #include <QPointer>
 
@@ -38,16 +39,6 @@ foundation::RequestCache<int, QList<DirectoryEntry>>::Options cacheOptions(const
     options.maxEntries = 1;
     options.clock = clock;
     return options;
-}
-
-QCoro::Task<> nothing()
-{
-    co_return;
-}
-
-QCoro::Task<bool> answered(bool value)
-{
-    co_return value;
 }
 
 //! Awaited so that its failure is dropped: the session reports its own.
@@ -95,7 +86,7 @@ std::optional<OrganizationData> OrganizationViewModel::data() const
 QCoro::Task<> OrganizationViewModel::initialize()
 {
     if (!canRead())
-        return nothing();
+        return nothingToDo();
     return refresh();
 }
 
@@ -119,7 +110,7 @@ QCoro::Task<> OrganizationViewModel::reloadKeepingCache()
 QCoro::Task<> OrganizationViewModel::selectKind(DirectoryKind kind)
 {
     if (kind == _kind || saving())
-        return nothing();
+        return nothingToDo();
     _kind = kind;
     _keyword.clear();
     _selectedDepartment.reset();
@@ -129,7 +120,7 @@ QCoro::Task<> OrganizationViewModel::selectKind(DirectoryKind kind)
 QCoro::Task<> OrganizationViewModel::selectDepartment(QString idText)
 {
     if (saving())
-        return nothing();
+        return nothingToDo();
     if (idText.isEmpty()) {
         _selectedDepartment.reset();
     } else {
@@ -137,7 +128,7 @@ QCoro::Task<> OrganizationViewModel::selectDepartment(QString idText)
             _selectedDepartment = DomainId(idText);
         } catch (const foundation::Failure &) {
             // Only ids of loaded departments are offered; anything else is no choice.
-            return nothing();
+            return nothingToDo();
         }
     }
     return reloadKeepingCache();
@@ -146,7 +137,7 @@ QCoro::Task<> OrganizationViewModel::selectDepartment(QString idText)
 QCoro::Task<> OrganizationViewModel::search(QString text)
 {
     if (saving())
-        return nothing();
+        return nothingToDo();
     _keyword = text.trimmed();
     return reloadKeepingCache();
 }
@@ -203,7 +194,7 @@ QCoro::Task<OrganizationData> OrganizationViewModel::load()
 QCoro::Task<> OrganizationViewModel::refreshAfterChange()
 {
     const QPointer<OrganizationViewModel> self(this);
-    auto access = _accessRefresh ? ignoringFailure(_accessRefresh()) : nothing();
+    auto access = _accessRefresh ? ignoringFailure(_accessRefresh()) : nothingToDo();
     if (!self)
         co_return;
     auto reload = refresh();
@@ -242,7 +233,7 @@ QCoro::Task<> OrganizationViewModel::runSave(EditorValues values, std::optional<
 QCoro::Task<bool> OrganizationViewModel::toggleStatus(DirectoryEntry entry)
 {
     if (!canManage())
-        return answered(false);
+        return refused();
     Action action = [this, entry]() { return sendStatus(entry); };
     return mutate(std::move(action), false);
 }
@@ -256,7 +247,7 @@ QCoro::Task<> OrganizationViewModel::sendStatus(DirectoryEntry entry)
 QCoro::Task<bool> OrganizationViewModel::remove(DirectoryEntry entry)
 {
     if (!canManage())
-        return answered(false);
+        return refused();
     Action action = [this, entry]() { return sendRemove(entry); };
     return mutate(std::move(action), false);
 }
@@ -280,7 +271,7 @@ QCoro::Task<bool> OrganizationViewModel::reorder(int from, int to)
 {
     const std::optional<OrganizationData> shown = data();
     if (!shown)
-        return answered(false);
+        return refused();
     std::shared_ptr<DirectoryRepository> directory = _directory;
     const DirectoryKind kind = _kind;
     const std::optional<DomainId> department = _selectedDepartment;
@@ -290,7 +281,7 @@ QCoro::Task<bool> OrganizationViewModel::reorder(int from, int to)
             return directory->reorder(kind, department, keyword, std::move(previousIds), std::move(orderedIds));
         };
     foundation::ReorderController<DirectoryEntry>::Reload reload = [self = QPointer<OrganizationViewModel>(this)]() {
-        return self ? self->refreshAfterChange() : nothing();
+        return self ? self->refreshAfterChange() : nothingToDo();
     };
     foundation::ReorderController<DirectoryEntry>::IdOf idOf = [](const DirectoryEntry &entry) { return entry.id; };
     return _reorder.reorder(canManage(), std::move(idOf), shown->entries(), to, from, this, std::move(reload),

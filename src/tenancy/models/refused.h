@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QCoroTask>
+#include "foundation/async/refused.h"
 
 namespace quorvine::tenancy {
 
-//! The answer of a change that is not allowed to start: false, with nothing sent.
-inline QCoro::Task<bool> refused()
-{
-    co_return false;
-}
+using foundation::nothingToDo;
+using foundation::refused;
 
 } // namespace quorvine::tenancy

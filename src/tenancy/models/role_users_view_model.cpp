@@ -1,5 +1,7 @@
 #include "tenancy/models/role_users_view_model.h"
 
+#include "tenancy/models/refused.h"
+
 namespace quorvine::tenancy {
 
 namespace {
@@ -45,7 +47,7 @@ QCoro::Task<RoleUsersViewModel::Page> RoleUsersViewModel::fetch()
 QCoro::Task<> RoleUsersViewModel::search(QString text)
 {
     if (disposed() || saving() || !canRead())
-        return []() -> QCoro::Task<> { co_return; }();
+        return nothingToDo();
     _keyword = text.trimmed();
     return resetPage();
 }
@@ -65,7 +67,7 @@ bool RoleUsersViewModel::canChange(const RoleUserEntry &entry) const
 QCoro::Task<bool> RoleUsersViewModel::toggle(RoleUserEntry entry)
 {
     if (!canChange(entry) || loading())
-        return []() -> QCoro::Task<bool> { co_return false; }();
+        return refused();
     const bool self = entry.user.id == _snapshot.userId();
     Action action = [roles = _roles, roleId = _role.id, userId = entry.user.id,
                      bound = !entry.capabilities.assigned, refresh = self ? _refreshAccess : Refresh()]() {

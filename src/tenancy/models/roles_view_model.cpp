@@ -18,11 +18,6 @@ const QString userWrite = QStringLiteral("SYSTEM_USER_MANAGEMENT.WRITE");
 const QString custom = QStringLiteral("CUSTOM");
 const QString administratorKind = QStringLiteral("ADMINISTRATOR");
 
-QCoro::Task<> noWork()
-{
-    co_return;
-}
-
 QCoro::Task<> changeSidebar(std::shared_ptr<RoleRepository> roles, foundation::DomainId id, bool visible,
                             RolesViewModel::Refresh refreshAccess)
 {
@@ -144,7 +139,7 @@ QCoro::Task<QList<RoleEntry>> RolesViewModel::fetch()
 QCoro::Task<> RolesViewModel::initialize()
 {
     if (!canRead())
-        return noWork();
+        return nothingToDo();
     return refresh();
 }
 

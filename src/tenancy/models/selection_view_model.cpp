@@ -1,6 +1,7 @@
 #include "tenancy/models/selection_view_model.h"
 
 #include "foundation/failure.h"
+#include "tenancy/models/refused.h"
 
 #include <QPointer>
 
@@ -173,7 +174,7 @@ void SelectionViewModel::acknowledge(bool value)
 QCoro::Task<bool> SelectionViewModel::saveSelection()
 {
     if (!canSave())
-        return []() -> QCoro::Task<bool> { co_return false; }();
+        return refused();
     Action action = [save = _save, codes = selected()]() { return saveWith(save, codes); };
     return mutate(std::move(action), false);
 }

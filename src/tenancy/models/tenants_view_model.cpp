@@ -1,6 +1,7 @@
 #include "tenancy/models/tenants_view_model.h"
 
 #include "foundation/api_failure.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/user_input_rules.h"
 
@@ -72,7 +73,7 @@ QCoro::Task<TenantsViewModel::Page> TenantsViewModel::fetch()
 QCoro::Task<> TenantsViewModel::search(QString keyword)
 {
     if (disposed() || saving() || !canRead())
-        return []() -> QCoro::Task<> { co_return; }();
+        return nothingToDo();
     _keyword = keyword.trimmed();
     return resetPage();
 }
@@ -89,7 +90,7 @@ QCoro::Task<bool> TenantsViewModel::reorder(int from, int to)
 {
     const std::optional<Page> shown = data();
     if (!shown)
-        return []() -> QCoro::Task<bool> { co_return false; }();
+        return refused();
     const QPointer<TenantsViewModel> self(this);
     ReorderController<TenantEntry>::Save save = [repository = _repository, keyword = _keyword.trimmed(),
                                                  page = shown->page(),
@@ -168,7 +169,7 @@ QCoro::Task<std::optional<CreatedAccount>> TenantsViewModel::runSave(EditorValue
 QCoro::Task<bool> TenantsViewModel::toggleStatus(TenantEntry company)
 {
     if (!canWrite() || !company.isMutable())
-        return []() -> QCoro::Task<bool> { co_return false; }();
+        return refused();
     const QString status = company.enabled() ? QStringLiteral("DISABLED") : QStringLiteral("ENABLED");
     Action action = [repository = _repository, id = company.id, status] { return repository->setStatus(id, status); };
     return mutate(std::move(action));
@@ -177,7 +178,7 @@ QCoro::Task<bool> TenantsViewModel::toggleStatus(TenantEntry company)
 QCoro::Task<bool> TenantsViewModel::remove(TenantEntry company)
 {
     if (!canWrite() || !company.isMutable())
-        return []() -> QCoro::Task<bool> { co_return false; }();
+        return refused();
     Action action = [repository = _repository, id = company.id] { return repository->remove(id); };
     return mutate(std::move(action));
 }

@@ -16,11 +16,6 @@ using namespace foundation;
 
 namespace {
 
-QCoro::Task<> nothing()
-{
-    co_return;
-}
-
 //! The text under `key`, or none when the editor sent no such field.
 std::optional<QString> fieldValue(const EditorValues &values, const QString &key)
 {
@@ -169,7 +164,7 @@ QCoro::Task<> UsersViewModel::initialize()
 QCoro::Task<> UsersViewModel::loadOrganizationFilters()
 {
     if (disposed() || !_rules.canReadOrganization())
-        return nothing();
+        return nothingToDo();
     if (!_organizationFiltersLoad) {
         AsyncCompletion<void> done;
         _organizationFiltersLoad = done;
@@ -178,7 +173,7 @@ QCoro::Task<> UsersViewModel::loadOrganizationFilters()
     }
     // The load may have ended within the call above.
     if (!_organizationFiltersLoad)
-        return nothing();
+        return nothingToDo();
     return _organizationFiltersLoad->wait();
 }
 
@@ -284,31 +279,31 @@ QCoro::Task<> UsersViewModel::changeFilters(std::optional<DomainId> departmentId
 QCoro::Task<> UsersViewModel::selectDepartment(QString departmentId)
 {
     if (!acceptsListChange())
-        return nothing();
+        return nothingToDo();
     const std::optional<std::optional<DomainId>> choice = choiceOf(departmentId);
     if (!choice || *choice == _departmentId)
-        return nothing();
+        return nothingToDo();
     if (*choice && (!_organizationFilters || !hasEntry(_organizationFilters->departments(), **choice)))
-        return nothing();
+        return nothingToDo();
     return changeFilters(*choice, std::nullopt);
 }
 
 QCoro::Task<> UsersViewModel::selectPosition(QString positionId)
 {
     if (!acceptsListChange())
-        return nothing();
+        return nothingToDo();
     const std::optional<std::optional<DomainId>> choice = choiceOf(positionId);
     if (!choice || *choice == _positionId)
-        return nothing();
+        return nothingToDo();
     if (*choice && (!_organizationFilters || !hasPosition(*_organizationFilters, **choice, _departmentId)))
-        return nothing();
+        return nothingToDo();
     return changeFilters(_departmentId, *choice);
 }
 
 QCoro::Task<> UsersViewModel::search(QString text)
 {
     if (!acceptsListChange())
-        return nothing();
+        return nothingToDo();
     _keyword = text.trimmed();
     return resetPage();
 }
@@ -316,7 +311,7 @@ QCoro::Task<> UsersViewModel::search(QString text)
 QCoro::Task<> UsersViewModel::sortStaffNo(std::optional<bool> ascending)
 {
     if (!acceptsListChange() || ascending == _staffNoAscending)
-        return nothing();
+        return nothingToDo();
     _staffNoAscending = ascending;
     return resetPage();
 }

@@ -3,6 +3,7 @@
 #include "foundation/components/fixed_header_scroll_area.h"
 #include "foundation/components/model_check_box.h"
 #include "foundation/components/module_icon.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/theme_manager.h"
 #include "tenancy/models/selection_view_model.h"
 
@@ -37,7 +38,7 @@ public:
         font.setWeight(QFont::Weight(weight));
         setFont(font);
         if (tip && !text.isEmpty())
-            setToolTip(text.toHtmlEscaped());
+            setToolTip(foundation::escapedToolTip(text));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setFocusPolicy(Qt::NoFocus);
     }

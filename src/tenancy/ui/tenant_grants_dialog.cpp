@@ -13,10 +13,11 @@
 #include "foundation/components/labeled_switch.h"
 #include "foundation/components/resource_body.h"
 #include "foundation/components/table/management_table.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/material_icons.h"
+#include "tenancy/models/refused.h"
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/management_status.h"
-#include "tenancy/ui/plain_tip.h"
 #include "tenancy/ui/run_switch_action.h"
 
 #include <QAbstractButton>
@@ -74,11 +75,6 @@ public:
     QSize sizeHint() const override { return {TenantGrantsDialog::bodyWidth, height()}; }
     QSize minimumSizeHint() const override { return {0, height()}; }
 };
-
-QCoro::Task<bool> refusedSwitch()
-{
-    co_return false;
-}
 
 QCoro::Task<> renameIn(QPointer<TenantGrantsViewModel> viewModel, ModuleOption module, QString name)
 {
@@ -345,7 +341,7 @@ QWidget *TenantGrantsDialog::nameCell(const Row &row, const GrantData &data) con
         auto *button = new ExpandCell;
         button->setObjectName(QStringLiteral("module-expand-") + row.node);
         button->setChecked(open);
-        button->setToolTip(plainTip((open ? QStringLiteral("收起") : QStringLiteral("展开")) + label));
+        button->setToolTip(foundation::escapedToolTip((open ? QStringLiteral("收起") : QStringLiteral("展开")) + label));
         button->setAccessibleName(label);
         button->setAccessibleDescription(open ? QStringLiteral("已展开") : QStringLiteral("已收起"));
         button->setCursor(Qt::PointingHandCursor);
@@ -579,7 +575,7 @@ QCoro::Task<> TenantGrantsDialog::switchGrant(QPointer<TenantGrantsDialog> self,
     const QString message = grant.entitlementStatus == QStringLiteral("ENABLED") ? QStringLiteral("禁用成功")
                                                                                  : QStringLiteral("启用成功");
     std::function<QCoro::Task<bool>()> action = [viewModel, module, grant] {
-        return viewModel ? viewModel->toggleStatus(module, grant) : refusedSwitch();
+        return viewModel ? viewModel->toggleStatus(module, grant) : refused();
     };
     auto running = runSwitchAction(self, std::move(action), viewModel.data(), message);
     co_await std::move(running);

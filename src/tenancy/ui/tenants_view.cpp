@@ -10,6 +10,7 @@
 #include "foundation/components/resource_body.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table_pagination.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/components/work_panel.h"
 #include "foundation/ui/workspace_group_catalog.h"
 #include "foundation/validation.h"
@@ -19,7 +20,6 @@
 #include "tenancy/ui/created_account_dialog.h"
 #include "tenancy/ui/editor_dialog.h"
 #include "tenancy/ui/management_status.h"
-#include "tenancy/ui/plain_tip.h"
 #include "tenancy/ui/run_switch_action.h"
 #include "tenancy/ui/tenant_grants_dialog.h"
 
@@ -341,7 +341,7 @@ QWidget *TenantsView::moduleCell(const TenantEntry &company) const
 {
     auto *button = new ModuleSummaryButton(moduleSummary(company));
     button->setObjectName(QStringLiteral("tenant-modules-") + company.id.value());
-    button->setToolTip(plainTip(company.enabledModules.join(QLatin1Char('\n'))));
+    button->setToolTip(foundation::escapedToolTip(company.enabledModules.join(QLatin1Char('\n'))));
     button->setEnabled(!_viewModel->saving() && read());
     const QPointer<TenantsView> self(const_cast<TenantsView *>(this));
     QObject::connect(button, &QAbstractButton::clicked, button, [self, company] {

@@ -5,6 +5,7 @@
 #include "foundation/components/themed_label.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/theme.h"
+#include "tenancy/models/organization_data.h"
 
 #include <QHBoxLayout>
 #include <QSet>
@@ -34,28 +35,6 @@ std::optional<QString> textOf(const std::optional<foundation::DomainId> &id)
 }
 
 } // namespace
-
-QHash<foundation::DomainId, QString> UserAssignmentsEditor::departmentPaths(const QList<DirectoryEntry> &departments)
-{
-    QHash<foundation::DomainId, const DirectoryEntry *> byId;
-    for (const DirectoryEntry &department : departments)
-        byId.insert(department.id, &department);
-    QHash<foundation::DomainId, QString> paths;
-    for (const DirectoryEntry &department : departments) {
-        QStringList names{department.name};
-        QSet<foundation::DomainId> seen{department.id};
-        const DirectoryEntry *current = &department;
-        // Walks up through the listed parents; a loop ends at the first
-        // department met twice.
-        while (current->parentId && byId.contains(*current->parentId) && !seen.contains(*current->parentId)) {
-            current = byId.value(*current->parentId);
-            seen.insert(current->id);
-            names.prepend(current->name);
-        }
-        paths.insert(department.id, names.join(QStringLiteral(" / ")));
-    }
-    return paths;
-}
 
 UserAssignmentsEditor::UserAssignmentsEditor(OrganizationOptions options, QList<UserAssignment> initial,
                                              std::function<void(QList<AssignmentDraft>)> onChanged,

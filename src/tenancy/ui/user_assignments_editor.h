@@ -49,10 +49,6 @@ public:
     //! One draft per line with a department, in line order.
     QList<AssignmentDraft> drafts() const;
 
-    //! The department path labels of `departments`: the names from the
-    //! topmost listed ancestor down, joined with " / ".
-    static QHash<foundation::DomainId, QString> departmentPaths(const QList<DirectoryEntry> &departments);
-
 private:
     struct Row
     {

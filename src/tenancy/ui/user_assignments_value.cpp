@@ -1,6 +1,6 @@
 #include "tenancy/ui/user_assignments_value.h"
 
-#include "foundation/components/table/table_text.h"
+#include "foundation/components/tool_tip_text.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/flow_layout.h"
 #include "foundation/ui/theme.h"

@@ -9,20 +9,19 @@
 #include "foundation/components/compact_dropdown.h"
 #include "foundation/components/app_toast.h"
 #include "foundation/components/error_toast_listener.h"
-#include "foundation/components/input_error_text.h"
 #include "foundation/components/labeled_switch.h"
 #include "foundation/components/management_toolbar.h"
 #include "foundation/components/resource_body.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "foundation/components/table_pagination.h"
-#include "foundation/components/themed_label.h"
 #include "foundation/components/work_panel.h"
 #include "foundation/failure.h"
 #include "foundation/failure_message.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme.h"
 #include "foundation/validation.h"
+#include "tenancy/models/organization_data.h"
 #include "tenancy/models/refused.h"
 #include "tenancy/models/user_editor_view_model.h"
 #include "tenancy/models/user_input_rules.h"
@@ -32,10 +31,9 @@
 #include "tenancy/ui/management_status.h"
 #include "tenancy/ui/run_switch_action.h"
 #include "tenancy/ui/screen_toast.h"
-#include "tenancy/ui/user_assignments_editor.h"
 #include "tenancy/ui/user_assignments_value.h"
+#include "tenancy/ui/user_editor_extras.h"
 #include "tenancy/ui/user_permissions_dialog.h"
-#include "tenancy/ui/user_roles_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,17 +52,6 @@ constexpr int staffNoColumn = StaffNo;
 
 const QString enabledStatus = QStringLiteral("ENABLED");
 
-ThemedLabel *mutedText(const QString &text, const QString &key)
-{
-    auto *label = new ThemedLabel(text, key, [](const Theme &theme) {
-        AppTextStyle style = theme.bodyMedium;
-        style.color = theme.colors.onSurfaceVariant;
-        return style;
-    });
-    label->setWordWrap(true);
-    return label;
-}
-
 QString assignmentsMeasure(const QList<UserAssignment> &assignments)
 {
     QStringList parts;
@@ -73,150 +60,6 @@ QString assignmentsMeasure(const QList<UserAssignment> &assignments)
                      + assignments.at(i).positionName.value_or(QString()));
     return parts.join(QStringLiteral("    "));
 }
-
-//! The parts of one user editor that outlive the dialog's rebuilds of its
-//! extra content: the assignment editor and the roles field, made once when
-//! their options first arrive (the roles field again when a retry replaces
-//! the role options), and moved into each new content.
-class EditorExtras final : public QObject
-{
-public:
-    EditorExtras(UsersViewModel *users, UserEditorViewModel *editor, QObject *parent)
-        : QObject(parent)
-        , _users(users)
-        , _editor(editor)
-    {
-        connect(users, &ChangeNotifier::changed, this, [this] { sync(); });
-        connect(editor, &ChangeNotifier::changed, this, [this] { sync(); });
-        connect(editor->form(), &ChangeNotifier::changed, this, [this] { sync(); });
-    }
-
-    void setDialog(EditorDialog *dialog)
-    {
-        _dialog = dialog;
-        sync();
-    }
-
-    //! A new content for the busy flag; the kept controls move into it.
-    QWidget *build(bool busy)
-    {
-        _busy = busy;
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("user-editor-extras"));
-        _layout = new QVBoxLayout(content);
-        _layout->setContentsMargins(0, 0, 0, 0);
-        _layout->setSpacing(8);
-        _content = content;
-        fill();
-        return content;
-    }
-
-private:
-    void sync()
-    {
-        if (!_editor)
-            return;
-        if (_dialog)
-            _dialog->setSaveEnabled(_editor->ready());
-        if (_content)
-            fill();
-    }
-
-    void fill()
-    {
-        if (!_editor || !_users || !_layout)
-            return;
-        const bool isNew = !_editor->user();
-        const bool busy = _busy || _editor->form()->busy();
-        // Text lines are made anew. The kept controls stay where they are,
-        // shown and parented, so the field the operator is in keeps the
-        // focus; they only take their place in the layout again.
-        while (QLayoutItem *item = _layout->takeAt(0)) {
-            QWidget *widget = item->widget();
-            if (widget && widget != _assignments && widget != _rolesBox) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-
-        if (_editor->loadingAssignments())
-            _layout->addWidget(mutedText(QStringLiteral("正在加载部门岗位…"), QStringLiteral("user-editor-loading-assignments")));
-        if (const std::optional<OrganizationOptions> &options = _editor->options()) {
-            if (!_assignments) {
-                const QPointer<UserEditorViewModel> editor(_editor);
-                _assignments = new UserAssignmentsEditor(
-                    *options, _editor->user() ? _editor->user()->assignments : QList<UserAssignment>(),
-                    [editor](QList<AssignmentDraft> drafts) {
-                        if (editor)
-                            editor->setAssignments(std::move(drafts));
-                    });
-            }
-            _assignments->setChangesEnabled(_editor->canEdit() && !busy);
-            _layout->addWidget(_assignments);
-            _assignments->show();
-        } else if (!isNew) {
-            _layout->addWidget(new UserAssignmentsValue(_editor->user()->assignments));
-        }
-        if (_editor->loadingRoles())
-            _layout->addWidget(mutedText(QStringLiteral("正在加载角色…"), QStringLiteral("user-editor-loading-roles")));
-        if (const std::optional<QString> &error = _editor->rolesError()) {
-            auto *line = new QWidget;
-            auto *row = new QHBoxLayout(line);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto *text = new InputErrorText(*error);
-            text->setObjectName(QStringLiteral("user-editor-roles-error"));
-            row->addWidget(text, 1);
-            AppButton *retry = AppButton::textButton(QStringLiteral("重试加载角色"), QStringLiteral("primary"));
-            retry->setObjectName(QStringLiteral("user-editor-retry-roles"));
-            const QPointer<UserEditorViewModel> editor(_editor);
-            retry->setOnPressed([editor] {
-                if (editor)
-                    detach(editor->loadRoles(), "user editor role retry");
-            });
-            row->addWidget(retry);
-            _layout->addWidget(line);
-        }
-        if (const std::optional<QList<RoleOption>> &roles = _editor->roleOptions()) {
-            // Role options arrive once: the retry shows only after a failed load, which leaves none.
-            if (!_rolesBox) {
-                _rolesBox = new QWidget;
-                _rolesBox->setObjectName(QStringLiteral("user-editor-roles"));
-                auto *box = new QVBoxLayout(_rolesBox);
-                box->setContentsMargins(0, 12, 0, 0);
-                const QPointer<UserEditorViewModel> editor(_editor);
-                _roles = new UserRolesField(*roles, isNew, [editor](UserRolesField::Ids ids) {
-                    if (editor)
-                        editor->setRoleIds(std::move(ids));
-                });
-                box->addWidget(_roles);
-            }
-            _roles->setChangesEnabled(_editor->canAssignRoles() && !busy);
-            _layout->addWidget(_rolesBox);
-            _rolesBox->show();
-        }
-        if (_editor->canEdit() && !_editor->loadingAssignments() && !_editor->options()
-            && _users->organizationFiltersError())
-            _layout->addWidget(mutedText(QStringLiteral("任职选项读取失败，保存资料将保留当前任职。"),
-                                         QStringLiteral("user-editor-assignments-kept")));
-        // A kept control that has no place now (its options went away) is
-        // made anew when they come back.
-        if (_rolesBox && _layout->indexOf(_rolesBox) < 0)
-            delete _rolesBox.data();
-        if (_assignments && _layout->indexOf(_assignments) < 0)
-            delete _assignments.data();
-    }
-
-    QPointer<UsersViewModel> _users;
-    QPointer<UserEditorViewModel> _editor;
-    QPointer<EditorDialog> _dialog;
-    QPointer<QWidget> _content;
-    QPointer<QVBoxLayout> _layout;
-    QPointer<UserAssignmentsEditor> _assignments;
-    QPointer<QWidget> _rolesBox;
-    QPointer<UserRolesField> _roles;
-    bool _busy = false;
-};
 
 //! The row of the shown page with the id of `user`, else `user` itself.
 UserEntry currentUser(const UsersViewModel *users, const UserEntry &user)
@@ -470,7 +313,7 @@ void UsersView::syncFilters()
         field->setOnChanged(std::move(onChanged));
     };
 
-    const auto paths = UserAssignmentsEditor::departmentPaths(departments);
+    const auto paths = departmentPaths(departments);
     QList<DropdownEntry<QString>> departmentItems{{QString(), QStringLiteral("全部部门"), {}, {}, std::nullopt}};
     for (const DirectoryEntry &entry : departments)
         departmentItems.append({entry.id.value(), paths.value(entry.id, entry.name), {}, {}, std::nullopt});
@@ -669,7 +512,7 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
         const bool canAssignRoles = isNew ? true : users->canAssignRolesTo(*user);
         editor = new UserEditorViewModel(users.data(), user, canAssignRoles, canEdit, self.data());
         detach(editor->loadOptions(), "user editor options");
-        auto *extras = new EditorExtras(users.data(), editor.data(), editor.data());
+        auto *extras = new UserEditorExtras(users.data(), editor.data(), editor.data());
 
         EditorDialogOptions options;
         options.title = isNew ? QStringLiteral("添加用户") : QStringLiteral("用户信息");
@@ -712,7 +555,7 @@ QCoro::Task<> UsersView::edit(QPointer<UsersView> self, std::optional<UserEntry>
             if (editor)
                 editor->dispose();
         };
-        const QPointer<EditorExtras> extrasGuard(extras);
+        const QPointer<UserEditorExtras> extrasGuard(extras);
         options.extraContent = [extrasGuard](bool busy) -> QWidget * {
             return extrasGuard ? extrasGuard->build(busy) : nullptr;
         };

@@ -69,9 +69,4 @@ qreal tableTextWidth(const QFont &font, const QString &text)
     return width;
 }
 
-QString escapedToolTip(const QString &text)
-{
-    return QStringLiteral("<qt style=\"white-space:pre\">%1</qt>").arg(text.toHtmlEscaped());
-}
-
 } // namespace quorvine::foundation

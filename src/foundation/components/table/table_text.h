@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/components/tool_tip_text.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -15,7 +17,5 @@ QFont tableTextFont(const Theme &theme);
 const QFontMetricsF &tableFontMetrics(const QFont &font);
 //! Width of `text` laid out on one line in `font`.
 qreal tableTextWidth(const QFont &font, const QString &text);
-//! A tooltip that shows `text` literally, whatever markup it holds.
-QString escapedToolTip(const QString &text);
 
 } // namespace quorvine::foundation
