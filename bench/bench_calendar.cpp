@@ -1,6 +1,6 @@
-#include "foundation/components/app_calendar.h"
-#include "foundation/components/calendar_dropdown.h"
-#include "foundation/components/fixed_row_list.h"
+#include "foundation/components/dates/app_calendar.h"
+#include "foundation/components/dates/calendar_dropdown.h"
+#include "foundation/components/panels/fixed_row_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/menu_selector.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/menus/menu_selector.h"
 
 #include <benchmark/benchmark.h>
 

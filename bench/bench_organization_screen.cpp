@@ -6,7 +6,7 @@
 #include "foundation/components/table/management_table.h"
 #include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/models/organization_view_model.h"
-#include "tenancy/ui/organization_view.h"
+#include "tenancy/ui/organization/organization_view.h"
 
 #include "bench_support.h"
 

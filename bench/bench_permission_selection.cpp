@@ -6,7 +6,7 @@
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/models/selection_data.h"
 #include "tenancy/models/selection_view_model.h"
-#include "tenancy/ui/roles_view.h"
+#include "tenancy/ui/roles/roles_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/data/repositories/user_repository.h"
 #include "tenancy/models/users_view_model.h"
-#include "tenancy/ui/users_view.h"
+#include "tenancy/ui/users/users_view.h"
 
 #include "bench_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/client_configuration.h"
 #include "app/updates/client_update_choice.h"
-#include "app/workspace/workspace_page.h"
+#include "app/workspace/page/workspace_page.h"
 #include "authorization/access_snapshot.h"
 #include "foundation/async/scheduler.h"
 #include "foundation/http_api_client.h"

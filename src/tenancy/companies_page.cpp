@@ -2,7 +2,7 @@
 
 #include "tenancy/models/refused.h"
 #include "tenancy/models/tenants_view_model.h"
-#include "tenancy/ui/tenants_view.h"
+#include "tenancy/ui/companies/tenants_view.h"
 
 namespace quorvine::tenancy::companies_page {
 

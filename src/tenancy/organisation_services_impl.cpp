@@ -7,8 +7,8 @@
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
 #include "tenancy/roles_management.h"
-#include "tenancy/ui/organization_view.h"
-#include "tenancy/ui/profile_view.h"
+#include "tenancy/ui/organization/organization_view.h"
+#include "tenancy/ui/profile/profile_view.h"
 #include "tenancy/users_page.h"
 
 #include <utility>

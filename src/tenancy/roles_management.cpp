@@ -2,7 +2,7 @@
 
 #include "tenancy/models/refused.h"
 #include "tenancy/models/roles_view_model.h"
-#include "tenancy/ui/roles_view.h"
+#include "tenancy/ui/roles/roles_view.h"
 
 namespace quorvine::tenancy::roles_management {
 

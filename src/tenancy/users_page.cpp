@@ -3,7 +3,7 @@
 #include "foundation/failure.h"
 #include "tenancy/data/repositories/tenancy_repositories.h"
 #include "tenancy/models/users_view_model.h"
-#include "tenancy/ui/users_view.h"
+#include "tenancy/ui/users/users_view.h"
 
 namespace quorvine::tenancy::users_page {
 

@@ -9,7 +9,7 @@
 #include "app/theme/theme_controller.h"
 #include "app/workspace/workspace_shell.h"
 #include "authorization/access_snapshot.h"
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/json.h"
 
 #include "support/gated_preferences.h"

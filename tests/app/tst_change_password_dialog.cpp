@@ -2,11 +2,11 @@
 
 #include "app/login/change_password_dialog.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/app_toast_host.h"
-#include "foundation/components/dialog_action_button.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/buttons/dialog_action_button.h"
+#include "foundation/components/dialogs/app_dialog.h"
+#include "foundation/components/feedback/app_toast_host.h"
+#include "foundation/components/fields/app_text_field.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
 

@@ -3,9 +3,9 @@
 #include "app/updates/native_client_update_service.h"
 
 #include "foundation/async/task.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog_header.h"
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/platform/host_bridge.h"
 #include "foundation/ui/navigator_route.h"
 #include "foundation/ui/root_navigator.h"

@@ -6,14 +6,14 @@
 
 #include "app/login/change_password_dialog.h"
 #include "foundation/async/task.h"
-#include "foundation/components/action_button.h"
-#include "foundation/components/admin_password_dialog.h"
-#include "foundation/components/app_dialog.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/dialogs/admin_password_dialog.h"
+#include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/ui/navigator_route.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
 #include "tenancy/models/editor_view_model.h"
-#include "tenancy/ui/editor_dialog.h"
+#include "tenancy/ui/common/editor_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "app/login/login_input.h"
 #include "app/login/login_submit_button.h"
 #include "app/login/login_view.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/feedback/app_toast_host.h"
+#include "foundation/components/fields/app_text_field.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
 

@@ -1,7 +1,7 @@
-#include "app/workspace/workspace_navigation.h"
-#include "app/workspace/workspace_navigation_entry.h"
+#include "app/workspace/sidebar/workspace_navigation.h"
+#include "app/workspace/sidebar/workspace_navigation_entry.h"
 #include "app/workspace/workspace_widget_source.h"
-#include "foundation/components/app_count_badge.h"
+#include "foundation/components/indicators/app_count_badge.h"
 #include "foundation/ui/creation_tracking.h"
 
 #include "support/keys.h"
@@ -265,8 +265,8 @@ private slots:
         const QString root = QStringLiteral("/home/dev/quorvine");
         using Location = std::optional<QString>;
         QTest::newRow("absolute file below src")
-            << root + QStringLiteral("/src/app/workspace/workspace_page.cpp") << 575 << root
-            << Location(QStringLiteral("src/app/workspace/workspace_page.cpp:575"));
+            << root + QStringLiteral("/src/app/workspace/page/workspace_page.cpp") << 575 << root
+            << Location(QStringLiteral("src/app/workspace/page/workspace_page.cpp:575"));
         QTest::newRow("root with a trailing slash")
             << root + QStringLiteral("/src/finance/ui/flow_view.cpp") << 12 << root + QStringLiteral("/")
             << Location(QStringLiteral("src/finance/ui/flow_view.cpp:12"));
@@ -313,7 +313,7 @@ private slots:
         NavigationRig rig;
         const std::optional<QString> location = app::workspaceWidgetSource(rig.entry(finance));
         QVERIFY(location);
-        QVERIFY2(location->startsWith(QStringLiteral("src/app/workspace/workspace_navigation.cpp:")),
+        QVERIFY2(location->startsWith(QStringLiteral("src/app/workspace/sidebar/workspace_navigation.cpp:")),
                  qPrintable(*location));
     }
 };

@@ -1,4 +1,4 @@
-#include "foundation/components/source_element_picker.h"
+#include "foundation/components/menus/source_element_picker.h"
 
 #include "support/keys.h"
 

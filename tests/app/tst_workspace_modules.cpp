@@ -1,4 +1,4 @@
-#include "app/workspace/workspace_module_navigation.h"
+#include "app/workspace/page/workspace_module_navigation.h"
 #include "app/workspace/workspace_modules.h"
 #include "foundation/async/async_completion.h"
 #include "support/task_runner.h"

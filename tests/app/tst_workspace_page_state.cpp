@@ -1,5 +1,5 @@
+#include "app/workspace/page/workspace_page_state.h"
 #include "app/workspace/workspace_modules.h"
-#include "app/workspace/workspace_page_state.h"
 
 #include <QTest>
 

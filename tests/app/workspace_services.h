@@ -3,7 +3,7 @@
 // The services of a workspace page in the tests and the gallery: one object
 // (recording services or the stand-ins) serves every feature area.
 
-#include "app/workspace/workspace_page_services.h"
+#include "app/workspace/page/workspace_page_services.h"
 #include "shell_fixture.h"
 
 namespace quorvine::testing {

@@ -1,5 +1,5 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_spinner.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/indicators/app_spinner.h"
 #include "foundation/ui/invalid_argument.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/theme_manager.h"

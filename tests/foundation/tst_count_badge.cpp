@@ -1,5 +1,5 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_count_badge.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/indicators/app_count_badge.h"
 #include "support/keys.h"
 
 #include <QPointer>

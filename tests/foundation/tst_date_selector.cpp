@@ -1,5 +1,5 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/date_selector.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dates/date_selector.h"
 #include "foundation/ui/anchored_popup.h"
 #include "support/keys.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/change_notifier.h"
-#include "foundation/components/app_toast_host.h"
-#include "foundation/components/error_toast_listener.h"
+#include "foundation/components/feedback/app_toast_host.h"
+#include "foundation/components/feedback/error_toast_listener.h"
 #include "support/fake_scheduler.h"
 
 #include <QSignalSpy>

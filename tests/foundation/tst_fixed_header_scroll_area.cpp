@@ -1,4 +1,4 @@
-#include "foundation/components/fixed_header_scroll_area.h"
+#include "foundation/components/panels/fixed_header_scroll_area.h"
 
 #include <QLabel>
 #include <QScrollBar>

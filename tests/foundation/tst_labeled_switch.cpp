@@ -1,5 +1,5 @@
-#include "foundation/components/labeled_switch.h"
-#include "foundation/components/toggle_switch.h"
+#include "foundation/components/toggles/labeled_switch.h"
+#include "foundation/components/toggles/toggle_switch.h"
 #include "support/keys.h"
 #include "support/tool_tips.h"
 

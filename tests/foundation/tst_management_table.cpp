@@ -1,4 +1,4 @@
-#include "foundation/components/glyph_icon.h"
+#include "foundation/components/media/glyph_icon.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_sort_header.h"
 #include "foundation/components/table/table_value.h"

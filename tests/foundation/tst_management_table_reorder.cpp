@@ -1,6 +1,6 @@
 #include "foundation/async/task.h"
-#include "foundation/components/app_toast_host.h"
-#include "foundation/components/error_toast_listener.h"
+#include "foundation/components/feedback/app_toast_host.h"
+#include "foundation/components/feedback/error_toast_listener.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "foundation/http_api_client.h"

@@ -1,8 +1,8 @@
-#include "foundation/components/action_button.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_search_field.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/management_toolbar.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/fields/app_search_field.h"
+#include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/panels/management_toolbar.h"
 #include "support/keys.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "foundation/components/module_icon.h"
+#include "foundation/components/media/module_icon.h"
 #include "foundation/ui/theme_manager.h"
 #include "foundation/ui/workspace_appearance.h"
 #include "foundation/ui/workspace_group_catalog.h"

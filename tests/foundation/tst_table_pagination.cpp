@@ -1,7 +1,7 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/page_size_menu.h"
-#include "foundation/components/table_pagination.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/pager/page_size_menu.h"
+#include "foundation/components/pager/table_pagination.h"
 #include "foundation/ui/ui_metrics.h"
 #include "support/keys.h"
 

@@ -1,7 +1,7 @@
-#include "foundation/components/app_segmented_tabs.h"
-#include "foundation/components/menu_tab.h"
-#include "foundation/components/segment_button.h"
-#include "foundation/components/tab_index.h"
+#include "foundation/components/tabs/app_segmented_tabs.h"
+#include "foundation/components/tabs/menu_tab.h"
+#include "foundation/components/tabs/segment_button.h"
+#include "foundation/components/tabs/tab_index.h"
 #include "foundation/ui/app_palette.h"
 #include "support/keys.h"
 

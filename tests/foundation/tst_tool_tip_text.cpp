@@ -1,4 +1,4 @@
-#include "foundation/components/tool_tip_text.h"
+#include "foundation/components/feedback/tool_tip_text.h"
 #include "support/tool_tips.h"
 
 #include <QTest>

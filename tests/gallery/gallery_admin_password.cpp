@@ -4,8 +4,8 @@
 #include "gallery_registry.h"
 
 #include "foundation/async/task.h"
-#include "foundation/components/admin_password_dialog.h"
-#include "foundation/components/app_button.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/admin_password_dialog.h"
 #include "foundation/ui/root_navigator.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_button.h"
+#include "foundation/components/buttons/app_button.h"
 #include "foundation/ui/material_icons.h"
 
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "gallery_registry.h"
 
 #include "foundation/async/task.h"
-#include "foundation/components/app_date_time_picker_dialog.h"
+#include "foundation/components/dates/app_date_time_picker_dialog.h"
 #include "foundation/json.h"
 #include "tenancy/data/repositories/tenant_repository.h"
 #include "tenancy/models/tenant_grants_view_model.h"
 #include "tenancy/models/tenants_view_model.h"
 #include "tenancy/tenancy_fixture.h"
-#include "tenancy/ui/editor_dialog.h"
-#include "tenancy/ui/tenant_grants_dialog.h"
-#include "tenancy/ui/tenants_view.h"
+#include "tenancy/ui/common/editor_dialog.h"
+#include "tenancy/ui/companies/tenant_grants_dialog.h"
+#include "tenancy/ui/companies/tenants_view.h"
 
 #include <QAbstractButton>
 #include <QLabel>

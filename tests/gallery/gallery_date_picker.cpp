@@ -1,8 +1,8 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_calendar.h"
-#include "foundation/components/app_date_time_picker_dialog.h"
-#include "foundation/components/calendar_dropdown.h"
+#include "foundation/components/dates/app_calendar.h"
+#include "foundation/components/dates/app_date_time_picker_dialog.h"
+#include "foundation/components/dates/calendar_dropdown.h"
 #include "foundation/ui/root_navigator.h"
 
 #include <QTimer>

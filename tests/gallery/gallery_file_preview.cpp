@@ -2,10 +2,10 @@
 
 #include "foundation/api_failure.h"
 #include "foundation/async/async_completion.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/file_preview.h"
 #include "foundation/async/task.h"
-#include "foundation/components/file_preview_page_view.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/preview/file_preview.h"
+#include "foundation/components/preview/file_preview_page_view.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/test_images.h"
 

@@ -11,8 +11,8 @@
 #include "finance/ui/flows/segments.h"
 #include "finance/ui/metrics.h"
 #include "foundation/change_notifier.h"
-#include "foundation/components/end_drawer_host.h"
-#include "foundation/components/app_text_field.h"
+#include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/panels/end_drawer_host.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "finance/ui/finance_import_dialog.h"
 #include "finance/ui/run_finance_import.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
 

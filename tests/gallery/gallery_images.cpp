@@ -1,7 +1,7 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/retrying_network_image.h"
-#include "foundation/components/user_avatar.h"
+#include "foundation/components/media/retrying_network_image.h"
+#include "foundation/components/media/user_avatar.h"
 #include "foundation/network/image_cache.h"
 #include "support/fake_service.h"
 

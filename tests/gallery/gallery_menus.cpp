@@ -1,8 +1,8 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_menu_style.h"
-#include "foundation/components/app_menu_surface.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/menus/app_menu_style.h"
+#include "foundation/components/menus/app_menu_surface.h"
 #include "foundation/ui/material_icons.h"
 
 #include <QHBoxLayout>

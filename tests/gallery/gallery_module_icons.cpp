@@ -1,6 +1,6 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/module_icon.h"
+#include "foundation/components/media/module_icon.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme_manager.h"
 #include "foundation/ui/workspace_group_catalog.h"

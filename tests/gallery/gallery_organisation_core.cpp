@@ -3,15 +3,15 @@
 #include "foundation/api_failure.h"
 #include "foundation/async/async_completion.h"
 #include "foundation/async/task.h"
-#include "foundation/components/action_button.h"
-#include "foundation/components/labeled_switch.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/toggles/labeled_switch.h"
 #include "foundation/domain_id.h"
 #include "foundation/json.h"
 #include "tenancy/models/editor_view_model.h"
-#include "tenancy/ui/created_account_dialog.h"
-#include "tenancy/ui/editor_dialog.h"
-#include "tenancy/ui/management_status.h"
-#include "tenancy/ui/user_permissions_dialog.h"
+#include "tenancy/ui/common/created_account_dialog.h"
+#include "tenancy/ui/common/editor_dialog.h"
+#include "tenancy/ui/common/management_status.h"
+#include "tenancy/ui/users/user_permissions_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -5,17 +5,17 @@
 
 #include "foundation/async/async_completion.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_alert_dialog.h"
-#include "foundation/components/app_dialog.h"
-#include "foundation/components/app_dialog_header.h"
+#include "foundation/components/dialogs/app_alert_dialog.h"
+#include "foundation/components/dialogs/app_dialog.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
 #include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/data/repositories/profile_repository.h"
 #include "tenancy/models/organization_view_model.h"
 #include "tenancy/models/profile_view_model.h"
 #include "tenancy/tenancy_fixture.h"
-#include "tenancy/ui/editor_dialog.h"
-#include "tenancy/ui/organization_view.h"
-#include "tenancy/ui/profile_view.h"
+#include "tenancy/ui/common/editor_dialog.h"
+#include "tenancy/ui/organization/organization_view.h"
+#include "tenancy/ui/profile/profile_view.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

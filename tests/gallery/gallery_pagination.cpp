@@ -1,9 +1,9 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_search_field.h"
-#include "foundation/components/management_toolbar.h"
-#include "foundation/components/page_size_menu.h"
-#include "foundation/components/table_pagination.h"
+#include "foundation/components/fields/app_search_field.h"
+#include "foundation/components/pager/page_size_menu.h"
+#include "foundation/components/pager/table_pagination.h"
+#include "foundation/components/panels/management_toolbar.h"
 #include "foundation/ui/root_navigator.h"
 
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "tenancy/models/role_users_view_model.h"
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/models/selection_view_model.h"
-#include "tenancy/ui/editor_dialog.h"
-#include "tenancy/ui/role_users_dialog.h"
-#include "tenancy/ui/roles_view.h"
-#include "tenancy/ui/selection_dialog.h"
-#include "tenancy/ui/selection_permission_table.h"
+#include "tenancy/ui/common/editor_dialog.h"
+#include "tenancy/ui/roles/role_users_dialog.h"
+#include "tenancy/ui/roles/roles_view.h"
+#include "tenancy/ui/roles/selection_dialog.h"
+#include "tenancy/ui/roles/selection_permission_table.h"
 
 #include <QLabel>
 

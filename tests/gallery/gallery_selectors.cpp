@@ -1,7 +1,7 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/date_selector.h"
-#include "foundation/components/menu_selector.h"
+#include "foundation/components/dates/date_selector.h"
+#include "foundation/components/menus/menu_selector.h"
 
 #include <QHBoxLayout>
 #include <QTimer>

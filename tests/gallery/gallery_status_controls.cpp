@@ -1,11 +1,11 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_count_badge.h"
-#include "foundation/components/app_segmented_tabs.h"
-#include "foundation/components/labeled_switch.h"
-#include "foundation/components/menu_tab.h"
-#include "foundation/components/tab_index.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/indicators/app_count_badge.h"
+#include "foundation/components/tabs/app_segmented_tabs.h"
+#include "foundation/components/tabs/menu_tab.h"
+#include "foundation/components/tabs/tab_index.h"
+#include "foundation/components/toggles/labeled_switch.h"
 
 #include <QHBoxLayout>
 

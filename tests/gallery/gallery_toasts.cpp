@@ -1,7 +1,7 @@
 #include "gallery_registry.h"
 
-#include "foundation/components/app_toast.h"
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/feedback/app_toast.h"
+#include "foundation/components/feedback/app_toast_host.h"
 
 #include <chrono>
 

@@ -1,17 +1,17 @@
 #include "gallery_registry.h"
 
 #include "foundation/async/task.h"
-#include "foundation/components/selectable_chip.h"
+#include "foundation/components/toggles/selectable_chip.h"
 #include "foundation/domain_id.h"
 #include "foundation/ui/flow_layout.h"
 #include "foundation/ui/root_navigator.h"
 #include "tenancy/models/user_capabilities.h"
 #include "tenancy/models/users_view_model.h"
 #include "tenancy/tenancy_fixture.h"
-#include "tenancy/ui/users_view.h"
-#include "tenancy/ui/user_assignments_editor.h"
-#include "tenancy/ui/user_assignments_value.h"
-#include "tenancy/ui/user_roles_field.h"
+#include "tenancy/ui/users/user_assignments_editor.h"
+#include "tenancy/ui/users/user_assignments_value.h"
+#include "tenancy/ui/users/user_roles_field.h"
+#include "tenancy/ui/users/users_view.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/hosts/module_stand_ins.h"
 #include "app/session_fixture.h"
 #include "app/shell_fixture.h"
-#include "app/workspace/workspace_page.h"
+#include "app/workspace/page/workspace_page.h"
 #include "app/workspace_services.h"
 #include "foundation/async/task.h"
 #include "foundation/ui/root_navigator.h"

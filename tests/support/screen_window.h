@@ -3,7 +3,7 @@
 // The main window of a screen test: a navigator over a home page and a toast
 // host whose toasts are recorded, its timers on a fake scheduler.
 
-#include "foundation/components/app_toast_host.h"
+#include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/fake_scheduler.h"
 #include "support/keys.h"

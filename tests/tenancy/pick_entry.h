@@ -3,7 +3,7 @@
 // Choosing in a drop-down the way the operator does: open its menu and click
 // the row with the label.
 
-#include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/fields/app_dropdown_field.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog_header.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/ui/navigator_route.h"
 #include "support/task_runner.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/created_account_dialog.h"
+#include "tenancy/ui/common/created_account_dialog.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,16 +1,16 @@
 #include "foundation/api_failure.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog_header.h"
-#include "foundation/components/app_dropdown_field.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/dialog_action_button.h"
-#include "foundation/components/input_error_text.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/buttons/dialog_action_button.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/fields/app_dropdown_field.h"
+#include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/fields/input_error_text.h"
 #include "foundation/ui/navigator_route.h"
 #include "support/task_runner.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/editor_dialog.h"
+#include "tenancy/ui/common/editor_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

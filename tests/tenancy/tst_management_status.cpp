@@ -1,11 +1,11 @@
-#include "foundation/components/error_toast_listener.h"
-#include "foundation/components/labeled_switch.h"
-#include "foundation/components/toggle_switch.h"
+#include "foundation/components/feedback/error_toast_listener.h"
+#include "foundation/components/toggles/labeled_switch.h"
+#include "foundation/components/toggles/toggle_switch.h"
 #include "support/task_runner.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/management_status.h"
-#include "tenancy/ui/run_switch_action.h"
+#include "tenancy/ui/common/management_status.h"
+#include "tenancy/ui/common/run_switch_action.h"
 #include "tenancy/user_list.h"
 
 #include <QLabel>

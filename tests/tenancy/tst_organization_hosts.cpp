@@ -11,8 +11,8 @@
 #include "tenancy/organization_replies.h"
 #include "tenancy/profile_replies.h"
 #include "tenancy/tenancy_fixture.h"
-#include "tenancy/ui/organization_view.h"
-#include "tenancy/ui/profile_view.h"
+#include "tenancy/ui/organization/organization_view.h"
+#include "tenancy/ui/profile/profile_view.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "foundation/components/action_button.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_text_field.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/fields/app_text_field.h"
 #include "foundation/ui/workspace_appearance.h"
 #include "support/task_runner.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/profile_view_model.h"
 #include "tenancy/profile_replies.h"
 #include "tenancy/tenancy_fixture.h"
-#include "tenancy/ui/profile_view.h"
+#include "tenancy/ui/profile/profile_view.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/organisation_services_impl.h"
-#include "tenancy/roles_management.h"
 #include "tenancy/role_replies.h"
+#include "tenancy/roles_management.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/roles_view.h"
+#include "tenancy/ui/roles/roles_view.h"
 
 #include <QLabel>
 #include <QTest>

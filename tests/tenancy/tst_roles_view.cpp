@@ -1,16 +1,16 @@
-#include "foundation/components/action_button.h"
-#include "foundation/components/app_text_field.h"
-#include "foundation/components/labeled_switch.h"
-#include "foundation/components/resource_body.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/panels/resource_body.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
-#include "foundation/components/toggle_switch.h"
+#include "foundation/components/toggles/labeled_switch.h"
+#include "foundation/components/toggles/toggle_switch.h"
 #include "support/task_runner.h"
 #include "tenancy/models/roles_view_model.h"
 #include "tenancy/role_replies.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/roles_view.h"
+#include "tenancy/ui/roles/roles_view.h"
 
 #include <QLabel>
 #include <QTest>

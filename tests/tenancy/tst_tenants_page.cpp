@@ -9,7 +9,7 @@
 #include "tenancy/organisation_services_impl.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/tenants_view.h"
+#include "tenancy/ui/companies/tenants_view.h"
 
 #include <QLabel>
 #include <QTest>

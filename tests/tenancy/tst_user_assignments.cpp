@@ -1,11 +1,11 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/fields/app_dropdown_field.h"
 #include "foundation/ui/form_scope.h"
 #include "tenancy/models/organization_data.h"
-#include "tenancy/ui/user_assignments_editor.h"
-#include "tenancy/ui/user_assignments_value.h"
 #include "tenancy/pick_entry.h"
 #include "tenancy/tenancy_fixture.h"
+#include "tenancy/ui/users/user_assignments_editor.h"
+#include "tenancy/ui/users/user_assignments_value.h"
 
 #include <QAbstractButton>
 

@@ -1,4 +1,4 @@
-#include "foundation/components/app_text_field.h"
+#include "foundation/components/fields/app_text_field.h"
 #include "foundation/validation.h"
 #include "tenancy/models/user_input_rules.h"
 

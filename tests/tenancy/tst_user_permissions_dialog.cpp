@@ -1,15 +1,15 @@
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog_header.h"
-#include "foundation/components/resource_body.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/panels/resource_body.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme.h"
 #include "support/task_runner.h"
 #include "tenancy/data/repositories/directory_repository.h"
 #include "tenancy/tenancy_fixture.h"
 #include "tenancy/tenancy_replies.h"
-#include "tenancy/ui/grouped_permissions_table.h"
-#include "tenancy/ui/lined_box.h"
-#include "tenancy/ui/user_permissions_dialog.h"
+#include "tenancy/ui/common/lined_box.h"
+#include "tenancy/ui/users/grouped_permissions_table.h"
+#include "tenancy/ui/users/user_permissions_dialog.h"
 
 #include <QLabel>
 #include <QScrollArea>

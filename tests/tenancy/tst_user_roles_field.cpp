@@ -1,6 +1,6 @@
-#include "foundation/components/selectable_chip.h"
+#include "foundation/components/toggles/selectable_chip.h"
 #include "foundation/ui/form_scope.h"
-#include "tenancy/ui/user_roles_field.h"
+#include "tenancy/ui/users/user_roles_field.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "app/hosts/management_page.h"
 #include "foundation/components/table/management_table.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
-#include "tenancy/organisation_services_impl.h"
 #include "tenancy/models/users_view_model.h"
-#include "tenancy/ui/users_view.h"
+#include "tenancy/organisation_services_impl.h"
+#include "tenancy/ui/users/users_view.h"
 #include "tenancy/users_fixture.h"
 #include "tenancy/users_page.h"
 

@@ -1,6 +1,6 @@
 #include "app/hosts/development_panel.h"
 
-#include "foundation/components/work_panel.h"
+#include "foundation/components/panels/work_panel.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "app/hosts/development_panel.h"
 #include "app/hosts/inert_view_model.h"
-#include "foundation/components/action_button.h"
-#include "foundation/components/work_panel.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/panels/work_panel.h"
 #include "marketing/data/services/marketing_api_service.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/hosts/operating_finance_page.h"
 
-#include "app/workspace/workspace_module_navigation.h"
+#include "app/workspace/page/workspace_module_navigation.h"
 #include "authorization/access_snapshot.h"
 
 namespace quorvine::app {

@@ -1,7 +1,7 @@
 #include "app/hosts/orvik_management_page.h"
 
 #include "authorization/access_snapshot.h"
-#include "foundation/components/app_segmented_tabs.h"
+#include "foundation/components/tabs/app_segmented_tabs.h"
 #include "foundation/ui/flow_layout.h"
 
 namespace quorvine::app {

@@ -1,7 +1,7 @@
 #include "app/hosts/personal_settings_page.h"
 
 #include "app/session/session_view_model.h"
-#include "app/workspace/account_avatar_asset.h"
+#include "app/workspace/rail/account_avatar_asset.h"
 #include "foundation/failure.h"
 
 namespace quorvine::app {

@@ -1,8 +1,8 @@
 #include "app/login/login_input.h"
 
 #include "app/login/login_appearance.h"
-#include "foundation/components/input_decorator.h"
-#include "foundation/components/input_error_text.h"
+#include "foundation/components/fields/input_decorator.h"
+#include "foundation/components/fields/input_error_text.h"
 
 #include <QEvent>
 #include <QLabel>

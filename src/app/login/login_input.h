@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/app_text_field.h"
+#include "foundation/components/fields/app_text_field.h"
 
 #include <QColor>
 #include <QWidget>

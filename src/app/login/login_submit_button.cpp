@@ -1,7 +1,7 @@
 #include "app/login/login_submit_button.h"
 
 #include "app/login/login_appearance.h"
-#include "foundation/components/app_button.h"
+#include "foundation/components/buttons/app_button.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>

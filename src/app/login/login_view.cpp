@@ -1,16 +1,16 @@
 #include "app/login/login_view.h"
 
+#include "app/console_logging.h"
 #include "app/login/login_appearance.h"
 #include "app/login/login_input.h"
 #include "app/login/login_logo.h"
 #include "app/login/login_submit_button.h"
 #include "app/session/session_view_model.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_spinner.h"
-#include "foundation/components/app_toast.h"
-#include "foundation/components/error_toast_listener.h"
-#include "app/console_logging.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/feedback/app_toast.h"
+#include "foundation/components/feedback/error_toast_listener.h"
+#include "foundation/components/indicators/app_spinner.h"
 #include "foundation/validation.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/updates/client_update_dialog.h"
 #include "app/updates/native_client_update_service.h"
-#include "foundation/components/app_toast.h"
+#include "foundation/components/feedback/app_toast.h"
 
 namespace quorvine::app {
 

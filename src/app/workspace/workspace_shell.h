@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workspace/update_progress_ring.h"
+#include "app/workspace/rail/update_progress_ring.h"
 #include "authorization/access_snapshot.h"
 #include "foundation/ui/workspace_group_catalog.h"
 

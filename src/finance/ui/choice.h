@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/app_dropdown_field.h"
+#include "foundation/components/fields/app_dropdown_field.h"
 
 #include <QList>
 #include <QPair>

@@ -1,8 +1,8 @@
 #include "finance/ui/finance_import_file_button.h"
 
-#include "foundation/components/app_spinner.h"
-#include "foundation/components/glyph_icon.h"
-#include "foundation/components/tool_tip_text.h"
+#include "foundation/components/feedback/tool_tip_text.h"
+#include "foundation/components/indicators/app_spinner.h"
+#include "foundation/components/media/glyph_icon.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/ui_metrics.h"

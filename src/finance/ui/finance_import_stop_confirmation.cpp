@@ -2,11 +2,11 @@
 
 #include "finance/models/finance_import_view_model.h"
 #include "finance/ui/show_finance_dialog.h"
-#include "foundation/components/action_button.h"
-#include "foundation/components/app_alert_dialog.h"
-#include "foundation/components/app_button.h"
-#include "foundation/components/app_dialog.h"
-#include "foundation/components/app_dialog_header.h"
+#include "foundation/components/buttons/action_button.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/app_alert_dialog.h"
+#include "foundation/components/dialogs/app_dialog.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "finance/ui/sheet_colors.h"
 
-#include "foundation/components/app_button.h"
+#include "foundation/components/buttons/app_button.h"
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/input_decorator.h"
+#include "foundation/components/fields/input_decorator.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/app_dialog.h"
+#include "foundation/components/dialogs/app_dialog.h"
 
 #include <QString>
 #include <QVariant>

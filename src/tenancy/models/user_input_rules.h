@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/text_input_formatter.h"
+#include "foundation/components/fields/text_input_formatter.h"
 
 #include <QString>
 

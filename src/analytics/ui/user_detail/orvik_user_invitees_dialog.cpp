@@ -3,13 +3,13 @@
 #include "analytics/data/orvik_user_formats.h"
 #include "analytics/models/orvik_user_invitees_view_model.h"
 #include "foundation/async/task.h"
-#include "foundation/components/app_alert_dialog.h"
-#include "foundation/components/app_dialog.h"
-#include "foundation/components/app_dialog_header.h"
-#include "foundation/components/resource_body.h"
+#include "foundation/components/dialogs/app_alert_dialog.h"
+#include "foundation/components/dialogs/app_dialog.h"
+#include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/pager/table_pagination.h"
+#include "foundation/components/panels/resource_body.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
-#include "foundation/components/table_pagination.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 #include "finance/ui/flows/flow_form_editor.h"
 #include "finance/ui/sheet_colors.h"
 #include "foundation/change_notifier.h"
-#include "foundation/components/app_text_field.h"
+#include "foundation/components/fields/app_text_field.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "finance/ui/flows/form_group.h"
 
 #include "finance/ui/sheet_colors.h"
-#include "foundation/components/input_error_text.h"
+#include "foundation/components/fields/input_error_text.h"
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "foundation/components/table/table_sort_header.h"
 
-#include "foundation/components/glyph_icon.h"
+#include "foundation/components/media/glyph_icon.h"
 #include "foundation/components/table/table_text.h"
 #include "foundation/ui/theme.h"
 

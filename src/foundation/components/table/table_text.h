@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/components/tool_tip_text.h"
+#include "foundation/components/feedback/tool_tip_text.h"
 
 #include <QFont>
 #include <QFontMetricsF>
