@@ -53,7 +53,6 @@ QCoro::Task<> dropping(QCoro::Task<T> task)
 
 } // namespace
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
 
 class FlowEditorTest : public QObject
 {

@@ -178,7 +178,6 @@ using Options = QList<FinanceChannelFilterOption>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(quorvine::testing::FakeReply)
 Q_DECLARE_METATYPE(quorvine::finance::FinanceChannelFilterOption)
 
 class FlowListTest : public QObject

@@ -8,7 +8,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolTip>
 
 using namespace quorvine::foundation;
@@ -74,9 +73,7 @@ void LabeledSwitchTest::aLabelTooLongIsElidedWithItsWholeTextAsTip()
     QHelpEvent help(QEvent::ToolTip, shown->rect().center(), shown->mapToGlobal(shown->rect().center()));
     QApplication::sendEvent(shown, &help);
     QTRY_VERIFY(QToolTip::isVisible());
-    QTextDocument document;
-    document.setHtml(QToolTip::text());
-    QCOMPARE(document.toPlainText(), shownTip);
+    QCOMPARE(shownToolTip(QToolTip::text()), shownTip);
     QToolTip::hideText();
 }
 

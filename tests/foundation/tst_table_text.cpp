@@ -1,8 +1,9 @@
 #include "foundation/components/table/table_text.h"
 #include "foundation/components/table/table_value.h"
 
+#include "support/tool_tips.h"
+
 #include <QTest>
-#include <QTextDocument>
 
 using namespace quorvine::foundation;
 
@@ -24,13 +25,7 @@ private slots:
     void toolTipsShowTheTextAsTyped()
     {
         QFETCH(QString, text);
-        const QString tip = escapedToolTip(text);
-        // A tool tip label reads its text as rich text only when it looks like
-        // markup; otherwise the escapes themselves would show.
-        QVERIFY(Qt::mightBeRichText(tip));
-        QTextDocument document;
-        document.setHtml(tip);
-        QCOMPARE(document.toPlainText(), text);
+        QCOMPARE(quorvine::testing::shownToolTip(escapedToolTip(text)), text);
     }
 
     void valueWithALineBreakShowsOneCutLine_data()

@@ -1,6 +1,7 @@
 #include "projects/models/orvik_configuration_view_model.h"
 
 #include "foundation/api_failure.h"
+#include "foundation/async/refused.h"
 #include "projects/models/orvik_configuration_list_cache.h"
 
 namespace quorvine::projects {
@@ -12,11 +13,6 @@ namespace {
 // The service refuses to delete a configuration in use with these codes.
 constexpr qint64 kModelInUse = 10012;
 constexpr qint64 kChainInUse = 10013;
-
-QCoro::Task<> nothing()
-{
-    co_return;
-}
 
 QCoro::Task<bool> answer(bool value)
 {
@@ -71,7 +67,7 @@ bool OrvikConfigurationViewModel::canReorder() const
 QCoro::Task<> OrvikConfigurationViewModel::initialize()
 {
     if (!_canRead)
-        return nothing();
+        return foundation::nothingToDo();
     return refresh();
 }
 
@@ -89,7 +85,7 @@ QCoro::Task<OrvikConfigurationPage> OrvikConfigurationViewModel::fetch()
 QCoro::Task<> OrvikConfigurationViewModel::search(QString text)
 {
     if (saving() || disposed())
-        return nothing();
+        return foundation::nothingToDo();
     _keyword = text.trimmed();
     setFirstPageQuietly();
     return refresh();
@@ -98,7 +94,7 @@ QCoro::Task<> OrvikConfigurationViewModel::search(QString text)
 QCoro::Task<> OrvikConfigurationViewModel::sort(std::optional<bool> next)
 {
     if (!_canRead || saving() || loading() || disposed())
-        return nothing();
+        return foundation::nothingToDo();
     _ascending = next;
     setFirstPageQuietly();
     return refresh();

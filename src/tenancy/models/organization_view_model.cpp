@@ -102,7 +102,7 @@ QCoro::Task<> OrganizationViewModel::reloadKeepingCache()
     // is asked of the service (it would answer 403 and force an access refresh).
     if (!canRead()) {
         notifyListeners();
-        return nothing();
+        return nothingToDo();
     }
     return ResourceViewModel::refresh();
 }

@@ -4,6 +4,7 @@
 #include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/models/categories/finance_icon_selection.h"
 #include "foundation/api_failure.h"
+#include "foundation/async/refused.h"
 
 #include <exception>
 #include <utility>
@@ -23,16 +24,6 @@ bool isConflictOrGone(const std::exception_ptr &failure, bool goneToo)
     } catch (...) {
         return false;
     }
-}
-
-QCoro::Task<bool> refused()
-{
-    co_return false;
-}
-
-QCoro::Task<> nothing()
-{
-    co_return;
 }
 
 } // namespace
@@ -114,7 +105,7 @@ QCoro::Task<bool> FinanceCategoriesViewModel::saveCategory(QString code, QString
                                                            std::optional<DomainId> parentId)
 {
     if (!_canWrite)
-        return refused();
+        return foundation::refused();
     FinanceCategoryLinks links{.iconAssetId = std::move(iconAssetId), .id = std::move(categoryId),
                                .parentId = std::move(parentId)};
     RemoteFinanceRepository *repository = &_repository;
@@ -137,14 +128,14 @@ QCoro::Task<bool> FinanceCategoriesViewModel::setIcon(FinanceCategory category, 
     // The service takes no version here, so the code, name and parent sent
     // back are those this tree last read.
     if (!_canWrite || category.iconAssetId == iconAssetId)
-        return refused();
+        return foundation::refused();
     return saveCategory(category.code, category.name, std::move(iconAssetId), category.id, category.parentId);
 }
 
 QCoro::Task<bool> FinanceCategoriesViewModel::deleteCategory(DomainId id)
 {
     if (!_canWrite || loading() || !loadedData() || !loadedData()->byId().contains(id))
-        return refused();
+        return foundation::refused();
     const QPointer<FinanceCategoriesViewModel> self(this);
     RemoteFinanceRepository *repository = &_repository;
     Action action = [self, repository, id] { return sendDelete(self, repository, id); };
@@ -174,10 +165,10 @@ QCoro::Task<> FinanceCategoriesViewModel::sendDelete(QPointer<FinanceCategoriesV
 QCoro::Task<bool> FinanceCategoriesViewModel::reorder(QList<FinanceCategory> rows, qsizetype from, qsizetype to)
 {
     if (from < 0 || to < 0 || from >= rows.size() || to >= rows.size())
-        return refused();
+        return foundation::refused();
     const std::optional<DomainId> parentId = rows[from].parentId;
     if (rows[to].parentId != parentId)
-        return refused();
+        return foundation::refused();
     QList<FinanceCategory> siblings;
     qsizetype oldIndex = -1;
     qsizetype newIndex = -1;
@@ -194,7 +185,7 @@ QCoro::Task<bool> FinanceCategoriesViewModel::reorder(QList<FinanceCategory> row
     const QPointer<FinanceCategoriesViewModel> self(this);
     RemoteFinanceRepository *repository = &_repository;
     auto idOf = [](const FinanceCategory &category) { return category.id; };
-    auto reload = [self]() -> QCoro::Task<> { return self ? self->refresh() : nothing(); };
+    auto reload = [self]() -> QCoro::Task<> { return self ? self->refresh() : foundation::nothingToDo(); };
     auto save = [self, repository, parentId](QList<DomainId> previousIds, QList<DomainId> orderedIds) {
         return sendOrder(self, repository, parentId, std::move(previousIds), std::move(orderedIds));
     };

@@ -1,15 +1,11 @@
 #include "finance/models/flows/finance_detail_view_model.h"
 
+#include "foundation/async/refused.h"
 namespace quorvine::finance {
 
 using namespace foundation;
 
 namespace {
-
-QCoro::Task<> nothingToDo()
-{
-    co_return;
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ QCoro::Task<> FinanceDetailViewModel::refresh()
 QCoro::Task<> FinanceDetailViewModel::showRecord(DomainId id)
 {
     if (id == _currentId || disposed())
-        return nothingToDo();
+        return foundation::nothingToDo();
     if (_history.size() >= 2 && _history.at(_history.size() - 2) == id)
         _history.removeLast();
     else
@@ -45,7 +41,7 @@ QCoro::Task<> FinanceDetailViewModel::showRecord(DomainId id)
 QCoro::Task<> FinanceDetailViewModel::back()
 {
     if (_history.size() <= 1 || disposed())
-        return nothingToDo();
+        return foundation::nothingToDo();
     _history.removeLast();
     _currentId = _history.last();
     return ResourceViewModel::refresh();

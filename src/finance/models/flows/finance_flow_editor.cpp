@@ -6,6 +6,7 @@
 #include "finance/models/finance_trim.h"
 #include "foundation/api_failure.h"
 #include "foundation/app_time.h"
+#include "foundation/async/refused.h"
 #include "foundation/async/task.h"
 #include "foundation/failure.h"
 #include "foundation/failure_message.h"
@@ -66,11 +67,6 @@ QCoro::Task<> removeDraft(FinanceDraftStore *store, QString key)
         co_await std::move(removing);
     } catch (...) {
     }
-}
-
-QCoro::Task<> nothingToDo()
-{
-    co_return;
 }
 
 } // namespace
@@ -464,7 +460,7 @@ void FinanceFlowEditor::setDraftBaseline(FinanceDraftForm form)
 QCoro::Task<> FinanceFlowEditor::saveDraft()
 {
     if (_original || disposed() || !_draftStore)
-        return nothingToDo();
+        return foundation::nothingToDo();
     _draftTimer.cancel();
     if (saved()) {
         forgetLocalBytes();
@@ -493,7 +489,7 @@ QCoro::Task<> FinanceFlowEditor::deleteDraft()
 
 QCoro::Task<> FinanceFlowEditor::draftChainTail()
 {
-    std::function<QCoro::Task<>()> wait = [] { return nothingToDo(); };
+    std::function<QCoro::Task<>()> wait = [] { return foundation::nothingToDo(); };
     return _draftChain.run<void>(std::move(wait));
 }
 

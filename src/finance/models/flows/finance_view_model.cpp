@@ -12,6 +12,7 @@
 #include "finance/models/flows/finance_legacy_icons.h"
 #include "foundation/api_failure.h"
 #include "foundation/app_time.h"
+#include "foundation/async/refused.h"
 #include "foundation/async/task.h"
 
 #include <algorithm>
@@ -62,11 +63,6 @@ QCoro::Task<> allOf(std::vector<QCoro::Task<>> tasks)
     }
     if (failure)
         std::rethrow_exception(failure);
-}
-
-QCoro::Task<> nothingToDo()
-{
-    co_return;
 }
 
 } // namespace
@@ -237,7 +233,7 @@ QCoro::Task<> FinanceViewModel::selectYear(std::optional<int> year)
 {
     const QDate today = businessToday();
     if (!year || *year < firstYear || *year > today.year())
-        return nothingToDo();
+        return foundation::nothingToDo();
     const int month = *year == today.year() ? std::min(_month, today.month()) : _month;
     return period(0, month, *year);
 }
@@ -245,16 +241,16 @@ QCoro::Task<> FinanceViewModel::selectYear(std::optional<int> year)
 QCoro::Task<> FinanceViewModel::selectMonth(std::optional<int> month)
 {
     if (month && (*month < 1 || *month > lastAvailableMonth()))
-        return nothingToDo();
+        return foundation::nothingToDo();
     return period(0, month.value_or(0), _year);
 }
 
 QCoro::Task<> FinanceViewModel::selectDay(std::optional<int> day)
 {
     if (_month == 0)
-        return nothingToDo();
+        return foundation::nothingToDo();
     if (day && (*day < 1 || *day > lastAvailableDay()))
-        return nothingToDo();
+        return foundation::nothingToDo();
     return period(day.value_or(0), _month, _year);
 }
 
