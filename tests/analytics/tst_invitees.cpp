@@ -162,8 +162,12 @@ private slots:
     void aLatePageChangesNothing()
     {
         AnalyticsFixture fixture;
-        fixture.answer("GET", QStringLiteral("/users/11/invitees"), FakeReply::never());
-        fixture.answer("GET", QStringLiteral("/users/ai-content-summary"), Json::parse(R"({"missing_users":1})"));
+        // The page arrives after the dialog is gone; the summary asked after
+        // the close is answered later still, so a late page has landed by then.
+        fixture.answer("GET", QStringLiteral("/users/11/invitees"),
+                       FakeService::envelope(inviteesPage(1, 1)).delayed(1000));
+        fixture.answer("GET", QStringLiteral("/users/ai-content-summary"),
+                       FakeService::envelope(Json::parse(R"({"missing_users":1})")).delayed(1500));
         ScreenWindow window;
         auto *model = new OrvikUserInviteesViewModel(repositoryOf(fixture), orvikId("11"), true);
         const QPointer<OrvikUserInviteesViewModel> watched(model);
@@ -174,9 +178,8 @@ private slots:
         QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
         runTask(std::move(closed));
         QTRY_VERIFY(!watched);
-        // The load still waiting ends now; it must touch nothing of the
-        // deleted view model (the sanitizers watch), and the client serves on.
-        fixture.service.dropConnections();
+        // The load still waiting must touch nothing of the deleted view model
+        // (the sanitizers watch), and the client serves on.
         QCOMPARE(runTask(fixture.repository.missingAiContentUsers()), 1);
     }
 
