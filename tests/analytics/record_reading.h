@@ -52,4 +52,34 @@ inline QString outcomeOf(const RecordReader &read, const QByteArray &reply)
     }
 }
 
+//! The strict readers' messages, as the record tables expect them.
+namespace reader_messages {
+
+inline QString number(const char *key)
+{
+    return QStringLiteral("无效的数值字段 ") + QString::fromLatin1(key);
+}
+
+inline QString integer(const char *key)
+{
+    return QStringLiteral("接口字段 %1 必须为整数").arg(QString::fromLatin1(key));
+}
+
+inline QString text(const char *key)
+{
+    return QStringLiteral("接口字段 %1 必须为字符串").arg(QString::fromLatin1(key));
+}
+
+inline QString flag(const char *key)
+{
+    return QStringLiteral("接口字段 %1 必须为布尔值").arg(QString::fromLatin1(key));
+}
+
+inline const QString idText = QStringLiteral("后端 ID 必须字符串化");
+inline const QString idValue = QStringLiteral("ID 必须为正数 long 的十进制字符串");
+inline const QString objectShape = QStringLiteral("接口对象格式不正确");
+inline const QString listShape = QStringLiteral("接口列表格式不正确");
+
+} // namespace reader_messages
+
 } // namespace quorvine::testing

@@ -9,6 +9,7 @@
 using namespace quorvine::analytics;
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
+using namespace quorvine::testing::reader_messages;
 
 namespace {
 
@@ -27,25 +28,6 @@ const QHash<QString, RecordReader> &readers()
     };
     return table;
 }
-
-QString integer(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为整数").arg(QString::fromLatin1(key));
-}
-
-QString text(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为字符串").arg(QString::fromLatin1(key));
-}
-
-QString flag(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为布尔值").arg(QString::fromLatin1(key));
-}
-
-const QString idText = QStringLiteral("后端 ID 必须字符串化");
-const QString objectShape = QStringLiteral("接口对象格式不正确");
-const QString listShape = QStringLiteral("接口列表格式不正确");
 
 } // namespace
 

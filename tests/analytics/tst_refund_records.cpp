@@ -11,6 +11,7 @@
 using namespace quorvine::analytics;
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
+using namespace quorvine::testing::reader_messages;
 
 namespace {
 
@@ -29,7 +30,6 @@ const QString batchRule = QStringLiteral("无效的退款恢复批次结果");
 const QString outcomeRule = QStringLiteral("无效的退款恢复结果");
 const QString previewRule = QStringLiteral("无效的退款恢复批次");
 const QString itemRule = QStringLiteral("无效的退款恢复候选");
-const QString idText = QStringLiteral("后端 ID 必须字符串化");
 
 } // namespace
 

@@ -14,6 +14,7 @@
 using namespace quorvine::analytics;
 using namespace quorvine::foundation;
 using namespace quorvine::testing;
+using namespace quorvine::testing::reader_messages;
 
 namespace {
 
@@ -32,31 +33,6 @@ const QHash<QString, RecordReader> &readers()
     };
     return table;
 }
-
-QString number(const char *key)
-{
-    return QStringLiteral("无效的数值字段 ") + QString::fromLatin1(key);
-}
-
-QString integer(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为整数").arg(QString::fromLatin1(key));
-}
-
-QString text(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为字符串").arg(QString::fromLatin1(key));
-}
-
-QString flag(const char *key)
-{
-    return QStringLiteral("接口字段 %1 必须为布尔值").arg(QString::fromLatin1(key));
-}
-
-const QString idText = QStringLiteral("后端 ID 必须字符串化");
-const QString idValue = QStringLiteral("ID 必须为正数 long 的十进制字符串");
-const QString objectShape = QStringLiteral("接口对象格式不正确");
-const QString listShape = QStringLiteral("接口列表格式不正确");
 
 } // namespace
 
