@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -50,6 +51,30 @@ inline QString outcomeOf(const RecordReader &read, const QByteArray &reply)
     } catch (const foundation::FormatFailure &failure) {
         return failure.message();
     }
+}
+
+//! The columns of a reader table: the reader's name, the reply, and "ok" or
+//! the expected message.
+inline void readerColumns()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("outcome");
+}
+
+inline void readerRow(const char *name, const char *reader, const foundation::Json &reply, const QString &outcome)
+{
+    QTest::newRow(name) << QString::fromLatin1(reader) << textOf(reply) << outcome;
+}
+
+//! Runs the current row of a reader table against `readers`.
+inline void checkReaderRow(const QHash<QString, RecordReader> &readers)
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, outcome);
+    QVERIFY(readers.contains(reader));
+    QCOMPARE(outcomeOf(readers.value(reader), reply), outcome);
 }
 
 //! The strict readers' messages, as the record tables expect them.

@@ -40,13 +40,8 @@ class RefundRecordsTest : public QObject
 private slots:
     void readsOrFails_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("outcome");
-
-        const auto row = [](const char *name, const char *reader, const Json &reply, const QString &outcome) {
-            QTest::newRow(name) << QString::fromLatin1(reader) << textOf(reply) << outcome;
-        };
+        readerColumns();
+        const auto row = readerRow;
         const QString ok = QStringLiteral("ok");
         const Json receipt = refundReceipt();
         row("receipt", "receipt", receipt, ok);
@@ -109,11 +104,7 @@ private slots:
 
     void readsOrFails()
     {
-        QFETCH(QString, reader);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, outcome);
-        QVERIFY(readers().contains(reader));
-        QCOMPARE(outcomeOf(readers().value(reader), reply), outcome);
+        checkReaderRow(readers());
     }
 
     void readsAReceiptWithDefaults()

@@ -43,13 +43,8 @@ class UserRecordsTest : public QObject
 private slots:
     void readsOrFails_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("outcome");
-
-        const auto row = [](const char *name, const char *reader, const Json &reply, const QString &outcome) {
-            QTest::newRow(name) << QString::fromLatin1(reader) << textOf(reply) << outcome;
-        };
+        readerColumns();
+        const auto row = readerRow;
         const QString ok = QStringLiteral("ok");
         const Json user = orvikUser();
         const Json pages = orvikPage(Json::array({orvikUser("11"), orvikUser("12")}), 2);
@@ -156,11 +151,7 @@ private slots:
 
     void readsOrFails()
     {
-        QFETCH(QString, reader);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, outcome);
-        QVERIFY(readers().contains(reader));
-        QCOMPARE(outcomeOf(readers().value(reader), reply), outcome);
+        checkReaderRow(readers());
     }
 
     void readsAUserRow()
