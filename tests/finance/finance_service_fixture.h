@@ -4,6 +4,7 @@
 #include "foundation/http_api_client.h"
 #include "foundation/json.h"
 #include "support/fake_service.h"
+#include "support/task_runner.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -46,13 +47,6 @@ struct FinanceServiceFixture
 inline foundation::DomainId id(const char *text)
 {
     return foundation::DomainId(QString::fromLatin1(text));
-}
-
-//! The task with its value dropped, so calls of any result fit one table column.
-template<typename T>
-QCoro::Task<> dropped(QCoro::Task<T> task)
-{
-    co_await std::move(task);
 }
 
 } // namespace quorvine::testing

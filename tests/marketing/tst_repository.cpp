@@ -32,12 +32,6 @@ AdminPassword password(const char *digits = "123456")
     return AdminPassword(QString::fromLatin1(digits));
 }
 
-template<typename T>
-QCoro::Task<> dropped(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 Json kolJson(const Json &rate, const Json &status)
 {
     Json kol = Json::parse(R"({"user_id":"5","nickname":"阿花","invited_users":3,"commission_amount":10.5,

@@ -33,12 +33,6 @@ AdminPassword password(const char *digits = "246810")
     return AdminPassword(QString::fromLatin1(digits));
 }
 
-template<typename T>
-QCoro::Task<> dropped(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 Json pageJson()
 {
     return Json::parse(R"({"items":[{"id":"3","provider":"openai","model_id":"gpt","model_name":"","name":"GPT",

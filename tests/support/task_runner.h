@@ -88,4 +88,11 @@ E runTaskExpectingFailure(QCoro::Task<T> task, int timeoutMs = 10000)
     throw std::runtime_error("task succeeded but a failure was expected");
 }
 
+//! The task with its value dropped, so calls of any result fit one table column.
+template<typename T>
+QCoro::Task<> dropped(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
 } // namespace quorvine::testing
