@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -1072,6 +1073,16 @@ void ManagementTable::endDrag()
     if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
     placeRows();
+}
+
+QWidget *tableAtTop(ManagementTable *table)
+{
+    auto *box = new QWidget;
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(table);
+    rows->addStretch(1);
+    return box;
 }
 
 } // namespace quorvine::foundation

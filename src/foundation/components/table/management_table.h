@@ -235,4 +235,8 @@ private:
     int _autoScrollDirection = 0;
 };
 
+//! A box holding `table` at its top: a table only as tall as its rows stays
+//! under the toolbar instead of sitting in the middle of its panel.
+QWidget *tableAtTop(ManagementTable *table);
+
 } // namespace quorvine::foundation

@@ -209,14 +209,9 @@ OrganizationView::OrganizationView(OrganizationViewModel *viewModel, QWidget *le
     if (_viewModel && _viewModel->canRead()) {
         _noRead->hide();
         _body = new ResourceBody<OrganizationData>(_viewModel.data(), [self](const OrganizationData &) -> QWidget * {
-            // The table is only as tall as its rows; it stays at the top.
-            auto *box = new QWidget;
-            auto *rows = new QVBoxLayout(box);
-            rows->setContentsMargins(0, 0, 0, 0);
             auto *table = new ManagementTable;
             table->setObjectName(QStringLiteral("organization-table"));
-            rows->addWidget(table);
-            rows->addStretch(1);
+            QWidget *box = tableAtTop(table);
             if (self)
                 self->applyTable(table);
             return box;

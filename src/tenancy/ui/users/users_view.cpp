@@ -181,14 +181,9 @@ UsersView::UsersView(UsersViewModel *viewModel, QWidget *header, QWidget *parent
         column->addWidget(noRead, 1);
     } else {
         auto *listBody = new ResourceBody<Page>(viewModel, [self](const Page &) -> QWidget * {
-            // The table is only as tall as its rows; it stays at the top.
-            auto *box = new QWidget;
-            auto *rows = new QVBoxLayout(box);
-            rows->setContentsMargins(0, 0, 0, 0);
             auto *table = new ManagementTable;
             table->setObjectName(QStringLiteral("users-table"));
-            rows->addWidget(table);
-            rows->addStretch(1);
+            QWidget *box = tableAtTop(table);
             if (self)
                 self->applyTable(table);
             return box;
