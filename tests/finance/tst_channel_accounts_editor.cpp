@@ -305,6 +305,27 @@ private slots:
         QVERIFY(e.requestsTo("PUT", ChannelAccountsWorld::accountPath).isEmpty());
     }
 
+    void aFailedSyncSaveLetsTheFilesGo()
+    {
+        Editing e;
+        e.answer("PUT", syncPath, FakeService::failure(500, 1, QStringLiteral("服务繁忙")));
+        e.open(channelAccountJson());
+        e.queued = {PickedFile{QStringLiteral("key.pem"), QByteArray("KEY")}};
+        clickKey(e.window, CredentialField::removeKey(QStringLiteral("app_private_key")));
+        clickKey(e.window, CredentialField::uploadKey(QStringLiteral("app_private_key")));
+        QTRY_VERIFY(e.editor->syncEditor().isPicked(QStringLiteral("app_private_key")));
+        e.service.takeRequests();
+        e.save();
+        QTRY_VERIFY(!e.editor->saving());
+        QCOMPARE(e.window.find<QLabel>(AccountEditor::errorKey)->text(), QStringLiteral("服务繁忙"));
+        QVERIFY(!e.editor->syncEditor().hasPicked());
+        // Nothing is read again: the operator picks the file anew.
+        QCOMPARE(e.service.requests().size(), 1);
+        // The row shows the file the service still holds.
+        QCOMPARE(e.window.find(CredentialField::fileKey(QStringLiteral("app_private_key")))->accessibleName(),
+                 QStringLiteral("应用私钥，已上传"));
+    }
+
     void theSyncSwitchSavesAndReloads()
     {
         Editing e;

@@ -182,7 +182,13 @@ void AccountEditor::build()
     choice.iconOf = [](const QString &key) -> QWidget * { return channelIcon(key); };
     _choice = new Choice(std::move(choice));
     _choice->field()->setObjectName(typeKey);
-    auto *typeRow = fieldRow(QStringLiteral("渠道类型"), _choice, true);
+    // The choice keeps its own width at the start of the control column.
+    auto *choiceBox = new QWidget;
+    auto *choiceLine = new QHBoxLayout(choiceBox);
+    choiceLine->setContentsMargins(0, 0, 0, 0);
+    choiceLine->addWidget(_choice);
+    choiceLine->addStretch(1);
+    auto *typeRow = fieldRow(QStringLiteral("渠道类型"), choiceBox, true);
     _allRows.append(typeRow);
     column->addWidget(typeRow);
 
