@@ -146,6 +146,25 @@ private slots:
         QCOMPARE(jsonText(sent.first().body), jsonText(body));
     }
 
+    void aConflictingSaveReloadsTheListFirst()
+    {
+        Editing e(true, false, false);
+        e.answer("PUT", ChannelAccountsWorld::accountPath,
+                 FakeService::failure(409, 10009, QStringLiteral("<i>账号已被他人修改</i>")));
+        e.open(channelAccountJson());
+        e.type(AccountEditor::inputKey("short_name"), QStringLiteral("主账户"));
+        e.save();
+        QTRY_VERIFY(!e.editor->saving());
+        QCOMPARE(e.window.find<QLabel>(AccountEditor::errorKey)->text(), QStringLiteral("<i>账号已被他人修改</i>"));
+        QCOMPARE(e.window.find<QLabel>(AccountEditor::errorKey)->textFormat(), Qt::PlainText);
+        QStringList order;
+        for (const RecordedRequest &request : e.service.requests())
+            order.append(QString::fromLatin1(request.method) + u' ' + request.path);
+        QCOMPARE(order, (QStringList{"PUT /api/finance/channel-accounts/8", "GET /api/finance/channel-accounts"}));
+        QCOMPARE(e.closes, 0);
+        QCOMPARE(e.input("short_name")->text(), QStringLiteral("主账户"));
+    }
+
     void switchingToBankRelabelsTheRows()
     {
         Editing e(true, false, false);
