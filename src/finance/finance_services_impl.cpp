@@ -1,8 +1,10 @@
 #include "finance/finance_services_impl.h"
 
+#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/accounts/finance_channel_accounts_view.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/failure.h"
 
@@ -58,8 +60,8 @@ DisposeGuard *FinanceServicesImpl::createIconCatalog()
     return new FinanceIconCatalog(_repository);
 }
 
-// The category and channel-account screens switch over together with their
-// view models; until then all three calls stay with the fallback.
+// The category screen switches over together with its view model; until
+// then its three calls stay with the fallback.
 
 DisposeGuard *FinanceServicesImpl::createCategoriesModel(FinanceCategoriesArguments arguments)
 {
@@ -78,18 +80,24 @@ QWidget *FinanceServicesImpl::createCategoriesView(DisposeGuard &model, QWidget 
 
 DisposeGuard *FinanceServicesImpl::createChannelAccountsModel(FinanceChannelAccountsArguments arguments)
 {
-    return _fallback.accounts->createChannelAccountsModel(arguments);
+    FinanceChannelAccountsViewModel::Options options;
+    options.canWrite = arguments.canWrite;
+    options.canReadSync = arguments.canReadSync;
+    options.canEditSync = arguments.canEditSync;
+    options.clock = _options.clock;
+    return new FinanceChannelAccountsViewModel(_repository, std::move(options));
 }
 
 QCoro::Task<> FinanceServicesImpl::refreshChannelAccountsModel(DisposeGuard &model)
 {
-    return _fallback.accounts->refreshChannelAccountsModel(model);
+    return static_cast<FinanceChannelAccountsViewModel &>(model).refresh();
 }
 
 QWidget *FinanceServicesImpl::createChannelAccountsView(DisposeGuard &model, QWidget *header,
                                                         CredentialPicker pickPaymentCredential)
 {
-    return _fallback.accounts->createChannelAccountsView(model, header, std::move(pickPaymentCredential));
+    return new FinanceChannelAccountsView(&static_cast<FinanceChannelAccountsViewModel &>(model), header,
+                                          std::move(pickPaymentCredential));
 }
 
 } // namespace quorvine::finance

@@ -118,13 +118,9 @@ private slots:
         std::unique_ptr<DisposeGuard> categories(services.createCategoriesModel({}));
         runTask(services.refreshCategoriesModel(*categories));
         std::unique_ptr<QWidget> categoriesView(services.createCategoriesView(*categories, nullptr));
-        std::unique_ptr<DisposeGuard> accounts(services.createChannelAccountsModel({}));
-        runTask(services.refreshChannelAccountsModel(*accounts));
-        std::unique_ptr<QWidget> accountsView(services.createChannelAccountsView(*accounts, nullptr, {}));
         QCOMPARE(fallback.calls,
-                 (QStringList{"pendingFlows", "createCategoriesModel", "refreshCategoriesModel", "createCategoriesView",
-                              "createChannelAccountsModel", "refreshChannelAccountsModel",
-                              "createChannelAccountsView"}));
+                 (QStringList{"pendingFlows", "createCategoriesModel", "refreshCategoriesModel",
+                              "createCategoriesView"}));
         QVERIFY(f.service.requests().isEmpty());
     }
 

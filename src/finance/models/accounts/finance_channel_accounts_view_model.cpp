@@ -254,7 +254,8 @@ QCoro::Task<bool> FinanceChannelAccountsViewModel::save(Save request)
     }
 
     std::optional<DomainId> id = request.initial ? std::optional<DomainId>(request.initial->id) : std::nullopt;
-    Action action = [repository, id, payload = *payload] { return sendAccount(repository, id, payload); };
+    const QPointer<FinanceChannelAccountsViewModel> self(this);
+    Action action = [self, repository, id, payload = *payload] { return sendAccount(self, repository, id, payload); };
     return mutate(std::move(action));
 }
 
@@ -279,11 +280,19 @@ QCoro::Task<> FinanceChannelAccountsViewModel::sendFromFlow(RemoteFinanceReposit
     co_await std::move(telling);
 }
 
-QCoro::Task<> FinanceChannelAccountsViewModel::sendAccount(RemoteFinanceRepository *repository,
+QCoro::Task<> FinanceChannelAccountsViewModel::sendAccount(QPointer<FinanceChannelAccountsViewModel> self,
+                                                           RemoteFinanceRepository *repository,
                                                            std::optional<DomainId> id, Json payload)
 {
-    auto request = repository->saveChannelAccount(std::move(id), std::move(payload));
-    co_await std::move(request);
+    std::exception_ptr failure;
+    try {
+        auto request = repository->saveChannelAccount(std::move(id), std::move(payload));
+        co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await refreshOnConflict(self, failure);
 }
 
 void FinanceChannelAccountsViewModel::dispose()

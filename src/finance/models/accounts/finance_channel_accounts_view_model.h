@@ -112,7 +112,8 @@ private:
     answerPaymentAccount(QCoro::Task<bool> written, std::shared_ptr<std::optional<PaymentAccountState>> result);
     static QCoro::Task<> sendFromFlow(RemoteFinanceRepository *repository, foundation::Json body,
                                       FinanceFlowSummary flow, foundation::Json payload, AfterLinked afterLinked);
-    static QCoro::Task<> sendAccount(RemoteFinanceRepository *repository, std::optional<foundation::DomainId> id,
+    static QCoro::Task<> sendAccount(QPointer<FinanceChannelAccountsViewModel> self,
+                                     RemoteFinanceRepository *repository, std::optional<foundation::DomainId> id,
                                      foundation::Json payload);
     static QCoro::Task<> sendSync(RemoteFinanceRepository *repository, QString channelType, foundation::DomainId id,
                                   foundation::Json fields, RemoteFinanceRepository::FileParts files);
