@@ -112,6 +112,9 @@ public:
         _layout->addWidget(input, row + 1, column);
         _layout->setColumnStretch(column, 1);
         _labels.append(label);
+        // The layout would show them only on the next turn of the event loop.
+        label->show();
+        input->show();
     }
 
 protected:
