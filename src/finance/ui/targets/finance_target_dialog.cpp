@@ -277,7 +277,8 @@ void FinanceTargetDialog::rebuildGrid()
         auto *label = new QLabel(real ? cells.at(index).label : QString(), _grid);
         label->setTextFormat(Qt::PlainText);
         label->setFont(sized(this, 13));
-        label->setContentsMargins(10, 7, 10, 7);
+        // The application style sheet sets label padding, so the inset is set the same way.
+        label->setStyleSheet(QStringLiteral("QLabel { padding: 7px 10px; background: transparent; }"));
         setTextColor(label, theme.colors.onSurface);
         QWidget *input = nullptr;
         if (real) {
