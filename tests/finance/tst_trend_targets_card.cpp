@@ -2,6 +2,7 @@
 #include "finance/models/targets/finance_trend_targets.h"
 #include "finance/trend_targets_replies.h"
 #include "finance/ui/card_surface.h"
+#include "finance/ui/trend/capsule_inner_shadow_painter.h"
 #include "finance/ui/trend/trend_card.h"
 #include "finance/ui/trend/trend_granularity_bar.h"
 #include "finance/ui/trend/trend_hover_tooltip.h"
@@ -75,6 +76,16 @@ class TrendCardTest : public QObject
     Q_OBJECT
 
 private slots:
+    void capsuleShadeLiesAlongTheTopEdge()
+    {
+        const QImage layer = CapsuleInnerShadowPainter::render(QSizeF(38, 18), 1);
+        const int top = qAlpha(layer.pixel(19, 1));
+        const int middle = qAlpha(layer.pixel(19, 12));
+        QVERIFY2(top > 60, qPrintable(QString::number(top)));
+        QVERIFY2(middle < top / 4, qPrintable(QString::number(middle)));
+        QCOMPARE(qAlpha(layer.pixel(0, 0)), 0);
+    }
+
     void plotEmptyTrend()
     {
         ScreenWindow window;
