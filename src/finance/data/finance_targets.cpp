@@ -2,6 +2,8 @@
 
 #include "foundation/failure.h"
 
+#include <algorithm>
+
 namespace quorvine::finance {
 
 using namespace foundation;
@@ -33,15 +35,35 @@ FinanceTargetSeries bucketFinanceTargets(const FinanceTrend &trend, const QMap<Q
     if (points == 0)
         return series;
 
+    // Ascending bucket dates allow a search per target; any other order keeps
+    // the scan, whose answer ("the last bucket not after the date") the search
+    // reproduces on sorted dates, repeated ones included.
+    const auto &buckets = trend.points;
+    const bool ascending = std::is_sorted(buckets.cbegin(), buckets.cend(),
+                                          [](const FinanceTrendPoint &a, const FinanceTrendPoint &b) {
+                                              return a.bucketDate < b.bucketDate;
+                                          });
+    const auto bucketOf = [&](const QString &date) {
+        if (ascending) {
+            const auto after = std::upper_bound(buckets.cbegin(), buckets.cend(), date,
+                                                [](const QString &day, const FinanceTrendPoint &point) {
+                                                    return day < point.bucketDate;
+                                                });
+            return after == buckets.cbegin() ? qsizetype(0) : qsizetype(after - buckets.cbegin()) - 1;
+        }
+        qsizetype bucket = 0;
+        for (qsizetype i = 0; i < points; ++i) {
+            if (buckets.at(i).bucketDate <= date)
+                bucket = i;
+        }
+        return bucket;
+    };
+
     for (const FinanceDailyTarget &target : targets) {
         const QString &date = target.targetDate;
         if (date < trend.startDate || date > trend.endDate)
             continue;
-        qsizetype bucket = 0;
-        for (qsizetype i = 0; i < points; ++i) {
-            if (trend.points.at(i).bucketDate <= date)
-                bucket = i;
-        }
+        const qsizetype bucket = bucketOf(date);
         for (int index = 0; index < 3; ++index) {
             const std::optional<FinanceMoney> value = target.value(index);
             if (!value)
