@@ -1,4 +1,5 @@
 #include "analytics/analytics_fixture.h"
+#include "analytics/models/orvik_user_detail_view_model.h"
 #include "analytics/models/orvik_users_view_model.h"
 #include "analytics/orvik_replies.h"
 #include "analytics/record_reading.h"
@@ -312,6 +313,30 @@ private slots:
         QCOMPARE(world.badgeReads, badgeReads);
         QTRY_VERIFY(!world.model->loading());
         QCOMPARE(sentTo(world.fixture, "/users"), lists);
+    }
+
+    void aDetailChecksItsListRowAndMarksTheOverviewStale()
+    {
+        UsersWorld world;
+        runTask(world.model->initialize());
+        QTRY_VERIFY(world.model->overview().loadedData());
+        Json detail = userDetail("1001");
+        detail["user"]["has_missing_ai_content"] = false;
+        detail["user"]["payment_record_count"] = 1;
+        world.fixture.answer("GET", QStringLiteral("/users/1001"), detail);
+        OrvikUserDetailViewModel *user = world.model->detail(orvikId("1001"));
+        QCOMPARE(user->canWrite(), true);
+        runTask(user->refreshAfterAiSubmission());
+        QCOMPARE(world.badgeReads, 1);
+        // The flag differed: the list reloaded, and with it the overview the
+        // detail marked stale.
+        QTRY_COMPARE(sentTo(world.fixture, "/users"), 2);
+        QTRY_COMPARE(sentTo(world.fixture, "/overview"), 2);
+        // The list may go first: the detail's callbacks then do nothing.
+        world.model->dispose();
+        runTask(user->refresh());
+        QCOMPARE(world.badgeReads, 1);
+        endViewModel(user);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "analytics/models/orvik_users_view_model.h"
 
+#include "analytics/models/orvik_user_detail_view_model.h"
+
 #include "foundation/api_failure.h"
 #include "foundation/async/task.h"
 #include "foundation/pinyin_converter.h"
@@ -41,12 +43,14 @@ QString sortKeyOf(const QString &name)
 
 OrvikUsersViewModel::OrvikUsersViewModel(std::shared_ptr<OrvikUsersRepository> repository, bool canRead,
                                          bool canWrite, AnalyticsAction onAiIssuesChanged, const Clock &clock,
-                                         QObject *parent)
+                                         Scheduler &scheduler, QObject *parent)
     : PagedResourceViewModel(parent)
     , _repository(std::move(repository))
     , _canRead(canRead)
     , _canWrite(canWrite)
     , _onAiIssuesChanged(std::move(onAiIssuesChanged))
+    , _clock(clock)
+    , _scheduler(scheduler)
 {
     const std::shared_ptr<OrvikUsersRepository> users = _repository;
     _overview = new OrvikUsersResource<UsersOverview>([users] { return loadOverview(users); }, overviewLifetime,
@@ -123,6 +127,24 @@ QCoro::Task<> OrvikUsersViewModel::runDelete(DomainId userId, AdminPassword pass
     if (!self || disposed())
         co_return;
     _overview->invalidate();
+}
+
+OrvikUserDetailViewModel *OrvikUsersViewModel::detail(DomainId userId)
+{
+    // The detail may outlive this list (its dialog closes later): both
+    // callbacks check that the list is still there.
+    const QPointer<OrvikUsersViewModel> self(this);
+    const QPointer<OrvikUsersResource<UsersOverview>> overview(_overview);
+    auto loaded = [self](const OrvikUser &user) {
+        if (self)
+            self->checkAiIssues(user);
+    };
+    auto invalidate = [overview] {
+        if (overview)
+            overview->invalidate();
+    };
+    return new OrvikUserDetailViewModel(_repository, std::move(userId), _canRead, _canWrite, std::move(loaded),
+                                        std::move(invalidate), _scheduler, _clock);
 }
 
 void OrvikUsersViewModel::checkAiIssues(const OrvikUser &user)

@@ -3,6 +3,7 @@
 #include "analytics/data/repositories/orvik_users_repository.h"
 #include "analytics/project_users_services.h"
 #include "analytics/models/orvik_users_resource.h"
+#include "foundation/async/scheduler.h"
 #include "foundation/admin_password.h"
 #include "foundation/view_models/paged_resource_view_model.h"
 
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace quorvine::analytics {
+
+class OrvikUserDetailViewModel;
 
 //! One entry of the payment filter: none for every payment record.
 struct PaymentOption
@@ -39,10 +42,12 @@ public:
     static inline const QString allPayments = QStringLiteral("全部付费记录");
 
     //! `onAiIssuesChanged` (may be empty) reads the workspace's badge again.
-    //! `clock` must outlive the view model.
+    //! `clock` and `scheduler` must outlive the view model and the details it
+    //! makes.
     OrvikUsersViewModel(std::shared_ptr<OrvikUsersRepository> repository, bool canRead, bool canWrite,
                         AnalyticsAction onAiIssuesChanged,
-                        const foundation::Clock &clock = foundation::Clock::system(), QObject *parent = nullptr);
+                        const foundation::Clock &clock = foundation::Clock::system(),
+                        foundation::Scheduler &scheduler = foundation::Scheduler::system(), QObject *parent = nullptr);
 
     bool canRead() const override { return _canRead; }
     bool canWrite() const { return _canWrite; }
@@ -67,6 +72,10 @@ public:
     //! refused or failed; the failure is the error text.
     QCoro::Task<bool> deleteUser(foundation::DomainId userId, foundation::AdminPassword password);
 
+    //! The detail of `userId` with this list's permissions; it marks the
+    //! overview stale and checks the listed row's AI flag. The caller owns it.
+    OrvikUserDetailViewModel *detail(foundation::DomainId userId);
+
     //! Called with every freshly loaded user of a detail: reloads the list and
     //! reads the badge again when the listed row's missing-AI-content flag
     //! differs.
@@ -89,6 +98,8 @@ private:
     bool _canRead;
     bool _canWrite;
     AnalyticsAction _onAiIssuesChanged;
+    const foundation::Clock &_clock;
+    foundation::Scheduler &_scheduler;
     OrvikUsersResource<UsersOverview> *_overview;
     OrvikUsersResource<PaymentOptions> *_paymentItems;
     QString _keyword;

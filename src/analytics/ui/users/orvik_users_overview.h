@@ -1,0 +1,39 @@
+#pragma once
+
+#include "analytics/data/users_overview.h"
+
+#include <QScrollArea>
+
+#include <optional>
+
+class QStackedWidget;
+
+namespace quorvine::analytics {
+
+//! The strip of six business metrics above the users table, each with a
+//! hover bubble explaining its figure and its badge; a skeleton while none
+//! is loaded. At least 957 wide: narrower windows scroll it sideways.
+class OrvikUsersOverview final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minimumStripWidth = 957;
+    static constexpr int stripHeight = 150;
+
+    explicit OrvikUsersOverview(QWidget *parent = nullptr);
+
+    //! The figures of `overview`, or the loading skeleton for none.
+    void setOverview(const std::optional<UsersOverview> &overview);
+
+private:
+    void rebuild();
+    QWidget *buildStrip();
+    QWidget *buildSkeleton();
+
+    std::optional<UsersOverview> _overview;
+    QStackedWidget *_pages;
+    QWidget *_strip = nullptr;
+};
+
+} // namespace quorvine::analytics
