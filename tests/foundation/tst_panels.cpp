@@ -161,15 +161,20 @@ private slots:
     void reloadOfTheSameDataKeepsTypedTextAndScrollPosition_data()
     {
         QTest::addColumn<bool>("retainData");
-        QTest::newRow("spinner during the reload") << false;
-        QTest::newRow("content retained during the reload") << true;
+        QTest::addColumn<bool>("perLoad");
+        QTest::newRow("spinner during the reload") << false << false;
+        QTest::newRow("content retained during the reload") << true << false;
+        QTest::newRow("retained for this reload only") << true << true;
     }
 
     void reloadOfTheSameDataKeepsTypedTextAndScrollPosition()
     {
         QFETCH(bool, retainData);
-        BodyWindow window(retainData);
+        QFETCH(bool, perLoad);
+        BodyWindow window(retainData && !perLoad);
         window.load(Profile{"甲", 1});
+        if (perLoad)
+            window.body->setRetainData(true);
         QCOMPARE(window.body->buildCount(), 1);
         QWidget *content = window.body->content();
         auto *edit = byKey<QLineEdit>(content, "profile-name");

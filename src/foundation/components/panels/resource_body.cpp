@@ -79,6 +79,14 @@ bool ResourceBodyBase::spinnerAnimating() const
     return _shown == Shown::Spinner && !_moving->isHidden();
 }
 
+void ResourceBodyBase::setRetainData(bool retainData)
+{
+    if (_retainData == retainData)
+        return;
+    _retainData = retainData;
+    sync();
+}
+
 void ResourceBodyBase::sync()
 {
     const State state = readState();

@@ -31,6 +31,9 @@ public:
     QWidget *content() const { return _content; }
     QWidget *spinner() const { return _spinnerBox; }
     bool retainData() const { return _retainData; }
+    //! Whether the content stays on display while a load runs; a view model
+    //! whose loads differ in this hands it in before the body updates.
+    void setRetainData(bool retainData);
     //! How often the content was built; a reload of the same data builds nothing.
     int buildCount() const { return _builds; }
 
