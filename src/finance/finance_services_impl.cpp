@@ -1,6 +1,8 @@
 #include "finance/finance_services_impl.h"
 
+#include "finance/models/categories/finance_categories_view_model.h"
 #include "finance/models/categories/finance_icon_catalog.h"
+#include "finance/ui/categories/finance_categories_view.h"
 
 #include <utility>
 
@@ -51,23 +53,27 @@ DisposeGuard *FinanceServicesImpl::createIconCatalog()
     return new FinanceIconCatalog(_repository);
 }
 
-// The category and channel-account screens switch over together with their
-// view models; until then all three calls stay with the fallback.
-
 DisposeGuard *FinanceServicesImpl::createCategoriesModel(FinanceCategoriesArguments arguments)
 {
-    return _fallback.accounts->createCategoriesModel(arguments);
+    return new FinanceCategoriesViewModel(_repository, arguments.canWrite, arguments.iconCatalog,
+                                          _options.pickFinanceIcon);
 }
+
+// The models handed in are the ones createCategoriesModel made.
 
 QCoro::Task<> FinanceServicesImpl::refreshCategoriesModel(DisposeGuard &model)
 {
-    return _fallback.accounts->refreshCategoriesModel(model);
+    return qobject_cast<FinanceCategoriesViewModel *>(&model)->refresh();
 }
 
 QWidget *FinanceServicesImpl::createCategoriesView(DisposeGuard &model, QWidget *header)
 {
-    return _fallback.accounts->createCategoriesView(model, header);
+    return new FinanceCategoriesView(qobject_cast<FinanceCategoriesViewModel *>(&model), header,
+                                     _options.iconImages);
 }
+
+// The channel-account screens switch over together with their view model;
+// until then they stay with the fallback.
 
 DisposeGuard *FinanceServicesImpl::createChannelAccountsModel(FinanceChannelAccountsArguments arguments)
 {
