@@ -234,8 +234,8 @@ private slots:
         QCOMPARE(c.selector->hoverSlot(), std::nullopt);
         c.release(tile, beside);
         QVERIFY(!c.selector->draggedIndex());
-        QCoreApplication::processEvents();
-        QCOMPARE(c.service.requests().size(), 0);
+        // A reorder would show the new order at once and run until answered.
+        QVERIFY(!c.selection->reordering());
         QCOMPARE(c.order(), (QStringList{"1", "2", "3", "4"}));
     }
 
@@ -341,7 +341,6 @@ private slots:
         QTest::mouseClick(upload, Qt::LeftButton);
         QVERIFY(!c.selector->menuOpen());
         QTRY_VERIFY(!c.selection->uploading());
-        QCoreApplication::processEvents();
         QCOMPARE(c.window.toasts.size(), 0);
         QCOMPARE(c.service.requests().size(), 0);
     }

@@ -105,6 +105,9 @@ struct Page : FinanceServiceFixture
 
     ManagementTable *table() const { return view->table(); }
 
+    //! One round trip on the page's client: what was sent before it has arrived.
+    void fence() { runTask(repository.categoryCatalog()); }
+
     QStringList rowIds() const
     {
         QStringList ids;
@@ -125,9 +128,12 @@ struct Page : FinanceServiceFixture
         return QPoint(60, headerHeight + row * rowHeight + rowHeight / 2 - table()->verticalScrollBar()->value());
     }
 
-    void dragRow(int from, int to)
+    //! Lifts row `from` by its title and carries it over row `to`.
+    void carryRow(int from, int to)
     {
         ManagementTable *t = table();
+        // The table grows to its new rows once the layout has run.
+        QTRY_COMPARE(t->rowAt(rowPoint(to)), std::optional<int>(to));
         const QPoint start = rowPoint(from);
         QWidget *target = t->childAt(start);
         QVERIFY(target);
@@ -136,8 +142,8 @@ struct Page : FinanceServiceFixture
         QTest::mouseMove(t, start + QPoint(0, QApplication::startDragDistance() + 2));
         QVERIFY(t->isDragging());
         QTest::mouseMove(t, rowPoint(to));
-        QTest::mouseRelease(t, Qt::LeftButton, {}, rowPoint(to));
     }
+    void dropRow(int to) { QTest::mouseRelease(table(), Qt::LeftButton, {}, rowPoint(to)); }
 
     CategoryDrawer *drawer() const { return view->drawer(); }
     AppTextField *field(const QString &key) const { return window.find<AppTextField>(key); }
@@ -229,14 +235,18 @@ private slots:
         Page p;
         p.expand("1");
         QCOMPARE(p.rowIds(), (QStringList{"1", "3", "4", "2"}));
-        // AA (a child of A) onto B (top level): refused.
-        p.dragRow(1, 3);
-        QCoreApplication::processEvents();
-        QCOMPARE(p.service.requests().size(), 0);
+        // AA (a child of A) onto B (top level): the place is refused.
+        p.carryRow(1, 3);
+        QCOMPARE(p.table()->gapRow(), std::optional<int>(1));
+        p.dropRow(3);
+        QVERIFY(!p.model->saving());
+        QVERIFY(p.model->pendingSortOrders().isEmpty());
         QCOMPARE(p.rowIds(), (QStringList{"1", "3", "4", "2"}));
         // AB onto its sibling AA: at once, then saved.
         p.service.on("PUT", orderPath, FakeReply::never());
-        p.dragRow(2, 1);
+        p.carryRow(2, 1);
+        QCOMPARE(p.table()->gapRow(), std::optional<int>(1));
+        p.dropRow(1);
         QTRY_COMPARE(p.rowIds(), (QStringList{"1", "4", "3", "2"}));
         QTRY_COMPARE(p.service.requests().size(), 1);
         QCOMPARE(p.service.requests().first().path, orderPath);
@@ -351,8 +361,9 @@ private slots:
         tile = p.window.find<IconTile>(IconSelector::optionKey(DomainId(QStringLiteral("9"))));
         QVERIFY(tile);
         QTest::mouseClick(tile, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCOMPARE(p.service.requests().size(), 0);
+        QVERIFY(!p.model->saving());
+        p.fence();
+        QCOMPARE(requestsWith(p.service, "PUT").size(), 0);
     }
 
     void aFailedCellChoiceFallsBackToTheStoredIcon()
@@ -391,9 +402,12 @@ private slots:
         clickKey(p.window, FinanceCategoriesView::deleteKey(p.category("2")));
         QTRY_VERIFY(p.window.find(QStringLiteral("popconfirm-confirm")));
         delete p.view;
-        if (auto *confirm = p.window.find<QAbstractButton>(QStringLiteral("popconfirm-confirm")))
-            QTest::mouseClick(confirm, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        auto *confirm = p.window.find<QAbstractButton>(QStringLiteral("popconfirm-confirm"));
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(!p.window.find(QStringLiteral("popconfirm-confirm")));
+        QVERIFY(!p.model->saving());
+        p.fence();
         QVERIFY(requestsWith(p.service, "DELETE").isEmpty());
     }
 
