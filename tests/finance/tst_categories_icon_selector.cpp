@@ -230,9 +230,10 @@ private slots:
         c.carry(4, c.slotCentre(0));
         c.moveTo(tile, c.selector->tileArea()->mapToGlobal(QPoint(-40, 32)));
         c.release(tile, c.selector->tileArea()->mapToGlobal(QPoint(-40, 32)));
-        c.carry(4, beside);
+        IconTile *first = c.tile(1);
+        c.carry(1, beside);
         QCOMPARE(c.selector->hoverSlot(), std::nullopt);
-        c.release(tile, beside);
+        c.release(first, beside);
         QVERIFY(!c.selector->draggedIndex());
         // A reorder would show the new order at once and run until answered.
         QVERIFY(!c.selection->reordering());
