@@ -1,10 +1,12 @@
 #include "finance/finance_services_impl.h"
 
 #include "finance/models/accounts/finance_channel_accounts_view_model.h"
+#include "finance/models/categories/finance_categories_view_model.h"
 #include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/ui/accounts/finance_channel_accounts_view.h"
+#include "finance/ui/categories/finance_categories_view.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/failure.h"
 
@@ -60,22 +62,23 @@ DisposeGuard *FinanceServicesImpl::createIconCatalog()
     return new FinanceIconCatalog(_repository);
 }
 
-// The category screen switches over together with its view model; until
-// then its three calls stay with the fallback.
-
 DisposeGuard *FinanceServicesImpl::createCategoriesModel(FinanceCategoriesArguments arguments)
 {
-    return _fallback.accounts->createCategoriesModel(arguments);
+    return new FinanceCategoriesViewModel(_repository, arguments.canWrite, arguments.iconCatalog,
+                                          _options.pickFinanceIcon);
 }
+
+// The models handed in are the ones createCategoriesModel made.
 
 QCoro::Task<> FinanceServicesImpl::refreshCategoriesModel(DisposeGuard &model)
 {
-    return _fallback.accounts->refreshCategoriesModel(model);
+    return qobject_cast<FinanceCategoriesViewModel *>(&model)->refresh();
 }
 
 QWidget *FinanceServicesImpl::createCategoriesView(DisposeGuard &model, QWidget *header)
 {
-    return _fallback.accounts->createCategoriesView(model, header);
+    return new FinanceCategoriesView(qobject_cast<FinanceCategoriesViewModel *>(&model), header,
+                                     _options.iconImages);
 }
 
 DisposeGuard *FinanceServicesImpl::createChannelAccountsModel(FinanceChannelAccountsArguments arguments)

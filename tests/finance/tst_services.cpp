@@ -108,19 +108,14 @@ private slots:
         QVERIFY(fallback.calls.isEmpty());
     }
 
-    void everythingElseReachesTheFallback()
+    void onlyThePendingCountReachesTheFallback()
     {
         FinanceServiceFixture f;
         RemoteFinanceRepository repository{f.client, &noDownload};
         RecordingFallback fallback;
         FinanceServicesImpl services(repository, {}, {&fallback, &fallback, &fallback});
         QCOMPARE(&services.pendingFlows(), static_cast<FinancePendingCounter *>(&fallback.pending));
-        std::unique_ptr<DisposeGuard> categories(services.createCategoriesModel({}));
-        runTask(services.refreshCategoriesModel(*categories));
-        std::unique_ptr<QWidget> categoriesView(services.createCategoriesView(*categories, nullptr));
-        QCOMPARE(fallback.calls,
-                 (QStringList{"pendingFlows", "createCategoriesModel", "refreshCategoriesModel",
-                              "createCategoriesView"}));
+        QCOMPARE(fallback.calls, QStringList{"pendingFlows"});
         QVERIFY(f.service.requests().isEmpty());
     }
 

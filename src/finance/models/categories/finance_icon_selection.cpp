@@ -97,6 +97,12 @@ void FinanceIconSelection::select(std::optional<DomainId> id)
         _onSelected(std::move(id));
 }
 
+void FinanceIconSelection::restoreChoice(std::optional<DomainId> id)
+{
+    _selectedId = std::move(id);
+    _uploadedBytes.reset();
+}
+
 QCoro::Task<> FinanceIconSelection::upload()
 {
     if (!_picker || busy() || !writable() || !_catalog)
@@ -182,7 +188,9 @@ void FinanceIconSelection::toggleDeleteCandidate(const DomainId &id)
         return;
     _actionError.reset();
     if (_inUse && _inUse(id)) {
+        // Told cleared first, so a repeated refusal reads as a new error.
         _deleteCandidate.reset();
+        notify();
         _actionError = inUseMessage;
     } else {
         _deleteCandidate = _deleteCandidate == id ? std::nullopt : std::optional<DomainId>(id);

@@ -59,6 +59,10 @@ public:
     QCoro::Task<> load(bool refresh = false);
     //! An id the catalog does not hold is ignored; none is always allowed.
     void select(std::optional<foundation::DomainId> id);
+    //! Puts the choice back to `id` and forgets uploaded bytes without
+    //! notifying or calling `onSelected`: an owner showing a stored icon
+    //! takes a failed or superseded choice back this way.
+    void restoreChoice(std::optional<foundation::DomainId> id);
     //! Picks, uploads and chooses a picture; `onSelected` is told even when
     //! the service answers the id already chosen.
     QCoro::Task<> upload();

@@ -1,0 +1,680 @@
+#include "finance/ui/categories/icon_selector.h"
+
+#include "finance/models/categories/finance_icon_selection.h"
+#include "finance/ui/categories/delete_icon_mask.h"
+#include "finance/ui/categories/icon_tile.h"
+#include "finance/ui/flow_icon.h"
+#include "foundation/async/task.h"
+#include "foundation/components/feedback/app_toast.h"
+#include "foundation/components/feedback/tool_tip_text.h"
+#include "foundation/components/menus/app_menu_surface.h"
+#include "foundation/network/image_cache.h"
+#include "foundation/ui/anchored_popup.h"
+#include "foundation/ui/material_icons.h"
+#include "foundation/ui/ui_metrics.h"
+#include "foundation/ui/workspace_appearance.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quorvine::finance {
+
+using namespace foundation;
+
+namespace {
+
+constexpr int slotPitch = IconSelector::tileSide + IconSelector::tileGap;
+constexpr int autoScrollIntervalMs = 16;
+constexpr int autoScrollVelocity = 20;
+constexpr std::chrono::milliseconds slideDuration{180};
+
+} // namespace
+
+QString IconSelector::optionKey(const DomainId &id)
+{
+    return QStringLiteral("finance-icon-option-") + id.value();
+}
+
+QString IconSelector::deleteKey(const DomainId &id)
+{
+    return QStringLiteral("finance-icon-delete-") + id.value();
+}
+
+int IconSelector::tileAreaWidth(int tiles)
+{
+    return std::max(0, std::min(tiles, tilesPerRow) * slotPitch - tileGap);
+}
+
+QPoint IconSelector::slotPosition(int slot)
+{
+    return {(slot % tilesPerRow) * slotPitch, (slot / tilesPerRow) * slotPitch};
+}
+
+IconSelector::IconSelector(FinanceIconSelection *selection, bool enabled, const QString &anchorKey,
+                           QWidget *placeholder, int anchorSize, ImageCache *images, QWidget *parent)
+    : QWidget(parent)
+    , _selection(selection)
+    , _enabled(enabled)
+    , _anchorSize(anchorSize)
+    , _images(images)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _anchor = new IconAnchor(anchorSize, this);
+    _anchor->setObjectName(anchorKey);
+    layout->addWidget(_anchor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _anchorIcon = new FlowIcon(anchorSize, QString(), std::nullopt, images, _anchor);
+    _anchorIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (placeholder) {
+        _placeholder = placeholder;
+        placeholder->setParent(_anchor);
+        placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        placeholder->setGeometry(_anchor->rect());
+    }
+    connect(_anchor, &QAbstractButton::clicked, this, [this] {
+        if (menuOpen())
+            closeMenu();
+        else
+            openMenu();
+    });
+    listen();
+}
+
+IconSelector::~IconSelector()
+{
+    stopScrolling();
+    if (_dragged)
+        qApp->removeEventFilter(this);
+    // The popup lives in the navigator's overlay, not in this control.
+    delete _popup.data();
+}
+
+void IconSelector::setSelection(FinanceIconSelection *selection)
+{
+    if (_selection == selection)
+        return;
+    endDrag();
+    _selection = selection;
+    listen();
+}
+
+void IconSelector::setControlEnabled(bool enabled)
+{
+    if (_enabled == enabled)
+        return;
+    _enabled = enabled;
+    syncAnchor();
+}
+
+FinanceIconSelection *IconSelector::selection() const
+{
+    return _selection;
+}
+
+QScrollArea *IconSelector::menuScroll() const
+{
+    return _scroll;
+}
+
+QWidget *IconSelector::tileArea() const
+{
+    return _area;
+}
+
+QAbstractButton *IconSelector::anchorButton() const
+{
+    return _anchor;
+}
+
+int IconSelector::tileCount() const
+{
+    if (!_selection)
+        return 0;
+    return int(_selection->icons()->size()) + (_selection->loadError() ? 1 : 0) + (_selection->canUpload() ? 1 : 0);
+}
+
+bool IconSelector::menuOpen() const
+{
+    return _popup && _popup->isOpen();
+}
+
+void IconSelector::listen()
+{
+    disconnect(_subscription);
+    if (_selection)
+        _subscription = connect(_selection, &ChangeNotifier::changed, this, [this] { sync(); });
+    sync();
+}
+
+void IconSelector::sync()
+{
+    reportError();
+    syncAnchor();
+    if (menuOpen())
+        syncMenu();
+}
+
+void IconSelector::reportError()
+{
+    if (!_selection)
+        return;
+    // Kept on the selection: the page makes a cell's control again on every
+    // rebuild of its table, and an error shown once must not show again.
+    static const char *const shownProperty = "iconSelectorShownError";
+    const std::optional<QString> &error = _selection->actionError();
+    const QVariant shown = _selection->property(shownProperty);
+    const std::optional<QString> last = shown.isValid() ? std::optional(shown.toString()) : std::nullopt;
+    if (error == last)
+        return;
+    _selection->setProperty(shownProperty, error ? QVariant(*error) : QVariant());
+    if (!error)
+        return;
+    try {
+        AppToast::error(this, *error);
+    } catch (const std::exception &) {
+        // No toast host above this control (a bare sample): nothing to show on.
+    }
+}
+
+void IconSelector::syncAnchor()
+{
+    const bool loading = _selection && _selection->loading();
+    _anchor->setToolTip(loading ? QStringLiteral("正在加载图标") : QStringLiteral("选择图标"));
+    const bool chosen = _selection && _selection->selectedId();
+    const QString url = _selection ? _selection->selectedUrl() : QString();
+    const std::optional<QByteArray> bytes = _selection ? _selection->uploadedBytes() : std::nullopt;
+    if (_anchorIcon->url() != url || bytes)
+        _anchorIcon->setSource(url, bytes);
+    const bool showPlaceholder = _placeholder && !chosen;
+    _anchorIcon->setVisible(!showPlaceholder);
+    if (_placeholder)
+        _placeholder->setVisible(showPlaceholder);
+    _anchor->setEnabled(_enabled && _selection && !_selection->busy() && tileCount() > 0);
+}
+
+void IconSelector::openMenu()
+{
+    if (!_selection || menuOpen())
+        return;
+    if (!_popup) {
+        _popup = new AnchoredPopup(_anchor);
+        AnchoredPopup::Placement placement;
+        placement.gap = 4;
+        placement.margin = 8;
+        _popup->setPlacement(placement);
+        _popup->setOutsideTap(AnchoredPopup::OutsideTap::Consume);
+        connect(_popup, &AnchoredPopup::closed, this, [this] { menuClosed(); });
+    }
+    // Drawn in the appearance of the place the control is in, although the
+    // menu lives in the navigator's overlay.
+    auto *appearance = _popup->findChild<WorkspaceAppearance *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!appearance)
+        appearance = new WorkspaceAppearance(_popup);
+    appearance->setLight(WorkspaceAppearance::isLight(this));
+    buildMenu();
+    _popup->open();
+    if (!_selection->reordering())
+        detach(_selection->load(false), "finance icon menu load");
+    if (menuOpen())
+        syncMenu();
+}
+
+void IconSelector::closeMenu()
+{
+    if (_popup)
+        _popup->dismiss();
+}
+
+void IconSelector::buildMenu()
+{
+    _tiles.clear();
+    _targets.clear();
+    _order.clear();
+    auto *surface = new AppMenuSurface;
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto *area = new QWidget(inner);
+    area->setObjectName(optionsKey);
+    area->move(menuMargin, menuMargin);
+    scroll->setWidget(inner);
+    surface->setChild(scroll);
+    _popup->setContent(surface);
+    _scroll = scroll;
+    _area = area;
+}
+
+void IconSelector::syncMenu()
+{
+    if (!_selection || !_area)
+        return;
+    const FinanceIconCatalog::Icons icons = _selection->icons();
+    QList<DomainId> order;
+    QSet<DomainId> seen;
+    for (const FinanceIcon &icon : *icons) {
+        if (!seen.contains(icon.id)) {
+            seen.insert(icon.id);
+            order.append(icon.id);
+        }
+    }
+    if (_dragged && order != _order)
+        endDrag(); // the list changed under the drag: its slots no longer hold
+
+    for (auto it = _tiles.begin(); it != _tiles.end();) {
+        if (!seen.contains(it.key())) {
+            IconTile *gone = it.value();
+            _targets.remove(gone);
+            gone->hide();
+            gone->deleteLater();
+            it = _tiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _order = order;
+
+    const std::optional<DomainId> &chosen = _selection->selectedId();
+    const std::optional<DomainId> &marked = _selection->deleteCandidate();
+    const QPointer<IconSelector> self(this);
+    int index = 0;
+    for (const DomainId &id : std::as_const(_order)) {
+        IconTile *tile = _tiles.value(id);
+        if (!tile) {
+            tile = new IconTile(this, id, _images, _area);
+            tile->setObjectName(optionKey(id));
+            _tiles.insert(id, tile);
+            tile->show();
+        }
+        QString shownUrl;
+        for (const FinanceIcon &icon : *icons) {
+            if (icon.id == id) {
+                shownUrl = icon.url;
+                break;
+            }
+        }
+        tile->setPicture(shownUrl, chosen == id ? _selection->uploadedBytes() : std::nullopt);
+        tile->setAccessibleName(QStringLiteral("图标 ") + QString::number(index + 1));
+        if (marked == id) {
+            tile->showMask(_selection->deleting(), [self, id] {
+                if (self && self->_selection)
+                    detach(self->_selection->deleteIcon(id), "finance icon delete");
+            });
+            if (tile->mask())
+                tile->mask()->setObjectName(deleteKey(id));
+        } else {
+            tile->hideMask();
+        }
+        ++index;
+    }
+
+    if (_selection->loadError()) {
+        if (!_retry) {
+            auto *retry = new TextTile(glyphs::refresh, QStringLiteral("重试"), false, _area);
+            retry->setObjectName(retryKey);
+            connect(retry, &QAbstractButton::clicked, this, [this] {
+                closeMenu();
+                if (_selection)
+                    detach(_selection->load(true), "finance icon retry");
+            });
+            retry->show();
+            _retry = retry;
+        }
+        _retry->setToolTip(escapedToolTip(*_selection->loadError()));
+        _retry->setEnabled(!_selection->busy());
+    } else if (_retry) {
+        _targets.remove(_retry);
+        _retry->hide();
+        _retry->deleteLater();
+    }
+
+    if (_selection->canUpload()) {
+        if (!_upload) {
+            auto *upload = new TextTile(glyphs::add, QStringLiteral("上传"), true, _area);
+            upload->setObjectName(uploadKey);
+            connect(upload, &QAbstractButton::clicked, this, [this] {
+                closeMenu();
+                if (_selection)
+                    detach(_selection->upload(), "finance icon upload");
+            });
+            upload->show();
+            _upload = upload;
+        }
+        _upload->setEnabled(!_selection->busy());
+    } else if (_upload) {
+        _targets.remove(_upload);
+        _upload->hide();
+        _upload->deleteLater();
+    }
+
+    const int count = tileCount();
+    const int rows = (count + tilesPerRow - 1) / tilesPerRow;
+    const QSize areaSize(tileAreaWidth(count), std::max(0, rows * slotPitch - tileGap));
+    _area->setFixedSize(areaSize);
+    QWidget *inner = _scroll->widget();
+    const QSize innerSize = areaSize + QSize(2 * menuMargin, 2 * menuMargin);
+    inner->setFixedSize(innerSize);
+    const bool scrolls = innerSize.height() > menuMaximumHeight;
+    _scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * _scroll->frameWidth();
+    const int bar = scrolls ? _scroll->verticalScrollBar()->sizeHint().width() : 0;
+    _scroll->setFixedSize(innerSize.width() + bar + frame, std::min(innerSize.height() + frame, menuMaximumHeight));
+    placeTiles(_dragged.has_value());
+    if (_popup)
+        _popup->reposition();
+}
+
+int IconSelector::shownSlot(int index) const
+{
+    if (!_dragged || !_hover)
+        return index;
+    const int d = *_dragged;
+    const int h = *_hover;
+    if (index == d)
+        return h;
+    if (h <= index && index < d)
+        return index + 1;
+    if (d < index && index <= h)
+        return index - 1;
+    return index;
+}
+
+void IconSelector::placeTiles(bool animate)
+{
+    int index = 0;
+    for (const DomainId &id : std::as_const(_order)) {
+        if (IconTile *tile = _tiles.value(id))
+            moveTile(tile, slotPosition(shownSlot(index)), animate);
+        ++index;
+    }
+    if (_retry)
+        moveTile(_retry, slotPosition(index++), false);
+    if (_upload)
+        moveTile(_upload, slotPosition(index++), false);
+}
+
+void IconSelector::moveTile(QWidget *tile, QPoint to, bool animate)
+{
+    const auto known = _targets.constFind(tile);
+    if (known != _targets.constEnd() && *known == to)
+        return; // only tiles whose slot changes move
+    const bool placedBefore = known != _targets.constEnd();
+    _targets.insert(tile, to);
+    auto *running = tile->findChild<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    if (running)
+        running->stop();
+    const std::chrono::milliseconds duration = UiMetrics::animation(slideDuration);
+    if (!animate || !placedBefore || duration.count() == 0) {
+        tile->move(to);
+        return;
+    }
+    if (!running)
+        running = new QPropertyAnimation(tile, "pos", tile);
+    running->setDuration(int(duration.count()));
+    running->setEasingCurve(QEasingCurve::OutCubic);
+    running->setStartValue(tile->pos());
+    running->setEndValue(to);
+    running->start();
+}
+
+void IconSelector::menuClosed()
+{
+    endDrag();
+    if (_selection)
+        _selection->cancelDelete();
+    // The tiles go with the menu; a later opening builds them again. Never
+    // deleted at once: the close may come from a tile's own click.
+    if (_popup && _popup->content()) {
+        _popup->content()->hide();
+        _popup->content()->deleteLater();
+    }
+    _tiles.clear();
+    _targets.clear();
+    _order.clear();
+    _area = nullptr;
+    _scroll = nullptr;
+}
+
+void IconSelector::choose(const DomainId &id)
+{
+    if (!_selection)
+        return;
+    _selection->cancelDelete();
+    // Closed first: choosing may make the owner replace this control.
+    const QPointer<IconSelector> self(this);
+    closeMenu();
+    if (self && _selection)
+        _selection->select(id);
+}
+
+void IconSelector::toggleMark(const DomainId &id)
+{
+    if (_selection && !_dragged)
+        _selection->toggleDeleteCandidate(id);
+}
+
+void IconSelector::tilePressed(IconTile *tile, QPointF global)
+{
+    _pressed = tile;
+    _pressAt = global;
+}
+
+void IconSelector::tileMoved(QPointF global)
+{
+    if (_dragged) {
+        updateDrag(global);
+        return;
+    }
+    if (!_pressed)
+        return;
+    if ((global - _pressAt).manhattanLength() >= QApplication::startDragDistance() && canDrag()) {
+        startDrag(_pressed, global);
+        updateDrag(global);
+    }
+}
+
+void IconSelector::tileReleased(QPointF global)
+{
+    IconTile *pressed = _pressed;
+    _pressed = nullptr;
+    if (_dragged) {
+        drop(global);
+        return;
+    }
+    if (pressed)
+        choose(pressed->id());
+}
+
+bool IconSelector::canDrag() const
+{
+    return _selection && !_selection->loading() && !_selection->reordering() && !_dragged && _area && _scroll;
+}
+
+void IconSelector::startDrag(IconTile *tile, QPointF global)
+{
+    const int index = int(_order.indexOf(tile->id()));
+    if (index < 0)
+        return;
+    _pressed = nullptr;
+    _dragged = index;
+    _hover = index;
+    _slots.clear();
+    for (int slot = 0; slot < _order.size(); ++slot)
+        _slots.append(slotPosition(slot));
+    const qreal tall = std::min<qreal>(tileSide, _scroll->viewport()->height());
+    _pointer = global;
+    _pointerRect = QRectF(global.x() - 0.5, global.y() - tall / 2, 1, tall);
+    _over = _area->rect().contains(_area->mapFromGlobal(global.toPoint()));
+
+    // The picture follows the pointer over the menu; the tile's own place
+    // stays empty.
+    QWidget *layer = _popup;
+    const QPixmap picture = tile->grab();
+    auto *preview = new QLabel(layer);
+    preview->setObjectName(dragPreviewKey);
+    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    preview->setPixmap(picture);
+    preview->resize(tileSide, tileSide);
+    auto *shadow = new QGraphicsDropShadowEffect(preview);
+    shadow->setBlurRadius(10);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    preview->setGraphicsEffect(shadow);
+    _grabOffset = tile->mapFromGlobal(global.toPoint());
+    preview->move(layer->mapFromGlobal(global.toPoint()) - _grabOffset);
+    preview->show();
+    preview->raise();
+    _preview = preview;
+    tile->setLifted(true);
+    qApp->installEventFilter(this);
+}
+
+void IconSelector::updateDrag(QPointF global)
+{
+    if (!_dragged)
+        return;
+    _pointerRect.translate(global - _pointer);
+    _pointer = global;
+    if (_preview && _popup)
+        _preview->move(_popup->mapFromGlobal(global.toPoint()) - _grabOffset);
+    if (_area)
+        _over = _area->rect().contains(_area->mapFromGlobal(global.toPoint()));
+    scrollAtPointer();
+}
+
+std::optional<int> IconSelector::slotAtPointer() const
+{
+    if (!_over || _slots.isEmpty() || !_area)
+        return std::nullopt;
+    const QPointF centre = _area->mapFromGlobal(_pointerRect.center());
+    for (int slot = 0; slot < _slots.size(); ++slot) {
+        const QRectF square(QPointF(_slots.at(slot)) - QPointF(4, 4), QSizeF(tileSide + 8, tileSide + 8));
+        if (square.contains(centre))
+            return slot;
+    }
+    return std::nullopt;
+}
+
+void IconSelector::scrollAtPointer()
+{
+    const std::optional<int> slot = slotAtPointer();
+    if (slot != _hover) {
+        _hover = slot;
+        placeTiles(true);
+    }
+    int direction = 0;
+    if (_scroll && _scroll->verticalScrollBar()->maximum() > 0) {
+        QWidget *view = _scroll->viewport();
+        const QRectF shown(QPointF(view->mapToGlobal(QPoint(0, 0))), QSizeF(view->size()));
+        if (_pointerRect.top() < shown.top())
+            direction = -1;
+        else if (_pointerRect.bottom() > shown.bottom())
+            direction = 1;
+    }
+    _scrollDirection = direction;
+    if (direction != 0 && !_autoScroll.active())
+        _autoScroll = _scheduler->periodic(std::chrono::milliseconds(autoScrollIntervalMs), this,
+                                           [this] { autoScrollStep(); });
+    else if (direction == 0)
+        _autoScroll.cancel();
+}
+
+void IconSelector::autoScrollStep()
+{
+    if (!_dragged || !_scroll || _scrollDirection == 0) {
+        _autoScroll.cancel();
+        return;
+    }
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + _scrollDirection * autoScrollVelocity);
+    if (bar->value() == before) {
+        _autoScroll.cancel();
+        return;
+    }
+    if (_area)
+        _over = _area->rect().contains(_area->mapFromGlobal(_pointer.toPoint()));
+    scrollAtPointer();
+}
+
+void IconSelector::drop(QPointF global)
+{
+    updateDrag(global);
+    const std::optional<int> slot = slotAtPointer();
+    const std::optional<int> dragged = _dragged;
+    const QList<DomainId> order = _order;
+    endDrag();
+    if (!slot || !dragged || !_selection || *dragged >= order.size() || *slot >= order.size())
+        return;
+    detach(_selection->reorder(order.at(*dragged), order.at(*slot)), "finance icon reorder");
+}
+
+void IconSelector::endDrag()
+{
+    stopScrolling();
+    _pressed = nullptr;
+    if (!_dragged)
+        return;
+    qApp->removeEventFilter(this);
+    if (_preview) {
+        _preview->hide();
+        _preview->deleteLater();
+    }
+    const std::optional<int> dragged = _dragged;
+    _dragged.reset();
+    _hover.reset();
+    _slots.clear();
+    if (dragged && *dragged < _order.size()) {
+        if (IconTile *tile = _tiles.value(_order.at(*dragged)))
+            tile->setLifted(false);
+    }
+    if (_area)
+        placeTiles(false);
+}
+
+void IconSelector::stopScrolling()
+{
+    _autoScroll.cancel();
+    _scrollDirection = 0;
+    _pointerRect = QRectF();
+    _over = false;
+}
+
+bool IconSelector::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only installed while a drag runs.
+    if (!_dragged)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            endDrag();
+            return true;
+        }
+        break;
+    case QEvent::ApplicationDeactivate:
+        endDrag();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorvine::finance
