@@ -4,6 +4,7 @@
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/metrics.h"
+#include "finance/ui/trend/trend_card.h"
 #include "foundation/async/task.h"
 #include "foundation/components/dates/date_selector.h"
 #include "foundation/components/feedback/error_toast_listener.h"
@@ -93,11 +94,12 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
     headingFlow->addWidget(_period);
     column->addWidget(heading);
 
-    // Dashboard: the figures, then the two lists.
+    // Dashboard: the trend, the figures, then the two lists.
     auto *dashboard = new QWidget;
     auto *dashboardColumn = new QVBoxLayout(dashboard);
     dashboardColumn->setContentsMargins(20, 0, 20, 20);
     dashboardColumn->setSpacing(20);
+    dashboardColumn->addWidget(new TrendCard(*viewModel));
     _metrics = new Metrics;
     dashboardColumn->addWidget(_metrics);
     _cardsBox = new QWidget;
