@@ -7,6 +7,7 @@
 #include "app/workspace/page/workspace_page.h"
 #include "app/workspace/sidebar/workspace_navigation_entry.h"
 #include "authentication/secure_session_store.h"
+#include "finance/finance_replies.h"
 #include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/async/task.h"
@@ -134,6 +135,16 @@ public:
     {
         service.on("GET", contextPath, FakeService::envelope(contextValue));
         service.on("GET", modulesPath, FakeService::envelope(modules()));
+        // The business-flow page loads an empty period, so that only what a
+        // test routes itself can toast.
+        service.on("GET", QStringLiteral("/api/finance/overview"), FakeService::envelope(testing::overviewFixture()));
+        service.on("GET", QStringLiteral("/api/finance/trends"), FakeService::envelope(testing::trendFixture()));
+        service.on("GET", QStringLiteral("/api/finance/icons"), FakeService::envelope(Json::array()));
+        service.on("GET", QStringLiteral("/api/finance/flows"), [](const testing::RecordedRequest &request) {
+            return FakeService::envelope(
+                testing::financePageJson(Json::array(), 0, request.queryValue(QStringLiteral("page_no")).toLongLong(),
+                                         request.queryValue(QStringLiteral("page_size")).toLongLong()));
+        });
     }
 
     void storeSession(const QString &record = QStringLiteral(

@@ -292,6 +292,27 @@ private slots:
         QCOMPARE(list->rowWidget(0)->objectName(), QStringLiteral("finance-flow-1"));
     }
 
+    void theFadesShowOnlyPastHiddenRows()
+    {
+        PageFixture f;
+        f.totals[QStringLiteral("INCOME")] = 10;
+        f.open();
+        f.settle();
+        FixedRowList *list = f.list();
+        QWidget *top = f.window->find(QStringLiteral("finance-income-scroll-fade-top"));
+        QWidget *bottom = f.window->find(QStringLiteral("finance-income-scroll-fade-bottom"));
+        QVERIFY(top && bottom);
+        QVERIFY(top->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(top->height(), 7);
+        QVERIFY(!top->isVisible());
+        QVERIFY(bottom->isVisible());
+        QCOMPARE(bottom->geometry().bottom(), list->rect().bottom());
+        list->setOffset(1);
+        QVERIFY(top->isVisible());
+        list->setOffset(list->maxOffset());
+        QVERIFY(!bottom->isVisible());
+    }
+
     void shortContentKeepsLoadingUntilItFills_data()
     {
         QTest::addColumn<qint64>("total");
@@ -467,6 +488,8 @@ private slots:
         f.open();
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-income-retry")));
         QTRY_VERIFY(f.window->toastTexts(QStringLiteral("error")).contains(QStringLiteral("列表暂不可用")));
+        // One toast per list, however often the lists notify.
+        QCOMPARE(f.window->toastTexts(QStringLiteral("error")).count(QStringLiteral("列表暂不可用")), 2);
         f.service.on("GET", QStringLiteral("/api/finance/flows"), flowPageReply(3, 1, 10));
         clickKey(*f.window, QStringLiteral("finance-income-retry"));
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-flow-1")));

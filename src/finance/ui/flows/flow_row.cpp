@@ -405,10 +405,12 @@ void FlowRow::restyle()
     const QColor text = pending ? QColor(0x22, 0x22, 0x22) : AppPalette::textColor(!light);
     const QColor info = pending || light ? QColor(0x88, 0x88, 0x88) : QColor(0xB3, 0xB3, 0xB3);
     const QColor attention = attentionColor();
+    // The console's style sheet colours labels, so the colour goes there too.
     const auto paint = [](QLabel *label, const QColor &color) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     };
     paint(_uncategorized, QColor(0xD0, 0x30, 0x30));
     _title->setColor(text);

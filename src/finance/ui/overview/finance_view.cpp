@@ -135,6 +135,11 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
 
 FinanceView::~FinanceView() = default;
 
+FinanceViewModel *FinanceView::viewModel() const
+{
+    return _viewModel;
+}
+
 int FinanceView::cardHeight(int width, std::optional<int> available)
 {
     if (!sideBySide(width) || !available)

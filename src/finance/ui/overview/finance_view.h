@@ -42,7 +42,7 @@ public:
                 foundation::ImageCache *images, QWidget *parent = nullptr);
     ~FinanceView() override;
 
-    FinanceViewModel *viewModel() const { return _viewModel; }
+    FinanceViewModel *viewModel() const;
     FlowCard *incomeCard() const { return _income; }
     FlowCard *expenseCard() const { return _expense; }
 

@@ -67,6 +67,7 @@ int FixedRowList::rowTop(int index) const
     index = std::clamp(index, 0, _rowCount);
     if (!_heightOf)
         return index * _rowHeight;
+    ensureMeasured();
     return index < _tops.size() ? _tops.at(index) : 0;
 }
 
@@ -76,6 +77,7 @@ int FixedRowList::rowAt(int y) const
         return 0;
     if (!_heightOf)
         return std::clamp(y / _rowHeight, 0, _rowCount - 1);
+    ensureMeasured();
     // The last top at or above y.
     const auto found = std::upper_bound(_tops.cbegin(), _tops.cbegin() + _rowCount, y);
     return std::clamp(int(found - _tops.cbegin()) - 1, 0, _rowCount - 1);
@@ -113,16 +115,17 @@ void FixedRowList::setScrollBarShown(bool shown)
 
 int FixedRowList::rowWidth() const
 {
-    // The viewport once laid out; before that the widget's own box less a
-    // bar that will show.
-    if (isVisible() || testAttribute(Qt::WA_Resized)) {
-        if (viewport()->width() > 0 && viewport()->testAttribute(Qt::WA_Resized))
-            return viewport()->width();
-    }
-    int width = contentsRect().width();
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && verticalScrollBar()->isVisible())
-        width -= verticalScrollBar()->sizeHint().width();
-    return std::max(0, width);
+    // The viewport once shown and laid out; before that (a hidden list gets
+    // its resize events only when shown) the widget's own box.
+    if (isVisible() && viewport()->width() > 0)
+        return viewport()->width();
+    return std::max(0, contentsRect().width());
+}
+
+void FixedRowList::ensureMeasured() const
+{
+    if (_heightOf && (rowWidth() != _measuredWidth || _tops.size() != _rowCount + 1))
+        const_cast<FixedRowList *>(this)->measure();
 }
 
 void FixedRowList::measure()

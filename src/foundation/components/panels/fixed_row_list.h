@@ -81,6 +81,9 @@ private:
     //! The row holding content offset `y`.
     int rowAt(int y) const;
     void measure();
+    //! Measures again when the width changed since (a hidden list is resized
+    //! without events).
+    void ensureMeasured() const;
     void updateRange();
     void layoutRows(bool rebindAll);
 

@@ -28,21 +28,33 @@ namespace {
 class BoundedScroll final : public QScrollArea
 {
 public:
-    QSize sizeHint() const override
+    explicit BoundedScroll(int limit)
+        : _limit(limit)
     {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return {content.width(), std::min(maximumHeight(), content.height())};
     }
 
-    void watch(QWidget *content) { content->installEventFilter(this); }
+    void watch(QWidget *content)
+    {
+        content->installEventFilter(this);
+        fit();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
+            fit();
         return QScrollArea::eventFilter(watched, event);
     }
+
+private:
+    void fit()
+    {
+        if (widget())
+            setFixedHeight(std::min(_limit, widget()->sizeHint().height()));
+    }
+
+    int _limit;
 };
 
 } // namespace
@@ -93,12 +105,13 @@ FilterSection::FilterSection(const QString &title, const QString &clearKey, int 
     spinner->setColor(AppPalette::of(this).colors.primary);
     loadingRow->addWidget(spinner, 0, Qt::AlignCenter);
     _pages->addWidget(_loading);
-    _scroller = new BoundedScroll;
+    _scroller = new BoundedScroll(maxHeight);
     _scroller->setFrameShape(QFrame::NoFrame);
     _scroller->setWidgetResizable(true);
     _scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroller->setMaximumHeight(maxHeight);
     _scroller->viewport()->setAutoFillBackground(false);
+    // The console's style sheet fills scroll areas; the sheet's colours show through here.
+    _scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     _scroller->setContentsMargins(6, 6, 6, 6);
     _pages->addWidget(_scroller);
 

@@ -84,7 +84,7 @@ FlowFilterDialog::FlowFilterDialog(const FinanceQuery &query, CategoryRequest ca
     _reimbursement = choice(QStringLiteral("报销"), QStringLiteral("finance-filter-reimbursement"),
                             &FlowFilterSelection::reimbursement);
     _tax = choice(QStringLiteral("入账"), QStringLiteral("finance-filter-tax"), &FlowFilterSelection::tax);
-    contentColumn->addWidget(new FormGroup({{_invoice, _reimbursement, _tax}}));
+    contentColumn->addWidget(new FormGroup({{_invoice, _reimbursement, _tax}}, nullptr, true));
 
     _categories = new FilterSection(QStringLiteral("项目分类"), QStringLiteral("finance-filter-category-clear"), 280,
                                     [this] {
@@ -108,10 +108,12 @@ FlowFilterDialog::FlowFilterDialog(const FinanceQuery &query, CategoryRequest ca
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->viewport()->setAutoFillBackground(false);
+    // The console's style sheet fills scroll areas; the sheet's colours show through here.
+    scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     content->setAutoFillBackground(false);
     scroller->setWidget(content);
     scroller->setFixedWidth(contentWidth);
-    scroller->setMinimumHeight(360);
+    scroller->setMinimumHeight(560);
     column->addWidget(scroller, 1);
 
     auto *footer = new QHBoxLayout;
