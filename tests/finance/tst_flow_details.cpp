@@ -1,4 +1,8 @@
+#include "finance/finance_screen_fixture.h"
+#include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/ui/flows/flow_actor.h"
+#include "finance/ui/flows/flow_detail_dialog.h"
+#include "foundation/components/panels/value_block.h"
 #include "finance/ui/flows/raw_data_dialog.h"
 #include "finance/ui/flows/raw_data_title.h"
 #include "finance/ui/flows/raw_record_text.h"
@@ -34,6 +38,58 @@ FinanceChannelRawData rawData(QList<Json> records)
     raw.records = std::move(records);
     return raw;
 }
+
+QString shownId(const FlowDetailDialog *dialog)
+{
+    const std::optional<FinanceFlow> flow = dialog->shownFlow();
+    return flow ? flow->id.value() : QString();
+}
+
+// The details dialog over a detail view model of the fixture, opened as the
+// page opens it.
+struct DialogWorld : FinanceScreenFixture
+{
+    ScreenWindow window;
+    std::unique_ptr<FinanceDetailViewModel> detail;
+    std::shared_ptr<std::optional<std::optional<FinanceFlow>>> result =
+        std::make_shared<std::optional<std::optional<FinanceFlow>>>();
+    bool write = true;
+
+    DialogWorld()
+    {
+        Json first = flowJson("41");
+        first["channel_trans_no"] = " T-41 ";
+        first["children"] = Json::parse(R"([{"id": "42", "title": "退款", "finance_type": "OUTCOME",
+                                            "amount": 100, "paid_at": "2026-01-06T00:00:00Z"}])");
+        answer("GET", QStringLiteral("/finance/flows/41"), FakeService::envelope(first).delayed(150));
+        Json second = flowJson("42");
+        second["title"] = "退款";
+        second["remark"] = "很长的备注";
+        answer("GET", QStringLiteral("/finance/flows/42"), FakeService::envelope(second));
+        detail = std::make_unique<FinanceDetailViewModel>(repository, DomainId(QStringLiteral("41")), clock);
+    }
+
+    ~DialogWorld() { detail->dispose(); }
+
+    static QCoro::Task<> keep(QCoro::Task<std::optional<FinanceFlow>> task,
+                              std::shared_ptr<std::optional<std::optional<FinanceFlow>>> into)
+    {
+        *into = co_await std::move(task);
+    }
+
+    FlowDetailDialog *open()
+    {
+        detach(detail->refresh(), "detail");
+        FinanceFlowSummary summary{.id = DomainId(QStringLiteral("41"))};
+        summary.title = QStringLiteral("列表里的标题");
+        FlowDetailSettings settings;
+        settings.canWrite = [this] { return write; };
+        settings.viewer.images = images.get();
+        settings.scheduler = &window.scheduler;
+        detach(keep(showFinanceFlowDetail(window.home, detail.get(), summary, settings), result), "dialog");
+        return window.find<FlowDetailDialog>(QStringLiteral("finance-detail"));
+    }
+};
 
 } // namespace
 
@@ -262,6 +318,83 @@ private slots:
         // The pending close of the menu that has gone does nothing.
         window.scheduler.advance(std::chrono::milliseconds(400));
         QVERIFY(!menu->menu()->isOpen());
+    }
+
+    void theFirstLoadShowsThePlaceholders_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("writer") << true;
+        QTest::newRow("reader") << false;
+    }
+    void theFirstLoadShowsThePlaceholders()
+    {
+        QFETCH(bool, write);
+        DialogWorld world;
+        world.write = write;
+        FlowDetailDialog *dialog = world.open();
+        QVERIFY(dialog);
+        QCOMPARE(visibleByKey<QLabel>(dialog, QStringLiteral("finance-detail-title"))->text(),
+                 QStringLiteral("列表里的标题"));
+        auto *skeleton = visibleByKey<QWidget>(dialog, QStringLiteral("finance-detail-skeleton"));
+        QVERIFY(skeleton);
+        QCOMPARE(skeleton->accessibleName(), QStringLiteral("正在加载"));
+        auto *placeholder = world.window.find<QAbstractButton>(QStringLiteral("finance-edit-placeholder"));
+        QCOMPARE(placeholder != nullptr, write);
+        if (placeholder)
+            QVERIFY(!placeholder->isEnabled());
+        QTRY_VERIFY(dialog->shownFlow());
+        QVERIFY(!visibleByKey<QWidget>(dialog, QStringLiteral("finance-detail-skeleton")));
+        QCOMPARE(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")) != nullptr, write);
+        if (!write)
+            return;
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
+        QTRY_VERIFY(world.result->has_value());
+        QVERIFY(world.result->value().has_value());
+        QCOMPARE(world.result->value()->id.value(), QStringLiteral("41"));
+    }
+
+    void aRelatedRecordAndBackKeepTheHeight()
+    {
+        DialogWorld world;
+        FlowDetailDialog *dialog = world.open();
+        QTRY_VERIFY(dialog->shownFlow());
+        QVERIFY(!visibleByKey<QWidget>(dialog, QStringLiteral("finance-detail-back")));
+        const int height = dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height();
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-related-records")),
+                          Qt::LeftButton);
+        QTest::mouseClick(visibleByKey<QWidget>(world.window.root.get(), QStringLiteral("finance-related-42")),
+                          Qt::LeftButton);
+        QCOMPARE(dialog->frozenHeight(), std::optional(height));
+        QTRY_COMPARE(shownId(dialog), QStringLiteral("42"));
+        QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height(), height);
+        auto *back = visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-detail-back"));
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(shownId(dialog), QStringLiteral("41"));
+        QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height(), height);
+    }
+
+    void copyingTheChannelNumberToasts()
+    {
+        DialogWorld world;
+        FlowDetailDialog *dialog = world.open();
+        QTRY_VERIFY(dialog->shownFlow());
+        auto *number = visibleByKey<ValueBlock>(dialog, QStringLiteral("finance-detail-field-channel-number"));
+        QVERIFY(number);
+        QTest::mouseDClick(number->valueLabel(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" T-41 "));
+        QCOMPARE(world.window.toastTexts(QStringLiteral("success")),
+                 QStringList{QStringLiteral("渠道方订单号（渠道方交易号）已复制")});
+    }
+
+    void aClickOutsideClosesWithoutAResult()
+    {
+        DialogWorld world;
+        FlowDetailDialog *dialog = world.open();
+        QTRY_VERIFY(dialog->shownFlow());
+        QTest::mouseClick(world.window.navigator->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(world.result->has_value());
+        QVERIFY(!world.result->value().has_value());
     }
 };
 
