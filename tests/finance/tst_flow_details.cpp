@@ -344,7 +344,8 @@ private slots:
             QVERIFY(!placeholder->isEnabled());
         QTRY_VERIFY(dialog->shownFlow());
         QVERIFY(!visibleByKey<QWidget>(dialog, QStringLiteral("finance-detail-skeleton")));
-        QCOMPARE(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")) != nullptr, write);
+        // Controls added to a shown dialog show on the next turn of the loop.
+        QTRY_COMPARE(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")) != nullptr, write);
         if (!write)
             return;
         QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
@@ -357,7 +358,7 @@ private slots:
     {
         DialogWorld world;
         FlowDetailDialog *dialog = world.open();
-        QTRY_VERIFY(dialog->shownFlow());
+        QTRY_VERIFY(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-related-records")));
         QVERIFY(!visibleByKey<QWidget>(dialog, QStringLiteral("finance-detail-back")));
         const int height = dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height();
         QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-related-records")),
@@ -367,8 +368,8 @@ private slots:
         QCOMPARE(dialog->frozenHeight(), std::optional(height));
         QTRY_COMPARE(shownId(dialog), QStringLiteral("42"));
         QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height(), height);
+        QTRY_VERIFY(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-detail-back")));
         auto *back = visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-detail-back"));
-        QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(shownId(dialog), QStringLiteral("41"));
         QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("finance-detail-inner"))->height(), height);
@@ -378,9 +379,8 @@ private slots:
     {
         DialogWorld world;
         FlowDetailDialog *dialog = world.open();
-        QTRY_VERIFY(dialog->shownFlow());
+        QTRY_VERIFY(visibleByKey<ValueBlock>(dialog, QStringLiteral("finance-detail-field-channel-number")));
         auto *number = visibleByKey<ValueBlock>(dialog, QStringLiteral("finance-detail-field-channel-number"));
-        QVERIFY(number);
         QTest::mouseDClick(number->valueLabel(), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" T-41 "));
         QCOMPARE(world.window.toastTexts(QStringLiteral("success")),
