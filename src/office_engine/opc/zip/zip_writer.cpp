@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace quorvine::office_engine {
 
 namespace {
@@ -123,8 +127,29 @@ struct EntrySource
     QByteArray bytes;
     qint64 size = 0;
     qint64 offset = 0;
+    qint64 *released = nullptr; // bytes freed since the heap was last trimmed
     zip_error_t error;
 };
+
+// Freed entries sit in the middle of the heap, where the allocator keeps
+// them resident, while the archive grows in fresh pages: they are handed
+// back to the system once enough has gathered.
+constexpr qint64 trimmedAfter = qint64(32) << 20;
+
+void release(EntrySource &source)
+{
+    const bool last = source.bytes.isDetached();
+    source.bytes = QByteArray();
+    if (!last)
+        return;
+    *source.released += source.size;
+#if defined(__GLIBC__)
+    if (*source.released >= trimmedAfter) {
+        malloc_trim(0);
+        *source.released = 0;
+    }
+#endif
+}
 
 zip_int64_t entryCommand(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
 {
@@ -149,7 +174,7 @@ zip_int64_t entryCommand(void *state, void *data, zip_uint64_t length, zip_sourc
     }
     case ZIP_SOURCE_CLOSE:
         if (source.offset == source.size)
-            source.bytes = QByteArray();
+            release(source);
         return 0;
     case ZIP_SOURCE_STAT: {
         zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source.error);
@@ -200,8 +225,9 @@ QByteArray zipEntries(QList<ZipEntry> entries, ZipMethod method)
         zip_discard(archive); // frees the sink's source with it
         fail(step, &copy);
     };
+    qint64 released = 0;
     for (ZipEntry &entry : entries) {
-        auto *state = new EntrySource{std::move(entry.bytes), 0, 0, {}};
+        auto *state = new EntrySource{std::move(entry.bytes), 0, 0, &released, {}};
         state->size = state->bytes.size();
         zip_error_init(&state->error);
         zip_source_t *data = zip_source_function(archive, &entryCommand, state);
