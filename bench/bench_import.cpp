@@ -9,6 +9,7 @@
 #include "finance/models/import/finance_import_sheet_parser.h"
 #include "finance/models/import/finance_import_workbook.h"
 #include "office_engine/sheet/xlsx_writer.h"
+#include "../tests/office_engine/package_builder.h"
 
 #include "bench_support.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -297,5 +299,76 @@ void BM_ImportPeakMemory(benchmark::State &state)
     state.counters["allowed_MB"] = (8.0 * kRows + 32 * 1024) / 1024;
 }
 BENCHMARK(BM_ImportPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QByteArray columnName(qsizetype column)
+{
+    QByteArray name;
+    for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(char('A' + (n - 1) % 26));
+    return name;
+}
+
+//! The template rows with a 200 KB picture in each row's 支付凭证 cell:
+//! random bytes, which deflate cannot shrink, as in photographed receipts.
+QByteArray workbookWithPictures(int pictures)
+{
+    using quorvine::testing::PackageBuilder;
+    const QList<QList<QString>> rows = templateRows(false).first(pictures + 1);
+    const qsizetype proofColumn = rows.first().indexOf(QStringLiteral("支付凭证"));
+    QByteArray data;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QByteArray number = QByteArray::number(row + 1);
+        data += "<row r=\"" + number + "\">";
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            if (!rows[row][column].isEmpty())
+                data += "<c r=\"" + columnName(column) + number + "\" t=\"inlineStr\"><is><t>" + rows[row][column].toUtf8()
+                        + "</t></is></c>";
+        }
+        data += "</row>";
+    }
+    QByteArray anchors;
+    QList<PackageBuilder::Link> links;
+    PackageBuilder package = PackageBuilder::workbook(data, "<drawing r:id=\"rIdD\"/>");
+    for (int i = 0; i < pictures; ++i) {
+        const QByteArray name = "receipt" + QByteArray::number(i) + ".jpg";
+        QByteArray body(200'000 - 6, Qt::Uninitialized);
+        QRandomGenerator(i + 1).fillRange(reinterpret_cast<quint32 *>(body.data()), body.size() / 4);
+        package.part(QStringLiteral("xl/media/") + QString::fromLatin1(name),
+                     QByteArray("\xff\xd8\xff\xe0", 4) + body + QByteArray("\xff\xd9", 2));
+        links.append({"rId" + QByteArray::number(i), "image", "../media/" + name});
+        anchors += "<oneCellAnchor><from><col>" + QByteArray::number(proofColumn) + "</col><row>" + QByteArray::number(i + 1)
+                   + "</row></from><pic><nvPicPr><cNvPr id=\"" + QByteArray::number(i + 2)
+                   + "\"/></nvPicPr><blipFill><blip embed=\"rId" + QByteArray::number(i) + "\"/></blipFill></pic></oneCellAnchor>";
+    }
+    package.part(QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+                 PackageBuilder::relationships({{"rIdD", "drawing", "../drawings/drawing1.xml"}}));
+    package.part(QStringLiteral("xl/drawings/drawing1.xml"), "<wsDr>" + anchors + "</wsDr>");
+    package.part(QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), PackageBuilder::relationships(links));
+    return package.build();
+}
+
+// An import of 400 rows with a picture each (an 80 MB file): the peak
+// resident memory, the file included, over the file's size.
+void BM_ImportWithPicturesPeak(benchmark::State &state)
+{
+    constexpr int pictures = 400;
+    const QList<PickedFile> files{{QStringLiteral("receipts.xlsx"), workbookWithPictures(pictures)}};
+    const QSet<QString> codes = categoryCodes();
+    const double file = double(files.first().bytes.size()) / (1024 * 1024);
+    double growth = 0;
+    for (auto _ : state) {
+        growth = std::max(growth, residentGrowthMegabytes([&] {
+            const FinanceImportPreparation result = prepareImport(files, kNow, codes, std::nullopt);
+            if (!result.payload || result.payload->proofCount != pictures)
+                state.SkipWithError("not every picture reached the payload");
+            benchmark::DoNotOptimize(&result);
+        }));
+    }
+    state.counters["file_MB"] = file;
+    state.counters["peak_MB"] = file + growth;
+    state.counters["ratio"] = (file + growth) / file;
+    state.counters["limit"] = 2.5;
+}
+BENCHMARK(BM_ImportWithPicturesPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

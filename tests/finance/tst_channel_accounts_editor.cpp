@@ -72,6 +72,33 @@ class ChannelAccountEditorTest : public QObject
     Q_OBJECT
 
 private slots:
+    void rowsStackBelowTheirWidth_data()
+    {
+        QTest::addColumn<int>("labelWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("narrow label at its width") << FieldRow::narrowLabelWidth << 340 << true;
+        QTest::newRow("narrow label one short") << FieldRow::narrowLabelWidth << 339 << false;
+        QTest::newRow("wide label at its width") << FieldRow::wideLabelWidth << 368 << true;
+        QTest::newRow("wide label one short") << FieldRow::wideLabelWidth << 367 << false;
+    }
+
+    void rowsStackBelowTheirWidth()
+    {
+        QFETCH(int, labelWidth);
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        FieldRow *row = fieldRow(QStringLiteral("简称"), new QWidget, true, labelWidth);
+        row->show();
+        row->resize(width, 60);
+        QCOMPARE(row->sideBySide(), sideBySide);
+        QCOMPARE(row->labelWidget()->accessibleName(), QStringLiteral("简称，必填"));
+        // Back to the other arrangement once the width crosses the line again.
+        row->resize(sideBySide ? width - 1 : width + 1, 60);
+        QCOMPARE(row->sideBySide(), !sideBySide);
+        delete row;
+    }
+
     void aNewAccountNeedsAChannelAndTheRequiredFields()
     {
         Editing e;
@@ -363,6 +390,27 @@ private slots:
         QCOMPARE(e.requestsTo("GET", QStringLiteral("/finance/wxpay-accounts")).size(), 1);
         QCOMPARE(e.requestsTo("GET", ChannelAccountsWorld::accountPath).size(), 1);
         QCOMPARE(e.closes, 0);
+    }
+
+    void switchingSyncOnVerifiesTheCredentials()
+    {
+        Editing e;
+        e.answer("GET", QStringLiteral("/finance/alipay-accounts"),
+                 Json::array({[] {
+                     Json config = syncConfigJson("ALIPAY");
+                     config["auto_sync"] = false;
+                     return config;
+                 }()}));
+        e.answer("PUT", syncPath, FakeReply::never());
+        e.open(channelAccountJson());
+        QWidget *spinner = e.window.find(AccountSyncSection::verifyingKey);
+        QCOMPARE(spinner->accessibleName(), QStringLiteral("正在验证凭证"));
+        QVERIFY(!spinner->isVisibleTo(e.editor));
+        QTest::mouseClick(e.toggle(QStringLiteral("alipay-auto-sync")), Qt::LeftButton);
+        QTRY_VERIFY(spinner->isVisibleTo(e.editor));
+        QVERIFY(!e.window.find(AccountEditor::saveKey)->isEnabled());
+        QVERIFY(!e.toggle(QStringLiteral("alipay-auto-sync"))->isEnabled());
+        QVERIFY(!e.window.find(CredentialField::removeKey(QStringLiteral("app_private_key")))->isEnabled());
     }
 
     void rights_data()

@@ -323,6 +323,48 @@ private slots:
         QCOMPARE(entries.at(3).bytes.toStdString(), expected);
     }
 
+    void picturesOfAWorkbookReachThePayloadWhole()
+    {
+        // Pictures of more than one read each, in the 支付凭证 cells of two
+        // rows: the payload holds them byte for byte after the plan let go.
+        const QStringList headers = templateHeaders();
+        const qsizetype payment = headers.indexOf(QStringLiteral("支付凭证"));
+        QByteArray data = sheetRow(1, headers);
+        QList<QByteArray> pictures;
+        QByteArray anchors;
+        QList<PackageBuilder::Link> links;
+        PackageBuilder package;
+        for (int i = 0; i < 2; ++i) {
+            const Cells row = templateExpense(QStringLiteral("T%1").arg(i));
+            QStringList texts;
+            for (const QString &header : headers)
+                texts.append(row.value(header));
+            data += sheetRow(i + 2, texts);
+            QByteArray picture = "\xff\xd8\xff\xe0" + QByteArray(300'000 + i, char('a' + i)) + "\xff\xd9";
+            pictures.append(picture);
+            links.append({"rId" + QByteArray::number(i), "image", "../media/p" + QByteArray::number(i) + ".jpg"});
+            anchors += "<oneCellAnchor><from><col>" + QByteArray::number(payment) + "</col><row>" + QByteArray::number(i + 1)
+                       + "</row></from><pic><blipFill><blip embed=\"rId" + QByteArray::number(i) + "\"/></blipFill></pic></oneCellAnchor>";
+        }
+        package = PackageBuilder::workbook(data, "<drawing r:id=\"rIdD\"/>");
+        package.part(QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+                     PackageBuilder::relationships({{"rIdD", "drawing", "../drawings/drawing1.xml"}}));
+        package.part(QStringLiteral("xl/drawings/drawing1.xml"), "<wsDr>" + anchors + "</wsDr>");
+        package.part(QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), PackageBuilder::relationships(links));
+        for (int i = 0; i < 2; ++i)
+            package.part(QStringLiteral("xl/media/p%1.jpg").arg(i), pictures[i]);
+        const FinanceImportPreparation result = prepared({{"a.xlsx", package.build()}});
+        QCOMPARE(errorsOf(result.plan), QString());
+        QCOMPARE(result.plan.entries.size(), 2);
+        QVERIFY(result.payload);
+        QCOMPARE(result.payload->proofCount, 2);
+        const QList<ZipEntry> entries = unzipped(result.payload->bytes);
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(0).name, QStringLiteral("proofs/1.jpg"));
+        QCOMPARE(entries.at(0).bytes, pictures.at(0));
+        QCOMPARE(entries.at(1).bytes, pictures.at(1));
+    }
+
     void payloadRefusesUnexpectedEntryNames()
     {
         FinanceImportPlan plan;

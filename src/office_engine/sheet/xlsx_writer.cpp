@@ -203,7 +203,7 @@ QByteArray writeXlsx(const QList<SheetDescription> &sheets)
     entries.append({QStringLiteral("xl/styles.xml"), styles().toUtf8()});
     for (qsizetype i = 0; i < sheets.size(); ++i)
         entries.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), worksheet(sheets[i]).toUtf8()});
-    return zipEntries(entries);
+    return zipEntries(std::move(entries));
 }
 
 } // namespace quorvine::office_engine

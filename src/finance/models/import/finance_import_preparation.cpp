@@ -89,7 +89,7 @@ ImportKey importKey(const FinanceImportPlan &plan, const FinanceImportEntry &ent
 
 // The payload is the console's one zip writer's stored archive, after the
 // names are checked: the service unpacks it by these names only.
-QByteArray zipStored(const QList<office_engine::ZipEntry> &entries)
+QByteArray zipStored(QList<office_engine::ZipEntry> entries)
 {
     static const QRegularExpression allowed(QStringLiteral("\\Aproofs/[1-9][0-9]*\\.(png|jpg|pdf)\\z"));
     for (const office_engine::ZipEntry &entry : entries) {
@@ -97,7 +97,7 @@ QByteArray zipStored(const QList<office_engine::ZipEntry> &entries)
             throw StateFailure(QStringLiteral("导入文件的条目名无效：") + entry.name);
     }
     try {
-        return office_engine::zipEntries(entries, office_engine::ZipMethod::store);
+        return office_engine::zipEntries(std::move(entries), office_engine::ZipMethod::store);
     } catch (const StateFailure &failure) {
         throw StateFailure(QStringLiteral("无法生成导入文件：") + failure.message());
     }
@@ -107,6 +107,82 @@ QString extensionOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.mid(dot + 1);
+}
+
+//! What the payload archive is written from: the proofs' bytes shared with
+//! the plan, and the rows' text.
+struct PayloadParts
+{
+    QList<office_engine::ZipEntry> entries;
+    std::string rowsJson;
+    qsizetype proofCount = 0;
+};
+
+PayloadParts payloadParts(const FinanceImportPlan &plan)
+{
+    std::unordered_map<const PickedFile *, qsizetype> numbers;
+    QList<office_engine::ZipEntry> entries;
+    Json rows = Json::array();
+    for (const FinanceImportEntry &entry : plan.entries) {
+        // Proof numbers per field, in order of first use within the entry.
+        QList<QPair<QString, QList<qsizetype>>> used;
+        for (const FinanceImportAttachment &attachment : entry.attachments) {
+            const PickedFile *file = attachment.file.get();
+            auto found = numbers.find(file);
+            if (found == numbers.end()) {
+                const qsizetype number = qsizetype(numbers.size()) + 1;
+                found = numbers.emplace(file, number).first;
+                const QString name = QStringLiteral("proofs/") + QString::number(number) + QLatin1Char('.')
+                    + extensionOf(file->name);
+                entries.append({name, file->bytes}); // shared, not copied
+            }
+            auto field = std::find_if(used.begin(), used.end(), [&](const auto &f) { return f.first == attachment.field; });
+            if (field == used.end()) {
+                used.append({attachment.field, {}});
+                field = used.end() - 1;
+            }
+            if (!field->second.contains(found->second))
+                field->second.append(found->second);
+        }
+        Json flow = entry.body;
+        flow["invoice_asset_ids"] = Json::array();
+        for (const auto &[field, ids] : used) {
+            Json list = Json::array();
+            for (const qsizetype id : ids)
+                list.push_back(qint64(id));
+            flow[field.toStdString()] = std::move(list);
+        }
+        Json row = Json::object();
+        row["row"] = entry.row;
+        if (entry.statementRows)
+            row["statement_rows"] = *entry.statementRows;
+        if (!entry.origin.isEmpty()) {
+            Json origin = Json::array();
+            for (const QString &reference : entry.origin)
+                origin.push_back(reference.toStdString());
+            row["parent_transaction_nos"] = std::move(origin);
+        }
+        row["flow"] = std::move(flow);
+        rows.push_back(std::move(row));
+    }
+    PayloadParts parts;
+    parts.entries = std::move(entries);
+    parts.rowsJson = rows.dump(-1, ' ', false, Json::error_handler_t::strict);
+    parts.proofCount = qsizetype(numbers.size());
+    return parts;
+}
+
+//! Writes the archive; a proof whose bytes nobody else holds is freed as soon
+//! as it is written.
+FinanceImportPayload writePayload(PayloadParts parts)
+{
+    // Referenced in place: the text outlives the writing.
+    parts.entries.append({QStringLiteral("rows.json"),
+                          QByteArray::fromRawData(parts.rowsJson.data(), qsizetype(parts.rowsJson.size()))});
+    FinanceImportPayload payload;
+    payload.proofCount = parts.proofCount;
+    payload.bytes = zipStored(std::move(parts.entries));
+    return payload;
 }
 
 } // namespace
@@ -159,9 +235,19 @@ FinanceImportPreparation prepareImport(const QList<PickedFile> &files, const QDa
     }
     FinanceImportPreparation result;
     result.plan = replacementPlan(merged);
+    plans.clear();
+    merged = {};
     result.logins = std::move(logins);
-    if (result.logins.isEmpty() && result.plan.errors.isEmpty() && !result.plan.entries.isEmpty())
-        result.payload = encodePayload(result.plan);
+    if (result.logins.isEmpty() && result.plan.errors.isEmpty() && !result.plan.entries.isEmpty()) {
+        // Once encoded the proofs live in the payload only: the plan keeps
+        // what the dialog shows, and each picture is freed as soon as the
+        // archive holds it, so the pictures and the archive are never both
+        // whole in memory.
+        PayloadParts parts = payloadParts(result.plan);
+        for (FinanceImportEntry &entry : result.plan.entries)
+            entry.attachments.clear();
+        result.payload = writePayload(std::move(parts));
+    }
     return result;
 }
 
@@ -238,58 +324,7 @@ QString importMerchant(const Json &body)
 
 FinanceImportPayload encodePayload(const FinanceImportPlan &plan)
 {
-    std::unordered_map<const PickedFile *, qsizetype> numbers;
-    QList<office_engine::ZipEntry> entries;
-    Json rows = Json::array();
-    for (const FinanceImportEntry &entry : plan.entries) {
-        // Proof numbers per field, in order of first use within the entry.
-        QList<QPair<QString, QList<qsizetype>>> used;
-        for (const FinanceImportAttachment &attachment : entry.attachments) {
-            const PickedFile *file = attachment.file.get();
-            auto found = numbers.find(file);
-            if (found == numbers.end()) {
-                const qsizetype number = qsizetype(numbers.size()) + 1;
-                found = numbers.emplace(file, number).first;
-                const QString name = QStringLiteral("proofs/") + QString::number(number) + QLatin1Char('.')
-                    + extensionOf(file->name);
-                entries.append({name, file->bytes}); // shared, not copied
-            }
-            auto field = std::find_if(used.begin(), used.end(), [&](const auto &f) { return f.first == attachment.field; });
-            if (field == used.end()) {
-                used.append({attachment.field, {}});
-                field = used.end() - 1;
-            }
-            if (!field->second.contains(found->second))
-                field->second.append(found->second);
-        }
-        Json flow = entry.body;
-        flow["invoice_asset_ids"] = Json::array();
-        for (const auto &[field, ids] : used) {
-            Json list = Json::array();
-            for (const qsizetype id : ids)
-                list.push_back(qint64(id));
-            flow[field.toStdString()] = std::move(list);
-        }
-        Json row = Json::object();
-        row["row"] = entry.row;
-        if (entry.statementRows)
-            row["statement_rows"] = *entry.statementRows;
-        if (!entry.origin.isEmpty()) {
-            Json origin = Json::array();
-            for (const QString &reference : entry.origin)
-                origin.push_back(reference.toStdString());
-            row["parent_transaction_nos"] = std::move(origin);
-        }
-        row["flow"] = std::move(flow);
-        rows.push_back(std::move(row));
-    }
-    const std::string rowsJson = rows.dump(-1, ' ', false, Json::error_handler_t::strict);
-    // Referenced in place: the text outlives the writing.
-    entries.append({QStringLiteral("rows.json"), QByteArray::fromRawData(rowsJson.data(), qsizetype(rowsJson.size()))});
-    FinanceImportPayload payload;
-    payload.proofCount = qsizetype(numbers.size());
-    payload.bytes = zipStored(entries);
-    return payload;
+    return writePayload(payloadParts(plan));
 }
 
 } // namespace quorvine::finance

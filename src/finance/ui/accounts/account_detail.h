@@ -1,7 +1,7 @@
 #pragma once
 
-#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "finance/finance_account_services.h"
+#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "foundation/domain_id.h"
 
 #include <QCoroTask>

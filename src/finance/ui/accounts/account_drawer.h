@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/models/accounts/finance_channel_accounts_view_model.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>

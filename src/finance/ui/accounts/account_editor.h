@@ -1,9 +1,9 @@
 #pragma once
 
-#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "finance/data/finance_channel_account.h"
 #include "finance/data/finance_flow_summary.h"
 #include "finance/finance_account_services.h"
+#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "finance/models/accounts/payment_sync_editor.h"
 
 #include <QCoroTask>

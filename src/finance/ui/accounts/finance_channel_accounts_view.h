@@ -1,8 +1,8 @@
 #pragma once
 
-#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "finance/data/finance_channel_account.h"
 #include "finance/finance_account_services.h"
+#include "finance/models/accounts/finance_channel_accounts_view_model.h"
 #include "foundation/domain_id.h"
 
 #include <QPointer>

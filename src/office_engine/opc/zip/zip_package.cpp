@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace quorvine::office_engine {
@@ -73,21 +74,24 @@ std::unique_ptr<ZipPackage::Entry> ZipPackage::open(const QString &path, qint64 
         return nullptr;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    // The stated size only refuses early; no buffer is sized from it.
-    if (zip_stat_index(_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-        && (stat.size > zip_uint64_t(cap) || stat.size > zip_uint64_t(_budget - _inflated)))
-        fail(path, QStringLiteral("entry larger than allowed"));
+    qint64 stated = 0;
+    if (zip_stat_index(_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+        if (stat.size > zip_uint64_t(cap) || stat.size > zip_uint64_t(_budget - _inflated))
+            fail(path, QStringLiteral("entry larger than allowed"));
+        stated = qint64(stat.size);
+    }
     zip_file_t *file = zip_fopen_index(_archive, zip_uint64_t(index), 0);
     if (!file)
         fail(path, errorText(zip_get_error(_archive)));
-    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap));
+    return std::unique_ptr<Entry>(new Entry(*this, path, file, cap, stated));
 }
 
-ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap)
+ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, qint64 stated)
     : _package(package)
     , _path(std::move(path))
     , _file(file)
     , _cap(cap)
+    , _stated(stated)
 {
 }
 
@@ -97,29 +101,35 @@ ZipPackage::Entry::~Entry()
         zip_fclose(_file);
 }
 
-bool ZipPackage::Entry::read(QByteArray &chunk)
+qint64 ZipPackage::Entry::read(char *data, qint64 length)
 {
     if (!_file)
-        return false;
-    const qsizetype offset = chunk.size();
-    chunk.resize(offset + chunkSize);
-    const zip_int64_t count = zip_fread(_file, chunk.data() + offset, zip_uint64_t(chunkSize));
+        return 0;
+    const zip_int64_t count = zip_fread(_file, data, zip_uint64_t(length));
     // libzip reports a bad checksum only on the read that reaches the end.
     if (count < 0)
         fail(_path, errorText(zip_file_get_error(_file)));
-    chunk.resize(offset + qsizetype(count));
     if (count == 0) {
         const int closed = zip_fclose(_file);
         _file = nullptr;
         if (closed != 0)
             fail(_path, QStringLiteral("entry damaged"));
-        return false;
+        return 0;
     }
     _total += count;
     _package._inflated += count;
     if (_total > _cap || _package._inflated > _package._budget)
         fail(_path, QStringLiteral("entry larger than allowed"));
-    return true;
+    return count;
+}
+
+bool ZipPackage::Entry::read(QByteArray &chunk)
+{
+    const qsizetype offset = chunk.size();
+    chunk.resize(offset + chunkSize);
+    const qint64 count = read(chunk.data() + offset, chunkSize);
+    chunk.resize(offset + qsizetype(count));
+    return count > 0;
 }
 
 std::optional<QByteArray> ZipPackage::bytes(const QString &path, qint64 cap)
@@ -127,32 +137,34 @@ std::optional<QByteArray> ZipPackage::bytes(const QString &path, qint64 cap)
     const std::unique_ptr<Entry> entry = open(path, cap);
     if (!entry)
         return std::nullopt;
-    // Chunks are inflated into buffers kept from entry to entry, then copied
-    // once into an array of the exact size: no array grows on a size the
-    // entry states, and the kept bytes are never over-allocated.
+    // Inflated straight into an array of the stated size, which open() held
+    // to the cap and the budget. A size stated too small only costs growth,
+    // bounded by the cap since every byte read is counted against it.
+    QByteArray whole(qsizetype(entry->statedSize()), Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
-        if (used == qsizetype(_chunks.size()))
-            _chunks.emplace_back();
-        QByteArray &chunk = _chunks[size_t(used)];
-        chunk.resize(0);
-        if (!entry->read(chunk))
+        if (used == whole.size()) {
+            // Full at the stated size: the end is confirmed (and the
+            // checksum with it) by a read that finds nothing more.
+            char probe[4096];
+            const qint64 extra = entry->read(probe, qint64(sizeof probe));
+            if (extra == 0)
+                break;
+            const qsizetype room = std::min<qsizetype>(std::max<qsizetype>(2 * used, used + chunkSize), qsizetype(cap) + chunkSize);
+            whole.resize(std::max<qsizetype>(room, used + qsizetype(extra)));
+            std::memcpy(whole.data() + used, probe, std::size_t(extra));
+            used += qsizetype(extra);
+            continue;
+        }
+        const qint64 count = entry->read(whole.data() + used, whole.size() - used);
+        if (count == 0)
             break;
-        ++used;
+        used += qsizetype(count);
     }
-    if (used == 0)
-        return QByteArray();
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < used; ++i)
-        total += _chunks[size_t(i)].size();
-    // The first chunk becomes the entry's array, grown once to the size read.
-    QByteArray whole = std::move(_chunks.front());
-    whole.reserve(total);
-    for (qsizetype i = 1; i < used; ++i)
-        whole.append(_chunks[size_t(i)]);
-    whole.squeeze();
-    // Keeps the pool no larger than the last entry needed.
-    _chunks.resize(size_t(std::min<qsizetype>(used + 1, qsizetype(_chunks.size()))));
+    if (used != whole.size()) {
+        whole.truncate(used);
+        whole.squeeze();
+    }
     return whole;
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 #include <optional>
 
 struct zip;
@@ -50,14 +49,23 @@ public:
         //! damaged entry (its checksum is known only at the end).
         bool read(QByteArray &chunk);
 
+        //! Inflates up to `length` bytes into `data`: how many, 0 once the
+        //! entry is read whole. Fails as read() does.
+        qint64 read(char *data, qint64 length);
+
+        //! The size the archive states for the entry, already held to the
+        //! cap and the budget; 0 when none is stated. Only a hint.
+        qint64 statedSize() const { return _stated; }
+
     private:
         friend class ZipPackage;
-        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap);
+        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, qint64 stated);
 
         ZipPackage &_package;
         QString _path;
         zip_file *_file;
         qint64 _cap;
+        qint64 _stated;
         qint64 _total = 0;
     };
 
@@ -77,7 +85,6 @@ private:
     [[noreturn]] static void fail(const QString &path, const QString &cause);
 
     zip *_archive = nullptr;
-    std::vector<QByteArray> _chunks; // inflation buffers reused by bytes()
     qint64 _size = 0;
     qint64 _budget = 0;
     qint64 _inflated = 0;

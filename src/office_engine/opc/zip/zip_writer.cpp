@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace quorvine::office_engine {
 
 namespace {
@@ -115,9 +119,90 @@ zip_int64_t sinkCommand(void *state, void *data, zip_uint64_t length, zip_source
     }
 }
 
+// One entry's bytes as libzip reads them. The source holds its own
+// reference and drops it once libzip has read the entry to its end, so a
+// caller that hands its entries over frees each one as it is written.
+struct EntrySource
+{
+    QByteArray bytes;
+    qint64 size = 0;
+    qint64 offset = 0;
+    qint64 *released = nullptr; // bytes freed since the heap was last trimmed
+    zip_error_t error;
+};
+
+// Freed entries sit in the middle of the heap, where the allocator keeps
+// them resident, while the archive grows in fresh pages: they are handed
+// back to the system once enough has gathered.
+constexpr qint64 trimmedAfter = qint64(32) << 20;
+
+void release(EntrySource &source)
+{
+    const bool last = source.bytes.isDetached();
+    source.bytes = QByteArray();
+    if (!last)
+        return;
+    *source.released += source.size;
+#if defined(__GLIBC__)
+    if (*source.released >= trimmedAfter) {
+        malloc_trim(0);
+        *source.released = 0;
+    }
+#endif
+}
+
+zip_int64_t entryCommand(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    EntrySource &source = *static_cast<EntrySource *>(state);
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    case ZIP_SOURCE_OPEN:
+        if (source.offset != 0) {
+            // Read once already: the bytes are gone.
+            zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 count = std::min<qint64>(qint64(length), source.size - source.offset);
+        if (count > 0)
+            std::memcpy(data, source.bytes.constData() + source.offset, std::size_t(count));
+        source.offset += count;
+        return count;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (source.offset == source.size)
+            release(source);
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source.error);
+        if (!stat)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = zip_uint64_t(source.size);
+        stat->comp_size = stat->size;
+        stat->comp_method = ZIP_CM_STORE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source.error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&source.error);
+        delete &source;
+        return 0;
+    default:
+        zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
-QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method)
+QByteArray zipEntries(QList<ZipEntry> entries, ZipMethod method)
 {
     Sink sink;
     zip_error_init(&sink.error);
@@ -140,11 +225,17 @@ QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method)
         zip_discard(archive); // frees the sink's source with it
         fail(step, &copy);
     };
-    // The entries' bytes stay alive in `entries` until zip_close has read them.
-    for (const ZipEntry &entry : entries) {
-        zip_source_t *data = zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
-        if (!data)
+    qint64 released = 0;
+    for (ZipEntry &entry : entries) {
+        auto *state = new EntrySource{std::move(entry.bytes), 0, 0, &released, {}};
+        state->size = state->bytes.size();
+        zip_error_init(&state->error);
+        zip_source_t *data = zip_source_function(archive, &entryCommand, state);
+        if (!data) {
+            zip_error_fini(&state->error);
+            delete state;
             abandon("entry");
+        }
         const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(data);

@@ -14,10 +14,11 @@ struct ZipEntry
 
 enum class ZipMethod { deflate, store };
 
-//! A zip archive of the entries in their order, with UTF-8 names; the
-//! entries' bytes are referenced while it is written, not copied. Fails with
-//! a StateFailure ("zip <step>: <cause>") rather than return an archive it
-//! could not finish.
-QByteArray zipEntries(const QList<ZipEntry> &entries, ZipMethod method = ZipMethod::deflate);
+//! A zip archive of the entries in their order, with UTF-8 names. The
+//! entries' bytes are shared, not copied, and each is let go as soon as it
+//! is written: entries moved in are freed one by one while the archive grows.
+//! Fails with a StateFailure ("zip <step>: <cause>") rather than return an
+//! archive it could not finish.
+QByteArray zipEntries(QList<ZipEntry> entries, ZipMethod method = ZipMethod::deflate);
 
 } // namespace quorvine::office_engine
