@@ -79,12 +79,17 @@ OrderRefundFlow::OrderRefundFlow(OrvikUserDetailViewModel *model, QWidget *conte
 {
 }
 
+QWidget *OrderRefundFlow::recoveryDialog(const QString &failure)
+{
+    return answerDialog(QStringLiteral("refund-recovery-dialog"), QStringLiteral("退款异常"),
+                        {plainLabel(failure, nullptr), plainLabel(QStringLiteral("是否已经解决该问题？"), nullptr)},
+                        QStringLiteral("否"), QStringLiteral("refund-recovery-no"), QStringLiteral("是"),
+                        QStringLiteral("refund-recovery-confirm"));
+}
+
 QCoro::Task<std::optional<bool>> OrderRefundFlow::confirmRecovery(QWidget *context, QString failure)
 {
-    QWidget *content = answerDialog(QStringLiteral("refund-recovery-dialog"), QStringLiteral("退款异常"),
-                                    {plainLabel(failure, nullptr), plainLabel(QStringLiteral("是否已经解决该问题？"), nullptr)},
-                                    QStringLiteral("否"), QStringLiteral("refund-recovery-no"), QStringLiteral("是"),
-                                    QStringLiteral("refund-recovery-confirm"));
+    QWidget *content = recoveryDialog(failure);
     AppDialogSettings settings;
     settings.key = QStringLiteral("refund-recovery-dialog");
     settings.insets = QMargins(20, 20, 20, 20);
@@ -92,7 +97,7 @@ QCoro::Task<std::optional<bool>> OrderRefundFlow::confirmRecovery(QWidget *conte
     co_return co_await std::move(shown);
 }
 
-QCoro::Task<bool> OrderRefundFlow::confirmBatch(QWidget *context, OrvikRefundRecoveryPreview preview)
+QWidget *OrderRefundFlow::batchDialog(const OrvikRefundRecoveryPreview &preview)
 {
     QList<QWidget *> lines;
     lines.append(plainLabel(QStringLiteral("本次将恢复 %1 笔退款，合计 %2")
@@ -115,9 +120,14 @@ QCoro::Task<bool> OrderRefundFlow::confirmBatch(QWidget *context, OrvikRefundRec
     scroll->setMaximumHeight(240);
     lines.append(scroll);
     lines.append(plainLabel(QStringLiteral("有效期至 ") + userTime(preview.expiresAt), nullptr));
-    QWidget *content = answerDialog(QStringLiteral("refund-recovery-batch-dialog"), QStringLiteral("退款恢复批次"),
-                                    lines, QStringLiteral("取消"), QStringLiteral("refund-recovery-batch-cancel"),
-                                    QStringLiteral("确认恢复"), QStringLiteral("refund-recovery-batch-confirm"));
+    return answerDialog(QStringLiteral("refund-recovery-batch-dialog"), QStringLiteral("退款恢复批次"), lines,
+                        QStringLiteral("取消"), QStringLiteral("refund-recovery-batch-cancel"), QStringLiteral("确认恢复"),
+                        QStringLiteral("refund-recovery-batch-confirm"));
+}
+
+QCoro::Task<bool> OrderRefundFlow::confirmBatch(QWidget *context, OrvikRefundRecoveryPreview preview)
+{
+    QWidget *content = batchDialog(preview);
     AppDialogSettings settings;
     settings.key = QStringLiteral("refund-recovery-batch-dialog");
     settings.insets = QMargins(20, 20, 20, 20);

@@ -49,6 +49,9 @@ public:
     //! The batch about to be restored, every refund of it with its order and
     //! amount, and until when it holds: true only for "确认恢复".
     static QCoro::Task<bool> confirmBatch(QWidget *context, OrvikRefundRecoveryPreview preview);
+    //! The bodies of those two dialogs.
+    static QWidget *recoveryDialog(const QString &failure);
+    static QWidget *batchDialog(const OrvikRefundRecoveryPreview &preview);
 
 private:
     QCoro::Task<> run(UserOrder order);

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quorvine::analytics {
 
 MetricTooltip *MetricTooltip::attach(QWidget *child, QString title, QString message, bool anchored)
@@ -154,9 +156,13 @@ void MetricTooltip::layOut()
     _position->pointerY = _pointerY;
     const QSize area = window->size();
     const QSizeF largest = _position->maximumSize(QSizeF(area));
-    _bubble->setMaximumSize(QSize(qIsInf(largest.width()) ? QWIDGETSIZE_MAX : int(largest.width()),
-                                  int(largest.height())));
-    _bubble->adjustSize();
+    const int widest = qIsInf(largest.width()) ? QWIDGETSIZE_MAX : int(largest.width());
+    _bubble->setMaximumSize(QSize(widest, int(largest.height())));
+    // A wrapped message is as tall as its width makes it.
+    const QSize hint = _bubble->sizeHint();
+    const int width = std::min(hint.width(), widest);
+    const int height = _bubble->hasHeightForWidth() ? _bubble->heightForWidth(width) : hint.height();
+    _bubble->resize(width, std::clamp(height, 42, std::max(42, int(largest.height()))));
     _bubble->move(_position->place(QSizeF(area), QSizeF(_bubble->size())).toPoint());
 }
 

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace quorvine::analytics {
@@ -105,7 +106,8 @@ OrvikUsersOverview::OrvikUsersOverview(QWidget *parent)
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFixedHeight(stripHeight);
+    // Room for the sideways scroll bar, so a narrow window never clips the strip.
+    setFixedHeight(stripHeight + horizontalScrollBar()->sizeHint().height());
     _pages->setMinimumWidth(minimumStripWidth);
     _pages->setFixedHeight(stripHeight);
     setWidget(_pages);
