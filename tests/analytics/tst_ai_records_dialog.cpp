@@ -221,6 +221,9 @@ private slots:
         QCOMPARE(skeleton->accessibleName(), QStringLiteral("正在加载重跑记录"));
         QVERIFY(window.find(QStringLiteral("ai-history-table-skeleton")));
         QTRY_VERIFY(window.find(QStringLiteral("ai-task-history-table")));
+        QTest::mouseClick(window.find(QStringLiteral("table-sort-1")), Qt::LeftButton);
+        QCOMPARE(model->sortColumn(), std::optional(1));
+        QVERIFY(!model->sortAscending());
 
         // An executing attempt shows dashes and no open button.
         QCOMPARE(window.find<QLabel>(QStringLiteral("ai-history-input-43"))->text(), QStringLiteral("—"));

@@ -213,6 +213,8 @@ QWidget *aiAvatarPreviews(const OrvikAiAvatarDetail &detail)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFixedHeight(AiPreviewTile::tileSize + 14);
     area->setWidget(row);
+    area->viewport()->setAutoFillBackground(false);
+    row->setAutoFillBackground(false);
     return area;
 }
 

@@ -79,6 +79,9 @@ OrvikUserAiDialog::OrvikUserAiDialog(OrvikUserAiViewModel *viewModel, QSize wind
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(scrolled);
+    // The dialog's surface shows through.
+    area->viewport()->setAutoFillBackground(false);
+    scrolled->setAutoFillBackground(false);
     column->addWidget(area, 1);
 
     auto *surface = new AppAlertDialog(nullptr, content, {});

@@ -62,6 +62,9 @@ QScrollArea *verticalScroll(QWidget *content)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(content);
+    // The dialog's surface shows through.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     return area;
 }
 
@@ -351,7 +354,7 @@ QWidget *OrvikAiRecordsDialog::historyBody()
     };
     const QPointer<OrvikAiRecordsViewModel> model(_viewModel);
     auto *table = aiHistoryTable(cells, QStringLiteral("ai-task-history-table"), int(records.size()),
-                                 _viewModel->sortColumn().value_or(0), _viewModel->sortAscending(),
+                                 _viewModel->sortColumn(), _viewModel->sortAscending(),
                                  [model](int column, std::optional<bool> ascending) {
                                      if (model)
                                          model->sortHistory(column, ascending);
