@@ -128,7 +128,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
-    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, *_standIns);
+    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api);
     _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;

@@ -14,27 +14,28 @@ namespace quorvine::marketing {
 class MarketingApiService;
 
 //! The KOL marketing area behind the workspace: the service client and the
-//! repository of the window. The pending-withdrawal count reads through the
-//! repository; the marketing page goes to `fallback` until this area makes it.
+//! repository of the window, the KOL list view model and its screen with
+//! the KOL dialogs.
 class MarketingServicesImpl final : public MarketingServices
 {
 public:
-    //! `client` and `fallback` must outlive this object.
-    MarketingServicesImpl(foundation::HttpApiClient &client, MarketingServices &fallback);
+    //! `client` must outlive this object.
+    explicit MarketingServicesImpl(foundation::HttpApiClient &client);
     ~MarketingServicesImpl() override;
 
     MarketingRepository &repository() { return _repository; }
 
     WithdrawTaskCounter &withdrawTasks() override { return _repository; }
 
+    //! A `MarketingViewModel`.
     foundation::DisposeGuard *createMarketingModel(OrvikMarketingArguments arguments) override;
     QCoro::Task<> initializeMarketingModel(foundation::DisposeGuard &model) override;
+    //! A `MarketingView` over a model made here; none for any other.
     QWidget *createMarketingView(foundation::DisposeGuard &model, QWidget *header) override;
 
 private:
     std::shared_ptr<MarketingApiService> _service;
     RemoteMarketingRepository _repository;
-    MarketingServices &_fallback;
 };
 
 } // namespace quorvine::marketing

@@ -1,0 +1,16 @@
+#include "marketing/ui/kols/kol_dialogs.h"
+
+#include "marketing/ui/kols/kol_rate_dialog.h"
+
+namespace quorvine::marketing {
+
+MarketingDialogs kolDialogs()
+{
+    MarketingDialogs dialogs;
+    dialogs.editRate = [](QWidget *context, MarketingViewModel *model, Kol kol) {
+        return showKolRateDialog(context, model, std::move(kol));
+    };
+    return dialogs;
+}
+
+} // namespace quorvine::marketing
