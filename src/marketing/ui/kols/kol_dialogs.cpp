@@ -1,6 +1,7 @@
 #include "marketing/ui/kols/kol_dialogs.h"
 
 #include "marketing/ui/kols/kol_rate_dialog.h"
+#include "marketing/ui/withdrawals/withdraw_requests_dialog.h"
 
 namespace quorvine::marketing {
 
@@ -9,6 +10,9 @@ MarketingDialogs kolDialogs()
     MarketingDialogs dialogs;
     dialogs.editRate = [](QWidget *context, MarketingViewModel *model, Kol kol) {
         return showKolRateDialog(context, model, std::move(kol));
+    };
+    dialogs.withdrawRequests = [](QWidget *context, MarketingWithdrawRequestsViewModel *model) {
+        return showWithdrawRequests(context, model);
     };
     return dialogs;
 }
