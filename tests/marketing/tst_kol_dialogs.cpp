@@ -1,6 +1,10 @@
 #include "foundation/async/task.h"
 #include "foundation/components/fields/app_text_field.h"
 #include "marketing/models/marketing_view_model.h"
+#include "foundation/components/table/management_table.h"
+#include "foundation/components/table/table_value.h"
+#include "marketing/models/marketing_detail_view_model.h"
+#include "marketing/ui/kols/kol_details_dialog.h"
 #include "marketing/ui/kols/kol_rate_dialog.h"
 #include "marketing_fixture.h"
 #include "support/admin_password.h"
@@ -58,6 +62,45 @@ struct RateWorld
     std::shared_ptr<std::optional<bool>> result = std::make_shared<std::optional<bool>>();
 };
 
+Json inviteeJson(const char *id, const Json &changes = Json::object())
+{
+    Json invitee = Json::parse(R"({"nickname":"小六","created_at":"2026-01-05T00:03:09Z","order_count":2,
+        "order_amount":99.9,"commission_amount":9.99})");
+    invitee["user_id"] = id;
+    for (const auto &[key, value] : changes.items())
+        invitee[key] = value;
+    return invitee;
+}
+
+//! The invitees dialog of KOL 12 as the screen opens it.
+struct DetailsWorld
+{
+    explicit DetailsWorld(const Json &invitees)
+    {
+        fixture.answer("GET", "/kols/12/invitees", pageJson(invitees, 25));
+        model = new MarketingDetailViewModel(fixture.repository, Kol::fromJson(kolJson("12")), true);
+        detach(model->refresh(), "invitees load");
+        detach(showKolDetails(window.home, model), "invitees dialog");
+        QTRY_VERIFY(table() && !model->loading() && table()->options().rowCount == int(invitees.size()));
+    }
+    ~DetailsWorld() { endViewModel(model); }
+
+    ManagementTable *table() const
+    {
+        QWidget *dialog = window.find(QStringLiteral("marketing-invitees-dialog"));
+        return dialog ? byKey<ManagementTable>(dialog, QStringLiteral("marketing-details-table")) : nullptr;
+    }
+    QString lastSort() const
+    {
+        const RecordedRequest last = requestsWith(fixture.service, "GET").last();
+        return last.queryValue("sort_by") + QLatin1Char(' ') + last.queryValue("sort_order");
+    }
+
+    ScreenWindow window;
+    MarketingFixture fixture;
+    QPointer<MarketingDetailViewModel> model;
+};
+
 } // namespace
 
 class KolDialogsTest : public QObject
@@ -65,6 +108,72 @@ class KolDialogsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void materialCells_data()
+    {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("invitation code") << "{}" << "邀请码" << "";
+        QTest::newRow("material gone") << R"({"material_code":"M7"})" << "素材已不可用" << "M7";
+        QTest::newRow("material") << R"({"material_code":"M7","material_name":"春季海报"})" << "春季海报" << "M7";
+    }
+
+    void materialCells()
+    {
+        QFETCH(QString, changes);
+        QFETCH(QString, title);
+        QFETCH(QString, code);
+        DetailsWorld world(Json::array({inviteeJson("7", Json::parse(changes.toStdString()))}));
+        auto *cell = qobject_cast<TableValue *>(world.table()->cellWidget(0, 2));
+        QVERIFY(cell);
+        QCOMPARE(cell->primary()->fullText(), title);
+        QCOMPARE(cell->secondary() ? cell->secondary()->fullText() : QString(), code);
+        QCOMPARE(qobject_cast<TableValue *>(world.table()->cellWidget(0, 1))->primary()->fullText(),
+                 QStringLiteral("2026-01-05 08:03:09"));
+    }
+
+    void inviteesSortByOrderAmountFirst()
+    {
+        DetailsWorld world(Json::array({inviteeJson("7")}));
+        QVERIFY(world.window.find("invitee-nickname-search"));
+        QCOMPARE(world.table()->options().sortColumnIndex, std::optional<int>(4));
+        QVERIFY(!world.table()->options().sortAscending);
+        QStringList sorts;
+        for (const char *header : {"table-sort-4", "table-sort-4", "table-sort-5"}) {
+            QWidget *cell = byKey(world.window.find("marketing-invitees-dialog"), QString::fromLatin1(header));
+            QVERIFY(cell);
+            QTest::mouseClick(cell, Qt::LeftButton);
+            QTRY_VERIFY(!world.model->loading());
+            QTRY_VERIFY(world.table());
+            sorts.append(world.lastSort());
+        }
+        QCOMPARE(sorts, (QStringList{"order_amount asc", "order_amount desc", "commission_amount desc"}));
+    }
+
+    void anInviteesOrdersOpenOnTop()
+    {
+        DetailsWorld world(Json::array({inviteeJson("7")}));
+        world.fixture.answer("GET", "/kols/12/invitees/7/orders",
+                             pageJson(Json::array({Json::parse(R"({"order_id":"8","order_no":"N8","price":10,
+                                 "status":"PARTIAL_REFUNDED","paid_amount":10,"refund_amount":2,
+                                 "commission_amount":0.8,"created_at":"2026-01-05T00:03:09Z"})"),
+                                                   Json::parse(R"({"order_id":"9","order_no":"N9","price":10,
+                                 "status":"ODD","paid_amount":0,"refund_amount":0,"commission_amount":0,
+                                 "created_at":"2026-01-05T00:03:09Z"})")})));
+        clickKey(world.window, "invitee-orders-7");
+        QTRY_VERIFY(world.window.find("marketing-orders-dialog"));
+        QWidget *orders = world.window.find("marketing-orders-dialog");
+        QVERIFY(!byKey(orders, "invitee-nickname-search"));
+        auto *table = byKey<ManagementTable>(orders, "marketing-details-table");
+        QTRY_COMPARE(table->options().rowCount, 2);
+        const auto text = [table](int row, int column) {
+            return qobject_cast<TableValue *>(table->cellWidget(row, column))->primary()->fullText();
+        };
+        QCOMPARE(text(0, 5), QStringLiteral("部分退款"));
+        QCOMPARE(text(1, 5), QStringLiteral("ODD"));
+        QCOMPARE(text(1, 6), QString());
+    }
+
     void rateStartsWithTheKolsRate_data()
     {
         QTest::addColumn<QString>("kolChanges");
