@@ -4,6 +4,9 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "marketing/models/marketing_detail_view_model.h"
+#include "foundation/components/buttons/dialog_action_button.h"
+#include "marketing/models/marketing_candidate_view_model.h"
+#include "marketing/ui/kols/kol_add_dialog.h"
 #include "marketing/ui/kols/kol_details_dialog.h"
 #include "marketing/ui/kols/kol_rate_dialog.h"
 #include "marketing_fixture.h"
@@ -12,6 +15,7 @@
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -101,6 +105,53 @@ struct DetailsWorld
     QPointer<MarketingDetailViewModel> model;
 };
 
+QCoro::Task<bool> submitThrough(QPointer<MarketingCandidateViewModel> model, QString rate, AdminPassword password)
+{
+    if (!model)
+        co_return false;
+    auto submitting = model->submit(std::move(rate), std::move(password));
+    co_return co_await std::move(submitting);
+}
+
+QCoro::Task<> openAdd(QWidget *context, MarketingCandidateViewModel *model, std::shared_ptr<bool> closed)
+{
+    const QPointer<MarketingCandidateViewModel> guard(model);
+    KolSubmission submit = [guard](QString rate, AdminPassword password) {
+        return submitThrough(guard, std::move(rate), std::move(password));
+    };
+    auto showing = showKolAdd(context, model, std::move(submit));
+    co_await std::move(showing);
+    *closed = true;
+}
+
+//! The add dialog over the candidates of a writer.
+struct AddWorld
+{
+    AddWorld()
+    {
+        fixture.answer("GET", "/kols/candidates",
+                       pageJson(Json::array({Json{{"user_id", "6"}, {"nickname", "小六"}}}), 25));
+        model = new MarketingCandidateViewModel(fixture.repository, true);
+        detach(model->refresh(), "candidates load");
+        detach(openAdd(window.home, model, closed), "add dialog");
+        QTRY_VERIFY(window.find("kol-add-dialog"));
+    }
+    ~AddWorld() { endViewModel(model); }
+
+    DialogActionButton *add() const { return window.find<DialogActionButton>(QStringLiteral("create-kol-submit")); }
+    AppTextField *rate() const { return window.find<AppTextField>(QStringLiteral("create-kol-rate")); }
+    void pickSix() const
+    {
+        QTRY_VERIFY(window.find(QStringLiteral("candidate-6")));
+        clickKey(window, QStringLiteral("candidate-6"));
+    }
+
+    ScreenWindow window;
+    MarketingFixture fixture;
+    QPointer<MarketingCandidateViewModel> model;
+    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+};
+
 } // namespace
 
 class KolDialogsTest : public QObject
@@ -172,6 +223,65 @@ private slots:
         QCOMPARE(text(0, 5), QStringLiteral("部分退款"));
         QCOMPARE(text(1, 5), QStringLiteral("ODD"));
         QCOMPARE(text(1, 6), QString());
+    }
+
+    void addNeedsASelectionAndNoLoad()
+    {
+        AddWorld world;
+        QVERIFY(!world.add()->isEnabled());
+        auto *loading = world.window.find<QLabel>("kol-candidates-loading");
+        QCOMPARE(loading->text(), QStringLiteral("正在加载…"));
+        world.pickSix();
+        QVERIFY(world.add()->isEnabled());
+        // A search drops the selection; while it loads the list shows the loading text.
+        typeText(world.window.find<AppTextField>("kol-candidate-search")->lineEdit(), QStringLiteral("小"));
+        clickKey(world.window, "kol-candidate-search-submit");
+        QVERIFY(world.model->loading());
+        QVERIFY(loading->isVisibleTo(world.window.find("kol-add-dialog")));
+        QVERIFY(!world.add()->isEnabled());
+        QTRY_VERIFY(!world.model->loading());
+        QVERIFY(!world.add()->isEnabled());
+    }
+
+    void aBadRateIsRefusedBeforeThePassword()
+    {
+        AddWorld world;
+        world.pickSix();
+        typeText(world.rate()->lineEdit(), QStringLiteral("101"));
+        clickKey(world.window, "create-kol-submit");
+        QCOMPARE(world.rate()->errorText(), std::optional<QString>(QStringLiteral("分成比例须为 0～100 的整数")));
+        QVERIFY(!adminPasswordShown(world.window));
+    }
+
+    void aRefusedAddKeepsTheChoice_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("made") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void aRefusedAddKeepsTheChoice()
+    {
+        QFETCH(bool, accepted);
+        AddWorld world;
+        world.fixture.answer("POST", "/kols",
+                             accepted ? FakeService::envelope()
+                                      : FakeService::failure(409, 40901, QStringLiteral("该用户已是 KOL")));
+        world.pickSix();
+        typeText(world.rate()->lineEdit(), QStringLiteral(" 20 "));
+        clickKey(world.window, "create-kol-submit");
+        answerAdminPassword(world.window);
+        QTRY_COMPARE(world.fixture.countOf("POST", "/kols"), 1);
+        if (accepted) {
+            QTRY_VERIFY(*world.closed);
+            return;
+        }
+        QTRY_VERIFY(!world.model->saving());
+        QTRY_COMPARE(world.window.toastTexts("error"), QStringList{QStringLiteral("该用户已是 KOL")});
+        QVERIFY(world.window.find("kol-add-dialog"));
+        QCOMPARE(world.rate()->text(), QStringLiteral(" 20 "));
+        QVERIFY(world.model->selected());
+        QVERIFY(world.add()->isEnabled());
     }
 
     void rateStartsWithTheKolsRate_data()

@@ -1,5 +1,6 @@
 #include "marketing/ui/kols/kol_dialogs.h"
 
+#include "marketing/ui/kols/kol_add_dialog.h"
 #include "marketing/ui/kols/kol_details_dialog.h"
 #include "marketing/ui/kols/kol_rate_dialog.h"
 #include "marketing/ui/withdrawals/withdraw_requests_dialog.h"
@@ -11,6 +12,9 @@ MarketingDialogs kolDialogs()
     MarketingDialogs dialogs;
     dialogs.editRate = [](QWidget *context, MarketingViewModel *model, Kol kol) {
         return showKolRateDialog(context, model, std::move(kol));
+    };
+    dialogs.add = [](QWidget *context, MarketingCandidateViewModel *model, KolSubmission submit) {
+        return showKolAdd(context, model, std::move(submit));
     };
     dialogs.invitees = [](QWidget *context, MarketingDetailViewModel *model) { return showKolDetails(context, model); };
     dialogs.withdrawRequests = [](QWidget *context, MarketingWithdrawRequestsViewModel *model) {
