@@ -8,9 +8,10 @@
 
 namespace quorvine::marketing {
 
-MarketingServicesImpl::MarketingServicesImpl(foundation::HttpApiClient &client)
+MarketingServicesImpl::MarketingServicesImpl(foundation::HttpApiClient &client, WithdrawalRecordFiles files)
     : _service(std::make_shared<MarketingApiService>(client))
     , _repository(_service)
+    , _files(std::move(files))
 {
 }
 
@@ -36,7 +37,7 @@ QWidget *MarketingServicesImpl::createMarketingView(foundation::DisposeGuard &mo
         delete header;
         return nullptr;
     }
-    return new MarketingView(kols, header, kolDialogs());
+    return new MarketingView(kols, header, kolDialogs(_files));
 }
 
 } // namespace quorvine::marketing

@@ -2,6 +2,7 @@
 
 #include "marketing/data/repositories/remote_marketing_repository.h"
 #include "marketing/marketing_services.h"
+#include "marketing/ui/withdrawals/withdrawal_record_dialog.h"
 
 #include <memory>
 
@@ -19,8 +20,9 @@ class MarketingApiService;
 class MarketingServicesImpl final : public MarketingServices
 {
 public:
-    //! `client` must outlive this object.
-    explicit MarketingServicesImpl(foundation::HttpApiClient &client);
+    //! `client` must outlive this object; `files` serve the payout records'
+    //! screenshots.
+    explicit MarketingServicesImpl(foundation::HttpApiClient &client, WithdrawalRecordFiles files = {});
     ~MarketingServicesImpl() override;
 
     MarketingRepository &repository() { return _repository; }
@@ -36,6 +38,7 @@ public:
 private:
     std::shared_ptr<MarketingApiService> _service;
     RemoteMarketingRepository _repository;
+    WithdrawalRecordFiles _files;
 };
 
 } // namespace quorvine::marketing

@@ -4,7 +4,10 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "marketing/models/marketing_withdraw_requests_view_model.h"
+#include "foundation/components/media/retrying_network_image.h"
+#include "foundation/components/preview/file_preview.h"
 #include "marketing/ui/withdrawals/withdraw_requests_dialog.h"
+#include "support/tool_tips.h"
 #include "marketing_fixture.h"
 #include "support/admin_password.h"
 #include "support/screen_driver.h"
@@ -27,6 +30,11 @@ QCoro::Task<> noChange()
     co_return;
 }
 
+QCoro::Task<bool> savedNowhere(QString, QByteArray)
+{
+    co_return false;
+}
+
 //! The requests dialog of KOL 12 over the fake service.
 struct DialogWorld
 {
@@ -35,7 +43,9 @@ struct DialogWorld
         fixture.answer("GET", "/kols/12/withdraw-tasks", requests);
         model = new MarketingWithdrawRequestsViewModel(fixture.repository, Kol::fromJson(kolJson("12", kolChanges)),
                                                        [] { return noChange(); }, nullptr);
-        detach(showWithdrawRequests(window.home, model), "requests dialog");
+        WithdrawalRecordFiles files;
+        files.save = [](QString name, QByteArray bytes) { return savedNowhere(std::move(name), std::move(bytes)); };
+        detach(showWithdrawRequests(window.home, model, std::move(files)), "requests dialog");
         QTRY_VERIFY(dialog() && !model->loading());
     }
 
@@ -195,6 +205,59 @@ private slots:
         world.fixture.answer("GET", "/kols/12/withdraw-tasks", Json::array({withdrawRequestJson("31")}));
         clickKey(world.window, "withdraw-requests-retry");
         QTRY_VERIFY(world.window.find("withdraw-request-approve-31"));
+    }
+
+    void thePayoutRecordOfAPaidRequest_data()
+    {
+        QTest::addColumn<QString>("screenshots");
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("none") << "[]" << 0;
+        QTest::newRow("two") << R"(["https://cdn.example/a.png","http://cdn.example/b.png"])" << 2;
+    }
+
+    void thePayoutRecordOfAPaidRequest()
+    {
+        QFETCH(QString, screenshots);
+        QFETCH(int, tiles);
+        DialogWorld world(Json::array({withdrawRequestJson("33", "WITHDRAWN")}));
+        Json detail = Json::parse(R"({"paid_at":"2026-01-05T00:03:09Z","payer_name":"财务小王"})");
+        detail["screenshot_urls"] = Json::parse(screenshots.toStdString());
+        world.fixture.answer("GET", "/withdraw-tasks/33/withdrawal", detail);
+        clickKey(world.window, "withdraw-request-view-33");
+        QTRY_VERIFY(world.window.find("withdrawal-record"));
+        QWidget *record = world.window.find("marketing-withdrawal-detail-dialog");
+        const auto value = [record](const char *label) {
+            return byKey<QLabel>(record, QStringLiteral("withdrawal-field-") + QString::fromUtf8(label))->text();
+        };
+        QCOMPARE(value("提现金额"), QStringLiteral("¥88.50"));
+        QCOMPARE(value("完成时间"), QStringLiteral("2026-01-05 08:03:09"));
+        QCOMPARE(value("转款账号昵称"), QStringLiteral("财务小王"));
+        QCOMPARE(value("渠道交易号"), QStringLiteral("未记录"));
+        QCOMPARE(byKey(record, "withdrawal-no-screenshots") != nullptr, tiles == 0);
+        if (tiles == 0)
+            return;
+        QCOMPARE(shownToolTip(byKey(record, "withdrawal-screenshot-2")->toolTip()), QStringLiteral("放大截图凭证 2"));
+        // An address the loader refuses fails at once, without a request.
+        const QList<RetryingNetworkImage *> images = record->findChildren<RetryingNetworkImage *>();
+        QCOMPARE(images.size(), 2);
+        QTRY_COMPARE(images.at(1)->status(), RetryingNetworkImage::Status::Failed);
+        QTest::mouseClick(byKey(record, "withdrawal-screenshot-2"), Qt::LeftButton);
+        QTRY_VERIFY(world.window.find<FilePreview>("file-preview"));
+        QCOMPARE(world.window.find<FilePreview>("file-preview")->shownIndex(), 1);
+    }
+
+    void aRecordThatFailsOffersARetry()
+    {
+        DialogWorld world(Json::array({withdrawRequestJson("33", "WITHDRAWN")}));
+        world.fixture.answer("GET", "/withdraw-tasks/33/withdrawal", Json::parse(R"({"paid_at":7})"));
+        clickKey(world.window, "withdraw-request-view-33");
+        QTRY_VERIFY(world.window.find<QLabel>("withdrawal-record-failure")
+                    && !world.window.find<QLabel>("withdrawal-record-failure")->text().isEmpty());
+        QCOMPARE(world.window.find<QLabel>("withdrawal-record-failure")->text(), QStringLiteral("请联系管理员"));
+        world.fixture.answer("GET", "/withdraw-tasks/33/withdrawal",
+                             Json::parse(R"({"paid_at":"2026-01-05T00:03:09Z","screenshot_urls":[]})"));
+        clickKey(world.window, "withdrawal-record-retry");
+        QTRY_VERIFY(world.window.find("withdrawal-record"));
     }
 
     void closingTheDialogEndsItsModel()

@@ -7,7 +7,7 @@
 
 namespace quorvine::marketing {
 
-MarketingDialogs kolDialogs()
+MarketingDialogs kolDialogs(WithdrawalRecordFiles files)
 {
     MarketingDialogs dialogs;
     dialogs.editRate = [](QWidget *context, MarketingViewModel *model, Kol kol) {
@@ -17,8 +17,8 @@ MarketingDialogs kolDialogs()
         return showKolAdd(context, model, std::move(submit));
     };
     dialogs.invitees = [](QWidget *context, MarketingDetailViewModel *model) { return showKolDetails(context, model); };
-    dialogs.withdrawRequests = [](QWidget *context, MarketingWithdrawRequestsViewModel *model) {
-        return showWithdrawRequests(context, model);
+    dialogs.withdrawRequests = [files](QWidget *context, MarketingWithdrawRequestsViewModel *model) {
+        return showWithdrawRequests(context, model, files);
     };
     return dialogs;
 }

@@ -63,9 +63,10 @@ QCoro::Task<> shownUntilClosed(QWidget *context, WithdrawRequestsDialog *dialog)
 } // namespace
 
 WithdrawRequestsDialog::WithdrawRequestsDialog(MarketingWithdrawRequestsViewModel *model, QSize window,
-                                               QWidget *parent)
+                                               WithdrawalRecordFiles files, QWidget *parent)
     : QWidget(parent)
     , _model(model)
+    , _files(std::move(files))
 {
     setObjectName(QStringLiteral("marketing-withdraw-requests-dialog"));
     const QPointer<WithdrawRequestsDialog> self(this);
@@ -253,6 +254,10 @@ QWidget *WithdrawRequestsDialog::actionsCell(const KolWithdrawRequest &request)
         AppButton *view = AppButton::textButton(QStringLiteral("已打款"), QStringLiteral("primary"));
         view->setObjectName(keyOf("withdraw-request-view-", request));
         view->setToolTip(QStringLiteral("查看打款详情"));
+        view->setOnPressed([self, request] {
+            if (self && self->_model)
+                detach(showWithdrawalRecord(self, self->_model, request, self->_files), "withdrawal record");
+        });
         return view;
     }
     case WithdrawRequestStatus::Paying:
@@ -341,12 +346,13 @@ QCoro::Task<std::optional<QString>> askRejectReason(QWidget *context)
     co_return *reason;
 }
 
-QCoro::Task<> showWithdrawRequests(QWidget *context, MarketingWithdrawRequestsViewModel *model)
+QCoro::Task<> showWithdrawRequests(QWidget *context, MarketingWithdrawRequestsViewModel *model,
+                                   WithdrawalRecordFiles files)
 {
     const QPointer<MarketingWithdrawRequestsViewModel> guard(model);
     try {
         const QWidget *window = context ? context->window() : nullptr;
-        auto *dialog = new WithdrawRequestsDialog(model, window ? window->size() : QSize());
+        auto *dialog = new WithdrawRequestsDialog(model, window ? window->size() : QSize(), std::move(files));
         auto shown = shownUntilClosed(context, dialog);
         co_await std::move(shown);
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "marketing/data/kol_withdraw_request.h"
+#include "marketing/ui/withdrawals/withdrawal_record_dialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -31,7 +32,9 @@ public:
     static constexpr int maximumHeight = 560;
     static constexpr int windowMargin = 80;
 
-    WithdrawRequestsDialog(MarketingWithdrawRequestsViewModel *model, QSize window, QWidget *parent = nullptr);
+    //! `files` serve the payout records opened from paid requests.
+    WithdrawRequestsDialog(MarketingWithdrawRequestsViewModel *model, QSize window, WithdrawalRecordFiles files = {},
+                           QWidget *parent = nullptr);
     ~WithdrawRequestsDialog() override;
 
     foundation::ManagementTable *table() const { return _table; }
@@ -51,6 +54,7 @@ private:
     static QCoro::Task<> reject(QPointer<WithdrawRequestsDialog> self, KolWithdrawRequest request);
 
     QPointer<MarketingWithdrawRequestsViewModel> _model;
+    WithdrawalRecordFiles _files;
     QStackedWidget *_body = nullptr;
     QWidget *_loading = nullptr;
     foundation::AppButton *_retry = nullptr;
@@ -59,7 +63,8 @@ private:
 
 //! Opens the requests dialog over `context`; completes when it has closed
 //! and the view model has been ended.
-QCoro::Task<> showWithdrawRequests(QWidget *context, MarketingWithdrawRequestsViewModel *model);
+QCoro::Task<> showWithdrawRequests(QWidget *context, MarketingWithdrawRequestsViewModel *model,
+                                   WithdrawalRecordFiles files = {});
 
 //! Asks for the reason of a rejection: the trimmed reason, or none when the
 //! operator cancelled.
