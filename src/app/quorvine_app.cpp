@@ -128,7 +128,6 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
-    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, *_standIns);
     _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
@@ -184,6 +183,12 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     financeOptions.saveAppFile = [financeDialogs](QString name, QByteArray bytes) {
         return saveAppFile(financeDialogs, std::move(name), std::move(bytes));
     };
+    // The KOL payout records download their screenshots as the finance
+    // repository does, and save them through the same dialogs.
+    marketing::WithdrawalRecordFiles marketingFiles;
+    marketingFiles.downloads = downloads;
+    marketingFiles.save = financeOptions.saveAppFile;
+    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, std::move(marketingFiles));
     financeOptions.iconImages = _financeIconImages.get();
     financeOptions.scheduler = options.scheduler;
     financeOptions.clock = options.clock;

@@ -1,13 +1,17 @@
 #include "marketing/marketing_services_impl.h"
 
+#include "foundation/async/refused.h"
 #include "marketing/data/services/marketing_api_service.h"
+#include "marketing/models/marketing_view_model.h"
+#include "marketing/ui/kols/kol_dialogs.h"
+#include "marketing/ui/kols/marketing_view.h"
 
 namespace quorvine::marketing {
 
-MarketingServicesImpl::MarketingServicesImpl(foundation::HttpApiClient &client, MarketingServices &fallback)
+MarketingServicesImpl::MarketingServicesImpl(foundation::HttpApiClient &client, WithdrawalRecordFiles files)
     : _service(std::make_shared<MarketingApiService>(client))
     , _repository(_service)
-    , _fallback(fallback)
+    , _files(std::move(files))
 {
 }
 
@@ -15,17 +19,25 @@ MarketingServicesImpl::~MarketingServicesImpl() = default;
 
 foundation::DisposeGuard *MarketingServicesImpl::createMarketingModel(OrvikMarketingArguments arguments)
 {
-    return _fallback.createMarketingModel(std::move(arguments));
+    return new MarketingViewModel(_repository, std::move(arguments));
 }
 
 QCoro::Task<> MarketingServicesImpl::initializeMarketingModel(foundation::DisposeGuard &model)
 {
-    return _fallback.initializeMarketingModel(model);
+    auto *kols = qobject_cast<MarketingViewModel *>(&model);
+    if (!kols)
+        return foundation::nothingToDo();
+    return kols->initialize();
 }
 
 QWidget *MarketingServicesImpl::createMarketingView(foundation::DisposeGuard &model, QWidget *header)
 {
-    return _fallback.createMarketingView(model, header);
+    auto *kols = qobject_cast<MarketingViewModel *>(&model);
+    if (!kols) {
+        delete header;
+        return nullptr;
+    }
+    return new MarketingView(kols, header, kolDialogs(_files));
 }
 
 } // namespace quorvine::marketing

@@ -26,6 +26,7 @@
 #include "support/memory_preferences.h"
 #include "support/task_runner.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -415,6 +416,42 @@ private slots:
         QTRY_COMPARE(console.workspace()->selectedMenu(), systemGroup);
         QCOMPARE(console.workspace()->state().backHistory().size(), 1);
         QCOMPARE(console.workspace()->state().forwardHistory().size(), 1);
+    }
+
+    void theKolMarketingModuleOpensItsScreen()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.service.on("GET", withdrawPath, FakeService::envelope(Json{{"pending", 0}}));
+        console.service.on("GET", QStringLiteral("/api/growth-marketing/orvik/kols"),
+                           FakeService::envelope(Json::parse(R"({"items":[{"user_id":"12","nickname":"阿花",
+                               "commission_rate":15,"invited_users":3,"commission_amount":10.5,"withdrawn_amount":0,
+                               "balance":10.5,"status":"ENABLED","account_present":true,
+                               "pending_withdraw_requests":0}],"total":1,"page_no":1,"page_size":10})")));
+        console.storeSession();
+        console.routeAccess(badgeContext());
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        auto *group = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + growthGroup);
+        QVERIFY(group);
+        QTest::mouseClick(group, Qt::LeftButton);
+        QTRY_COMPARE(console.workspace()->selectedMenu(), growthGroup);
+        // The group's modules are chosen from its module menu.
+        QWidget *modules = nullptr;
+        QTRY_VERIFY((modules = visibleByKey<QWidget>(console.window(), QStringLiteral("workspace-level2"))));
+        QTest::mouseClick(modules, Qt::LeftButton);
+        QAbstractButton *kols = nullptr;
+        QTRY_VERIFY([&] {
+            for (auto *item : console.window()->findChildren<QAbstractButton *>(QStringLiteral("menu-selector-item"))) {
+                if (item->isVisible() && item->text().contains(QStringLiteral("KOL")))
+                    kols = item;
+            }
+            return kols != nullptr;
+        }());
+        QTest::mouseClick(kols, Qt::LeftButton);
+        QTRY_VERIFY(visibleByKey<QWidget>(console.window(), QStringLiteral("module-ORVIK_MARKETING")));
+        QTRY_VERIFY(visibleByKey<QWidget>(console.window(), QStringLiteral("edit-rate-12")));
+        QVERIFY(console.sent(QStringLiteral("/api/growth-marketing/orvik/kols")) >= 1);
     }
 
     void quittingWithEverythingInFlightEndsCleanly()

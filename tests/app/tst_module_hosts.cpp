@@ -11,6 +11,7 @@
 #include "foundation/components/tabs/segmented_tabs_base.h"
 #include "foundation/http_api_client.h"
 #include "foundation/ui/invalid_argument.h"
+#include "marketing/marketing_services_impl.h"
 #include "recording_services.h"
 #include "session_fixture.h"
 #include "support/keys.h"
@@ -183,6 +184,24 @@ private slots:
         testing::runTask(services.kolMarketing->onWithdrawChanged());
         QCOMPARE(refreshes, 1);
         delete host;
+    }
+
+    void marketingPageRunsOverTheArea()
+    {
+        service.on("GET", QStringLiteral("/api/growth-marketing/orvik/kols"),
+                   testing::FakeService::envelope(foundation::Json::parse(
+                       R"({"items":[],"total":0,"page_no":1,"page_size":10})")));
+        marketing::MarketingServicesImpl services(client);
+        const auto snapshot = snapshotOf({"INCREMENT_MARKETING_ORVIK.READ"});
+        QWidget root;
+        auto *host = new app::OrvikMarketingPage(services, snapshot, nullptr, {}, nullptr, &root);
+        QVERIFY(byKey(host, QStringLiteral("module-ORVIK_MARKETING")));
+        QVERIFY(service.waitForRequests(1));
+        QCOMPARE(service.requests().at(0).path, QStringLiteral("/api/growth-marketing/orvik/kols"));
+        const QPointer<foundation::DisposeGuard> model = host->models().value(0);
+        QVERIFY(model);
+        delete host;
+        QVERIFY(!model || model->disposed());
     }
 
     void channelAccountsHostTakesTheWorkspaceFlags()

@@ -4,7 +4,10 @@
 // (recording services or the stand-ins) serves every feature area.
 
 #include "app/workspace/page/workspace_page_services.h"
+#include "marketing/marketing_services.h"
 #include "shell_fixture.h"
+
+#include <type_traits>
 
 namespace quorvine::testing {
 
@@ -22,7 +25,9 @@ app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session,
     services.financeFlows = &features;
     services.financeAccounts = &features;
     services.projectUsers = &features;
-    services.marketing = &features;
+    // The stand-ins serve no KOL marketing: the gallery hands in the area's own.
+    if constexpr (std::is_base_of_v<marketing::MarketingServices, Features>)
+        services.marketing = &features;
     services.modelConfiguration = &features;
     services.scheduler = scheduler;
     return services;

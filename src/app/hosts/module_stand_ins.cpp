@@ -4,7 +4,6 @@
 #include "app/hosts/inert_view_model.h"
 #include "foundation/components/buttons/action_button.h"
 #include "foundation/components/panels/work_panel.h"
-#include "marketing/data/services/marketing_api_service.h"
 
 #include <QVBoxLayout>
 
@@ -26,7 +25,6 @@ ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
     , _aiContent(client)
-    , _withdrawTasks(std::make_shared<marketing::MarketingApiService>(client))
 {
 }
 
@@ -170,21 +168,6 @@ QCoro::Task<> ModuleStandIns::initializeUsersModel(DisposeGuard &)
 QWidget *ModuleStandIns::createUsersView(DisposeGuard &users, DisposeGuard &, QWidget *header)
 {
     return placeholder(users, header);
-}
-
-DisposeGuard *ModuleStandIns::createMarketingModel(marketing::OrvikMarketingArguments)
-{
-    return inert(QStringLiteral("INCREMENT_MARKETING_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeMarketingModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createMarketingView(DisposeGuard &model, QWidget *header)
-{
-    return placeholder(model, header);
 }
 
 std::unique_ptr<projects::ConfigurationListCache> ModuleStandIns::createListCache()

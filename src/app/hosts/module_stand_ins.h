@@ -6,8 +6,6 @@
 #include "finance/finance_account_services.h"
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
-#include "marketing/data/repositories/remote_marketing_repository.h"
-#include "marketing/marketing_services.h"
 #include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/organisation_services.h"
@@ -22,14 +20,13 @@ namespace quorvine::app {
 //! view models and, as every screen, the page header over the development
 //! notice, keyed "module-placeholder-" and the module code. What the
 //! workspace needs for real is real: the profile repository (for the logo
-//! upload) and the three counts of the sidebar badges, over the client. The
+//! upload) and the counts of the finance and AI sidebar badges, over the client. The
 //! settings screen adds a "修改密码" button that runs the change-password action.
 class ModuleStandIns final : public tenancy::OrganisationServices,
                              public finance::FinanceDataServices,
                              public finance::FinanceFlowServices,
                              public finance::FinanceAccountServices,
                              public analytics::ProjectUsersServices,
-                             public marketing::MarketingServices,
                              public projects::ModelConfigurationServices
 {
 public:
@@ -76,12 +73,6 @@ public:
     QWidget *createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
                              QWidget *header) override;
 
-    // marketing
-    marketing::WithdrawTaskCounter &withdrawTasks() override { return _withdrawTasks; }
-    foundation::DisposeGuard *createMarketingModel(marketing::OrvikMarketingArguments arguments) override;
-    QCoro::Task<> initializeMarketingModel(foundation::DisposeGuard &model) override;
-    QWidget *createMarketingView(foundation::DisposeGuard &model, QWidget *header) override;
-
     // model configuration
     std::unique_ptr<projects::ConfigurationListCache> createListCache() override;
     foundation::DisposeGuard *createConfigurationModel(projects::OrvikConfigurationArguments arguments) override;
@@ -96,7 +87,6 @@ private:
     tenancy::RemoteProfileRepository _profile;
     finance::RemoteFinancePendingCounter _pendingFlows;
     analytics::RemoteOrvikUsersRepository _aiContent;
-    marketing::RemoteMarketingRepository _withdrawTasks;
 };
 
 } // namespace quorvine::app
