@@ -259,6 +259,21 @@ private slots:
         QCOMPARE(c.tile(1)->pos(), IconSelector::slotPosition(0));
     }
 
+    void anIconRemovedElsewhereEndsTheDrag()
+    {
+        Chooser c;
+        c.open();
+        c.carry(3, c.slotCentre(0));
+        // Another chooser deleted icon 3 meanwhile.
+        QList<FinanceIcon> left = *c.catalog.icons();
+        left.removeAt(2);
+        c.catalog.replace(left);
+        QVERIFY(!c.selector->draggedIndex());
+        QTRY_VERIFY(!c.tile(3));
+        for (int id : {1, 2, 4})
+            QCOMPARE(c.tile(id)->pos(), IconSelector::slotPosition(id == 4 ? 2 : id - 1));
+    }
+
     void noDragWhileReordering()
     {
         Chooser c;
