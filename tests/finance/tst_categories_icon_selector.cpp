@@ -166,6 +166,19 @@ private slots:
         QVERIFY(c.selector->menuScroll()->verticalScrollBar()->maximum() > 0);
     }
 
+    void fiveHundredIconsAreMadeAsTheyComeIntoView()
+    {
+        Chooser c(500);
+        c.open();
+        QVERIFY(c.tile(1));
+        QVERIFY(!c.tile(500));
+        QScrollBar *bar = c.selector->menuScroll()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(c.tile(500));
+        QCOMPARE(c.tile(500)->pos(), IconSelector::slotPosition(499));
+        QCOMPARE(c.tile(500)->accessibleName(), QStringLiteral("图标 500"));
+    }
+
     void theAnchorNeedsATile_data()
     {
         QTest::addColumn<int>("icons");

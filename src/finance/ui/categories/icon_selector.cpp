@@ -255,6 +255,7 @@ void IconSelector::buildMenu()
     area->setObjectName(optionsKey);
     area->move(menuMargin, menuMargin);
     scroll->setWidget(inner);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncTiles(); });
     surface->setChild(scroll);
     _popup->setContent(surface);
     _scroll = scroll;
@@ -267,10 +268,12 @@ void IconSelector::syncMenu()
         return;
     const FinanceIconCatalog::Icons icons = _selection->icons();
     QList<DomainId> order;
-    QSet<DomainId> seen;
+    QHash<DomainId, QString> urls; //!< the first record of an id shows
+    order.reserve(icons->size());
+    urls.reserve(icons->size());
     for (const FinanceIcon &icon : *icons) {
-        if (!seen.contains(icon.id)) {
-            seen.insert(icon.id);
+        if (!urls.contains(icon.id)) {
+            urls.insert(icon.id, icon.url);
             order.append(icon.id);
         }
     }
@@ -278,7 +281,7 @@ void IconSelector::syncMenu()
         endDrag(); // the list changed under the drag: its slots no longer hold
 
     for (auto it = _tiles.begin(); it != _tiles.end();) {
-        if (!seen.contains(it.key())) {
+        if (!urls.contains(it.key())) {
             IconTile *gone = it.value();
             _targets.remove(gone);
             gone->hide();
@@ -289,41 +292,7 @@ void IconSelector::syncMenu()
         }
     }
     _order = order;
-
-    const std::optional<DomainId> &chosen = _selection->selectedId();
-    const std::optional<DomainId> &marked = _selection->deleteCandidate();
-    const QPointer<IconSelector> self(this);
-    int index = 0;
-    for (const DomainId &id : std::as_const(_order)) {
-        IconTile *tile = _tiles.value(id);
-        if (!tile) {
-            tile = new IconTile(this, id, _images, _area);
-            tile->setObjectName(optionKey(id));
-            _tiles.insert(id, tile);
-            tile->show();
-        }
-        QString shownUrl;
-        for (const FinanceIcon &icon : *icons) {
-            if (icon.id == id) {
-                shownUrl = icon.url;
-                break;
-            }
-        }
-        tile->setPicture(shownUrl, chosen == id ? _selection->uploadedBytes() : std::nullopt);
-        tile->setAccessibleName(QStringLiteral("图标 ") + QString::number(index + 1));
-        if (marked == id) {
-            tile->showMask(_selection->deleting(), [self, id] {
-                if (self && self->_selection)
-                    detach(self->_selection->deleteIcon(id), "finance icon delete");
-            });
-            if (tile->mask())
-                tile->mask()->setObjectName(deleteKey(id));
-        } else {
-            tile->hideMask();
-        }
-        ++index;
-    }
-
+    _urls = std::move(urls);
     if (_selection->loadError()) {
         if (!_retry) {
             auto *retry = new TextTile(glyphs::refresh, QStringLiteral("重试"), false, _area);
@@ -375,9 +344,63 @@ void IconSelector::syncMenu()
     const int frame = 2 * _scroll->frameWidth();
     const int bar = scrolls ? _scroll->verticalScrollBar()->sizeHint().width() : 0;
     _scroll->setFixedSize(innerSize.width() + bar + frame, std::min(innerSize.height() + frame, menuMaximumHeight));
-    placeTiles(_dragged.has_value());
+    syncTiles();
     if (_popup)
         _popup->reposition();
+}
+
+std::pair<int, int> IconSelector::slotsInView() const
+{
+    if (!_scroll)
+        return {0, -1};
+    // One row more on either side, so a short scroll shows no gap first.
+    const int top = _scroll->verticalScrollBar()->value() - menuMargin;
+    const int height = _scroll->viewport()->height();
+    const int firstRow = std::max(0, top / slotPitch - 1);
+    const int lastRow = (top + height) / slotPitch + 1;
+    return {firstRow * tilesPerRow, (lastRow + 1) * tilesPerRow - 1};
+}
+
+void IconSelector::syncTiles()
+{
+    if (!_selection || !_area)
+        return;
+    // Only the tiles near the view are made: a catalog of hundreds of icons
+    // opens as fast as a few rows.
+    const auto [first, last] = slotsInView();
+    const std::optional<DomainId> &chosen = _selection->selectedId();
+    const std::optional<DomainId> &marked = _selection->deleteCandidate();
+    const QPointer<IconSelector> self(this);
+    int index = 0;
+    for (const DomainId &id : std::as_const(_order)) {
+        IconTile *tile = _tiles.value(id);
+        const bool near = (index >= first && index <= last) || (shownSlot(index) >= first && shownSlot(index) <= last);
+        if (!tile && !near) {
+            ++index;
+            continue;
+        }
+        const QString url = _urls.value(id);
+        if (!tile) {
+            tile = new IconTile(this, id, url, _images, _area);
+            tile->setObjectName(optionKey(id));
+            _tiles.insert(id, tile);
+            tile->show();
+        }
+        tile->setPicture(url, chosen == id ? _selection->uploadedBytes() : std::nullopt);
+        tile->setPosition(index + 1);
+        if (marked == id) {
+            tile->showMask(_selection->deleting(), [self, id] {
+                if (self && self->_selection)
+                    detach(self->_selection->deleteIcon(id), "finance icon delete");
+            });
+            if (tile->mask())
+                tile->mask()->setObjectName(deleteKey(id));
+        } else {
+            tile->hideMask();
+        }
+        ++index;
+    }
+    placeTiles(_dragged.has_value());
 }
 
 int IconSelector::shownSlot(int index) const
@@ -447,6 +470,7 @@ void IconSelector::menuClosed()
     _tiles.clear();
     _targets.clear();
     _order.clear();
+    _urls.clear();
     _area = nullptr;
     _scroll = nullptr;
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QAbstractButton;
 class QLabel;
@@ -100,6 +101,9 @@ private:
     void sync();
     void syncAnchor();
     void syncMenu();
+    void syncTiles();
+    //! The first and last slot near the menu's view.
+    std::pair<int, int> slotsInView() const;
     void reportError();
     void buildMenu();
     void placeTiles(bool animate);
@@ -134,7 +138,8 @@ private:
     QPointer<QScrollArea> _scroll;
     QPointer<QWidget> _area;
     QList<foundation::DomainId> _order; //!< the icon ids the tiles show, in list order
-    QHash<foundation::DomainId, IconTile *> _tiles;
+    QHash<foundation::DomainId, QString> _urls;
+    QHash<foundation::DomainId, IconTile *> _tiles; //!< made only near the view
     QPointer<QAbstractButton> _retry;
     QPointer<QAbstractButton> _upload;
     QHash<QWidget *, QPoint> _targets; //!< where each tile is shown or moving to
