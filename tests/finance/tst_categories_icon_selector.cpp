@@ -6,6 +6,7 @@
 #include "finance/ui/categories/icon_tile.h"
 #include "finance_service_fixture.h"
 #include "foundation/ui/ui_metrics.h"
+#include "support/fake_scheduler.h"
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
@@ -177,6 +178,27 @@ private slots:
         QVERIFY(c.tile(500));
         QCOMPARE(c.tile(500)->pos(), IconSelector::slotPosition(499));
         QCOMPARE(c.tile(500)->accessibleName(), QStringLiteral("图标 500"));
+    }
+
+    void aDragNearTheBottomScrollsTheMenu()
+    {
+        Chooser c(60);
+        FakeScheduler timers;
+        c.selector->setScheduler(timers);
+        c.open();
+        QWidget *view = c.selector->menuScroll()->viewport();
+        const QPoint below = view->mapToGlobal(QPoint(40, view->height() + 20));
+        c.carry(1, below);
+        QVERIFY(c.selector->isAutoScrolling());
+        QScrollBar *bar = c.selector->menuScroll()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!c.tile(50));
+        timers.advance(std::chrono::milliseconds(160));
+        QCOMPARE(bar->value(), 200);
+        // The tiles that scroll into view are made on the way.
+        QVERIFY(c.tile(50));
+        c.release(c.tile(1), below);
+        QVERIFY(!c.selector->isAutoScrolling());
     }
 
     void theAnchorNeedsATile_data()

@@ -27,6 +27,7 @@ namespace quorvine::finance {
 class FinanceIconSelection;
 class FlowIcon;
 class IconAnchor;
+class IconMenuDrag;
 class IconTile;
 
 //! The chooser of finance icons: a button showing the current choice that
@@ -72,7 +73,7 @@ public:
     void setSelection(FinanceIconSelection *selection);
     void setControlEnabled(bool enabled);
     //! Timers of the edge scrolling while dragging (the system's by default).
-    void setScheduler(foundation::Scheduler &scheduler) { _scheduler = &scheduler; }
+    void setScheduler(foundation::Scheduler &scheduler);
 
     QAbstractButton *anchorButton() const;
     //! How many tiles the menu has: the icons, "重试" and "上传".
@@ -85,14 +86,11 @@ public:
     QWidget *tileArea() const;
     QScrollArea *menuScroll() const;
 
-    std::optional<int> draggedIndex() const { return _dragged; }
-    std::optional<int> hoverSlot() const { return _hover; }
+    std::optional<int> draggedIndex() const;
+    std::optional<int> hoverSlot() const;
     //! The slot the icon at `index` is shown in (where its move ends).
     int shownSlot(int index) const;
-    bool isAutoScrolling() const { return _autoScroll.active(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isAutoScrolling() const;
 
 private:
     friend class IconTile;
@@ -118,12 +116,8 @@ private:
     bool canDrag() const;
     void startDrag(IconTile *tile, QPointF global);
     void updateDrag(QPointF global);
-    void scrollAtPointer();
-    std::optional<int> slotAtPointer() const;
     void drop(QPointF global);
     void endDrag();
-    void stopScrolling();
-    void autoScrollStep();
 
     QPointer<FinanceIconSelection> _selection;
     bool _enabled;
@@ -147,17 +141,7 @@ private:
     // Press and drag.
     QPointer<IconTile> _pressed;
     QPointF _pressAt;
-    std::optional<int> _dragged;
-    std::optional<int> _hover;
-    QList<QPoint> _slots;
-    QPointF _pointer;
-    QRectF _pointerRect;
-    bool _over = false;
-    QPoint _grabOffset;
-    QPointer<QLabel> _preview;
-    foundation::Scheduler *_scheduler = &foundation::Scheduler::system();
-    foundation::ScheduledCall _autoScroll;
-    int _scrollDirection = 0;
+    IconMenuDrag *_drag = nullptr;
 };
 
 } // namespace quorvine::finance
