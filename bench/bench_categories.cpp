@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -328,6 +329,10 @@ static void BM_IconDragStep(benchmark::State &state)
     }
     const double baseline = median([&] { return threadSecondsOf([&] { render(popup); }); }, 15);
 
+    // The last icon is made once it comes into view.
+    QScrollBar *bar = menu.selector->menuScroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
     auto *last = menu.selector->tileArea()->findChild<IconTile *>(
         IconSelector::optionKey(DomainId(QString::number(iconCount))));
     QWidget *area = menu.selector->tileArea();

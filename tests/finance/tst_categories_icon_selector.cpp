@@ -6,6 +6,7 @@
 #include "finance/ui/categories/icon_tile.h"
 #include "finance_service_fixture.h"
 #include "foundation/ui/ui_metrics.h"
+#include "support/fake_scheduler.h"
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
@@ -166,6 +167,40 @@ private slots:
         QVERIFY(c.selector->menuScroll()->verticalScrollBar()->maximum() > 0);
     }
 
+    void fiveHundredIconsAreMadeAsTheyComeIntoView()
+    {
+        Chooser c(500);
+        c.open();
+        QVERIFY(c.tile(1));
+        QVERIFY(!c.tile(500));
+        QScrollBar *bar = c.selector->menuScroll()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(c.tile(500));
+        QCOMPARE(c.tile(500)->pos(), IconSelector::slotPosition(499));
+        QCOMPARE(c.tile(500)->accessibleName(), QStringLiteral("图标 500"));
+    }
+
+    void aDragNearTheBottomScrollsTheMenu()
+    {
+        Chooser c(60);
+        FakeScheduler timers;
+        c.selector->setScheduler(timers);
+        c.open();
+        QWidget *view = c.selector->menuScroll()->viewport();
+        const QPoint below = view->mapToGlobal(QPoint(40, view->height() + 20));
+        c.carry(1, below);
+        QVERIFY(c.selector->isAutoScrolling());
+        QScrollBar *bar = c.selector->menuScroll()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!c.tile(50));
+        timers.advance(std::chrono::milliseconds(160));
+        QCOMPARE(bar->value(), 200);
+        // The tiles that scroll into view are made on the way.
+        QVERIFY(c.tile(50));
+        c.release(c.tile(1), below);
+        QVERIFY(!c.selector->isAutoScrolling());
+    }
+
     void theAnchorNeedsATile_data()
     {
         QTest::addColumn<int>("icons");
@@ -257,6 +292,21 @@ private slots:
         QVERIFY(!c.selector->draggedIndex());
         QVERIFY(!c.tile(4)->lifted());
         QCOMPARE(c.tile(1)->pos(), IconSelector::slotPosition(0));
+    }
+
+    void anIconRemovedElsewhereEndsTheDrag()
+    {
+        Chooser c;
+        c.open();
+        c.carry(3, c.slotCentre(0));
+        // Another chooser deleted icon 3 meanwhile.
+        QList<FinanceIcon> left = *c.catalog.icons();
+        left.removeAt(2);
+        c.catalog.replace(left);
+        QVERIFY(!c.selector->draggedIndex());
+        QTRY_VERIFY(!c.tile(3));
+        for (int id : {1, 2, 4})
+            QCOMPARE(c.tile(id)->pos(), IconSelector::slotPosition(id == 4 ? 2 : id - 1));
     }
 
     void noDragWhileReordering()

@@ -188,6 +188,24 @@ private slots:
                  QStringLiteral("收起A名"));
     }
 
+    void aLoopOfParentsShowsEachCategoryOnce()
+    {
+        // 1 and 2 are each other's parent; 3 is a child of 2.
+        Json tree = Json::array({categoryJson("1", "A", "2", 1), categoryJson("2", "B", "1", 2),
+                                 categoryJson("3", "C", "2", 1)});
+        Page p(true, tree);
+        for (int turn = 0; turn < 3; ++turn) {
+            for (const CategoryRow &row : p.view->rows()) {
+                if (row.hasChildren && !p.view->expanded().contains(row.category.id))
+                    p.view->toggleExpanded(row.category.id);
+            }
+        }
+        QStringList ids = p.rowIds();
+        QCOMPARE(ids.size(), 3);
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"1", "2", "3"}));
+    }
+
     void theColumnsFollowThePermission_data()
     {
         QTest::addColumn<bool>("canWrite");

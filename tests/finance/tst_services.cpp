@@ -1,7 +1,10 @@
 #include "finance/data/finance_pending_counter.h"
 #include "finance/data/repositories/remote_finance_repository.h"
 #include "finance/finance_services_impl.h"
+#include "finance/models/categories/finance_categories_view_model.h"
 #include "finance/models/categories/finance_icon_catalog.h"
+#include "finance/models/categories/finance_icon_selection.h"
+#include "finance/ui/categories/finance_categories_view.h"
 #include "finance_service_fixture.h"
 #include "foundation/view_models/dispose_guard.h"
 #include "support/task_runner.h"
@@ -20,6 +23,11 @@ namespace {
 QCoro::Task<PickedFile> noDownload(QString, QString)
 {
     co_return PickedFile{};
+}
+
+QCoro::Task<std::optional<PickedFile>> pickNoIcon()
+{
+    co_return std::nullopt;
 }
 
 QCoro::Task<> nothing()
@@ -106,6 +114,36 @@ private slots:
         QCOMPARE(sent.first().path, QStringLiteral("/api/finance/icons"));
         QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer t-finance"));
         QVERIFY(fallback.calls.isEmpty());
+    }
+
+    void theCategoryPageIsReal()
+    {
+        FinanceServiceFixture f;
+        f.service.on("GET", QStringLiteral("/api/finance/category-catalog"), FakeService::envelope(Json::array()));
+        f.service.on("GET", QStringLiteral("/api/finance/icons"), FakeService::envelope(Json::array()));
+        RemoteFinanceRepository repository{f.client, &noDownload};
+        FinanceIconCatalog catalog{repository};
+        RecordingFallback fallback;
+        FinanceServicesOptions options;
+        options.pickFinanceIcon = [] { return pickNoIcon(); };
+        FinanceServicesImpl services(repository, options, {&fallback, &fallback, &fallback});
+        std::unique_ptr<DisposeGuard> made(services.createCategoriesModel({.canWrite = true, .iconCatalog = &catalog}));
+        auto *model = qobject_cast<FinanceCategoriesViewModel *>(made.get());
+        QVERIFY(model);
+        QVERIFY(model->canWrite());
+        QCOMPARE(model->iconCatalog(), &catalog);
+        runTask(services.refreshCategoriesModel(*made));
+        QVERIFY(model->data());
+        QCOMPARE(f.service.requests().size(), 2);
+        std::unique_ptr<QWidget> view(services.createCategoriesView(*made, nullptr));
+        QVERIFY(qobject_cast<FinanceCategoriesView *>(view.get()));
+        // The chooser of a manager offers the upload through the given picker.
+        std::unique_ptr<FinanceIconSelection> selection(model->iconSelection(std::nullopt));
+        QVERIFY(selection->canUpload());
+        QVERIFY(fallback.calls.isEmpty());
+        view.reset();
+        selection->dispose();
+        model->dispose();
     }
 
     void onlyThePendingCountReachesTheFallback()

@@ -2,6 +2,7 @@
 
 #include "finance/models/categories/finance_icon_selection.h"
 #include "finance/ui/categories/delete_icon_mask.h"
+#include "finance/ui/categories/icon_menu_drag.h"
 #include "finance/ui/categories/icon_tile.h"
 #include "finance/ui/flow_icon.h"
 #include "foundation/async/task.h"
@@ -16,9 +17,6 @@
 
 #include <QApplication>
 #include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,7 +24,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace quorvine::finance {
 
@@ -35,8 +32,6 @@ using namespace foundation;
 namespace {
 
 constexpr int slotPitch = IconSelector::tileSide + IconSelector::tileGap;
-constexpr int autoScrollIntervalMs = 16;
-constexpr int autoScrollVelocity = 20;
 constexpr std::chrono::milliseconds slideDuration{180};
 
 } // namespace
@@ -69,6 +64,7 @@ IconSelector::IconSelector(FinanceIconSelection *selection, bool enabled, const 
     , _anchorSize(anchorSize)
     , _images(images)
 {
+    _drag = new IconMenuDrag([this] { placeTiles(true); }, [this] { endDrag(); }, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _anchor = new IconAnchor(anchorSize, this);
@@ -94,9 +90,6 @@ IconSelector::IconSelector(FinanceIconSelection *selection, bool enabled, const 
 
 IconSelector::~IconSelector()
 {
-    stopScrolling();
-    if (_dragged)
-        qApp->removeEventFilter(this);
     // The popup lives in the navigator's overlay, not in this control.
     delete _popup.data();
 }
@@ -255,6 +248,7 @@ void IconSelector::buildMenu()
     area->setObjectName(optionsKey);
     area->move(menuMargin, menuMargin);
     scroll->setWidget(inner);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncTiles(); });
     surface->setChild(scroll);
     _popup->setContent(surface);
     _scroll = scroll;
@@ -267,18 +261,20 @@ void IconSelector::syncMenu()
         return;
     const FinanceIconCatalog::Icons icons = _selection->icons();
     QList<DomainId> order;
-    QSet<DomainId> seen;
+    QHash<DomainId, QString> urls; //!< the first record of an id shows
+    order.reserve(icons->size());
+    urls.reserve(icons->size());
     for (const FinanceIcon &icon : *icons) {
-        if (!seen.contains(icon.id)) {
-            seen.insert(icon.id);
+        if (!urls.contains(icon.id)) {
+            urls.insert(icon.id, icon.url);
             order.append(icon.id);
         }
     }
-    if (_dragged && order != _order)
+    if (_drag->active() && order != _order)
         endDrag(); // the list changed under the drag: its slots no longer hold
 
     for (auto it = _tiles.begin(); it != _tiles.end();) {
-        if (!seen.contains(it.key())) {
+        if (!urls.contains(it.key())) {
             IconTile *gone = it.value();
             _targets.remove(gone);
             gone->hide();
@@ -289,41 +285,7 @@ void IconSelector::syncMenu()
         }
     }
     _order = order;
-
-    const std::optional<DomainId> &chosen = _selection->selectedId();
-    const std::optional<DomainId> &marked = _selection->deleteCandidate();
-    const QPointer<IconSelector> self(this);
-    int index = 0;
-    for (const DomainId &id : std::as_const(_order)) {
-        IconTile *tile = _tiles.value(id);
-        if (!tile) {
-            tile = new IconTile(this, id, _images, _area);
-            tile->setObjectName(optionKey(id));
-            _tiles.insert(id, tile);
-            tile->show();
-        }
-        QString shownUrl;
-        for (const FinanceIcon &icon : *icons) {
-            if (icon.id == id) {
-                shownUrl = icon.url;
-                break;
-            }
-        }
-        tile->setPicture(shownUrl, chosen == id ? _selection->uploadedBytes() : std::nullopt);
-        tile->setAccessibleName(QStringLiteral("图标 ") + QString::number(index + 1));
-        if (marked == id) {
-            tile->showMask(_selection->deleting(), [self, id] {
-                if (self && self->_selection)
-                    detach(self->_selection->deleteIcon(id), "finance icon delete");
-            });
-            if (tile->mask())
-                tile->mask()->setObjectName(deleteKey(id));
-        } else {
-            tile->hideMask();
-        }
-        ++index;
-    }
-
+    _urls = std::move(urls);
     if (_selection->loadError()) {
         if (!_retry) {
             auto *retry = new TextTile(glyphs::refresh, QStringLiteral("重试"), false, _area);
@@ -375,17 +337,93 @@ void IconSelector::syncMenu()
     const int frame = 2 * _scroll->frameWidth();
     const int bar = scrolls ? _scroll->verticalScrollBar()->sizeHint().width() : 0;
     _scroll->setFixedSize(innerSize.width() + bar + frame, std::min(innerSize.height() + frame, menuMaximumHeight));
-    placeTiles(_dragged.has_value());
+    syncTiles();
     if (_popup)
         _popup->reposition();
 }
 
+std::pair<int, int> IconSelector::slotsInView() const
+{
+    if (!_scroll)
+        return {0, -1};
+    // One row more on either side, so a short scroll shows no gap first.
+    const int top = _scroll->verticalScrollBar()->value() - menuMargin;
+    const int height = _scroll->viewport()->height();
+    const int firstRow = std::max(0, top / slotPitch - 1);
+    const int lastRow = (top + height) / slotPitch + 1;
+    return {firstRow * tilesPerRow, (lastRow + 1) * tilesPerRow - 1};
+}
+
+void IconSelector::syncTiles()
+{
+    if (!_selection || !_area)
+        return;
+    // Only the tiles near the view are made: a catalog of hundreds of icons
+    // opens as fast as a few rows.
+    const auto [first, last] = slotsInView();
+    const std::optional<DomainId> &chosen = _selection->selectedId();
+    const std::optional<DomainId> &marked = _selection->deleteCandidate();
+    const QPointer<IconSelector> self(this);
+    int index = 0;
+    for (const DomainId &id : std::as_const(_order)) {
+        IconTile *tile = _tiles.value(id);
+        const bool near = (index >= first && index <= last) || (shownSlot(index) >= first && shownSlot(index) <= last);
+        if (!tile && !near) {
+            ++index;
+            continue;
+        }
+        const QString url = _urls.value(id);
+        if (!tile) {
+            tile = new IconTile(this, id, url, _images, _area);
+            tile->setObjectName(optionKey(id));
+            _tiles.insert(id, tile);
+            tile->show();
+        }
+        tile->setPicture(url, chosen == id ? _selection->uploadedBytes() : std::nullopt);
+        tile->setPosition(index + 1);
+        if (marked == id) {
+            tile->showMask(_selection->deleting(), [self, id] {
+                if (self && self->_selection)
+                    detach(self->_selection->deleteIcon(id), "finance icon delete");
+            });
+            if (tile->mask())
+                tile->mask()->setObjectName(deleteKey(id));
+        } else {
+            tile->hideMask();
+        }
+        ++index;
+    }
+    placeTiles(_drag->active());
+}
+
+std::optional<int> IconSelector::draggedIndex() const
+{
+    return _drag->dragged();
+}
+
+std::optional<int> IconSelector::hoverSlot() const
+{
+    return _drag->hover();
+}
+
+bool IconSelector::isAutoScrolling() const
+{
+    return _drag->isAutoScrolling();
+}
+
+void IconSelector::setScheduler(Scheduler &scheduler)
+{
+    _drag->setScheduler(scheduler);
+}
+
 int IconSelector::shownSlot(int index) const
 {
-    if (!_dragged || !_hover)
+    const std::optional<int> dragged = _drag->dragged();
+    const std::optional<int> hover = _drag->hover();
+    if (!dragged || !hover)
         return index;
-    const int d = *_dragged;
-    const int h = *_hover;
+    const int d = *dragged;
+    const int h = *hover;
     if (index == d)
         return h;
     if (h <= index && index < d)
@@ -447,6 +485,7 @@ void IconSelector::menuClosed()
     _tiles.clear();
     _targets.clear();
     _order.clear();
+    _urls.clear();
     _area = nullptr;
     _scroll = nullptr;
 }
@@ -465,7 +504,7 @@ void IconSelector::choose(const DomainId &id)
 
 void IconSelector::toggleMark(const DomainId &id)
 {
-    if (_selection && !_dragged)
+    if (_selection && !_drag->active())
         _selection->toggleDeleteCandidate(id);
 }
 
@@ -477,7 +516,7 @@ void IconSelector::tilePressed(IconTile *tile, QPointF global)
 
 void IconSelector::tileMoved(QPointF global)
 {
-    if (_dragged) {
+    if (_drag->active()) {
         updateDrag(global);
         return;
     }
@@ -493,7 +532,7 @@ void IconSelector::tileReleased(QPointF global)
 {
     IconTile *pressed = _pressed;
     _pressed = nullptr;
-    if (_dragged) {
+    if (_drag->active()) {
         drop(global);
         return;
     }
@@ -503,121 +542,31 @@ void IconSelector::tileReleased(QPointF global)
 
 bool IconSelector::canDrag() const
 {
-    return _selection && !_selection->loading() && !_selection->reordering() && !_dragged && _area && _scroll;
+    return _selection && !_selection->loading() && !_selection->reordering() && !_drag->active() && _area && _scroll;
 }
 
 void IconSelector::startDrag(IconTile *tile, QPointF global)
 {
     const int index = int(_order.indexOf(tile->id()));
-    if (index < 0)
+    if (index < 0 || !_popup)
         return;
     _pressed = nullptr;
-    _dragged = index;
-    _hover = index;
-    _slots.clear();
-    for (int slot = 0; slot < _order.size(); ++slot)
-        _slots.append(slotPosition(slot));
-    const qreal tall = std::min<qreal>(tileSide, _scroll->viewport()->height());
-    _pointer = global;
-    _pointerRect = QRectF(global.x() - 0.5, global.y() - tall / 2, 1, tall);
-    _over = _area->rect().contains(_area->mapFromGlobal(global.toPoint()));
-
     // The picture follows the pointer over the menu; the tile's own place
     // stays empty.
-    QWidget *layer = _popup;
-    const QPixmap picture = tile->grab();
-    auto *preview = new QLabel(layer);
-    preview->setObjectName(dragPreviewKey);
-    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
-    preview->setPixmap(picture);
-    preview->resize(tileSide, tileSide);
-    auto *shadow = new QGraphicsDropShadowEffect(preview);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    preview->setGraphicsEffect(shadow);
-    _grabOffset = tile->mapFromGlobal(global.toPoint());
-    preview->move(layer->mapFromGlobal(global.toPoint()) - _grabOffset);
-    preview->show();
-    preview->raise();
-    _preview = preview;
+    _drag->start(index, int(_order.size()), tile->grab(), global, tile->mapFromGlobal(global.toPoint()), _area,
+                 _scroll, _popup);
     tile->setLifted(true);
-    qApp->installEventFilter(this);
 }
 
 void IconSelector::updateDrag(QPointF global)
 {
-    if (!_dragged)
-        return;
-    _pointerRect.translate(global - _pointer);
-    _pointer = global;
-    if (_preview && _popup)
-        _preview->move(_popup->mapFromGlobal(global.toPoint()) - _grabOffset);
-    if (_area)
-        _over = _area->rect().contains(_area->mapFromGlobal(global.toPoint()));
-    scrollAtPointer();
-}
-
-std::optional<int> IconSelector::slotAtPointer() const
-{
-    if (!_over || _slots.isEmpty() || !_area)
-        return std::nullopt;
-    const QPointF centre = _area->mapFromGlobal(_pointerRect.center());
-    for (int slot = 0; slot < _slots.size(); ++slot) {
-        const QRectF square(QPointF(_slots.at(slot)) - QPointF(4, 4), QSizeF(tileSide + 8, tileSide + 8));
-        if (square.contains(centre))
-            return slot;
-    }
-    return std::nullopt;
-}
-
-void IconSelector::scrollAtPointer()
-{
-    const std::optional<int> slot = slotAtPointer();
-    if (slot != _hover) {
-        _hover = slot;
-        placeTiles(true);
-    }
-    int direction = 0;
-    if (_scroll && _scroll->verticalScrollBar()->maximum() > 0) {
-        QWidget *view = _scroll->viewport();
-        const QRectF shown(QPointF(view->mapToGlobal(QPoint(0, 0))), QSizeF(view->size()));
-        if (_pointerRect.top() < shown.top())
-            direction = -1;
-        else if (_pointerRect.bottom() > shown.bottom())
-            direction = 1;
-    }
-    _scrollDirection = direction;
-    if (direction != 0 && !_autoScroll.active())
-        _autoScroll = _scheduler->periodic(std::chrono::milliseconds(autoScrollIntervalMs), this,
-                                           [this] { autoScrollStep(); });
-    else if (direction == 0)
-        _autoScroll.cancel();
-}
-
-void IconSelector::autoScrollStep()
-{
-    if (!_dragged || !_scroll || _scrollDirection == 0) {
-        _autoScroll.cancel();
-        return;
-    }
-    QScrollBar *bar = _scroll->verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + _scrollDirection * autoScrollVelocity);
-    if (bar->value() == before) {
-        _autoScroll.cancel();
-        return;
-    }
-    if (_area)
-        _over = _area->rect().contains(_area->mapFromGlobal(_pointer.toPoint()));
-    scrollAtPointer();
+    _drag->move(global);
 }
 
 void IconSelector::drop(QPointF global)
 {
-    updateDrag(global);
-    const std::optional<int> slot = slotAtPointer();
-    const std::optional<int> dragged = _dragged;
+    const std::optional<int> slot = _drag->dropSlot(global);
+    const std::optional<int> dragged = _drag->dragged();
     const QList<DomainId> order = _order;
     endDrag();
     if (!slot || !dragged || !_selection || *dragged >= order.size() || *slot >= order.size())
@@ -627,54 +576,16 @@ void IconSelector::drop(QPointF global)
 
 void IconSelector::endDrag()
 {
-    stopScrolling();
     _pressed = nullptr;
-    if (!_dragged)
+    const std::optional<int> dragged = _drag->end();
+    if (!dragged)
         return;
-    qApp->removeEventFilter(this);
-    if (_preview) {
-        _preview->hide();
-        _preview->deleteLater();
-    }
-    const std::optional<int> dragged = _dragged;
-    _dragged.reset();
-    _hover.reset();
-    _slots.clear();
-    if (dragged && *dragged < _order.size()) {
+    if (*dragged < _order.size()) {
         if (IconTile *tile = _tiles.value(_order.at(*dragged)))
             tile->setLifted(false);
     }
     if (_area)
         placeTiles(false);
-}
-
-void IconSelector::stopScrolling()
-{
-    _autoScroll.cancel();
-    _scrollDirection = 0;
-    _pointerRect = QRectF();
-    _over = false;
-}
-
-bool IconSelector::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only installed while a drag runs.
-    if (!_dragged)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            endDrag();
-            return true;
-        }
-        break;
-    case QEvent::ApplicationDeactivate:
-        endDrag();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quorvine::finance

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QAbstractButton;
 class QLabel;
@@ -26,6 +27,7 @@ namespace quorvine::finance {
 class FinanceIconSelection;
 class FlowIcon;
 class IconAnchor;
+class IconMenuDrag;
 class IconTile;
 
 //! The chooser of finance icons: a button showing the current choice that
@@ -71,7 +73,7 @@ public:
     void setSelection(FinanceIconSelection *selection);
     void setControlEnabled(bool enabled);
     //! Timers of the edge scrolling while dragging (the system's by default).
-    void setScheduler(foundation::Scheduler &scheduler) { _scheduler = &scheduler; }
+    void setScheduler(foundation::Scheduler &scheduler);
 
     QAbstractButton *anchorButton() const;
     //! How many tiles the menu has: the icons, "重试" and "上传".
@@ -84,14 +86,11 @@ public:
     QWidget *tileArea() const;
     QScrollArea *menuScroll() const;
 
-    std::optional<int> draggedIndex() const { return _dragged; }
-    std::optional<int> hoverSlot() const { return _hover; }
+    std::optional<int> draggedIndex() const;
+    std::optional<int> hoverSlot() const;
     //! The slot the icon at `index` is shown in (where its move ends).
     int shownSlot(int index) const;
-    bool isAutoScrolling() const { return _autoScroll.active(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isAutoScrolling() const;
 
 private:
     friend class IconTile;
@@ -100,6 +99,9 @@ private:
     void sync();
     void syncAnchor();
     void syncMenu();
+    void syncTiles();
+    //! The first and last slot near the menu's view.
+    std::pair<int, int> slotsInView() const;
     void reportError();
     void buildMenu();
     void placeTiles(bool animate);
@@ -114,12 +116,8 @@ private:
     bool canDrag() const;
     void startDrag(IconTile *tile, QPointF global);
     void updateDrag(QPointF global);
-    void scrollAtPointer();
-    std::optional<int> slotAtPointer() const;
     void drop(QPointF global);
     void endDrag();
-    void stopScrolling();
-    void autoScrollStep();
 
     QPointer<FinanceIconSelection> _selection;
     bool _enabled;
@@ -134,7 +132,8 @@ private:
     QPointer<QScrollArea> _scroll;
     QPointer<QWidget> _area;
     QList<foundation::DomainId> _order; //!< the icon ids the tiles show, in list order
-    QHash<foundation::DomainId, IconTile *> _tiles;
+    QHash<foundation::DomainId, QString> _urls;
+    QHash<foundation::DomainId, IconTile *> _tiles; //!< made only near the view
     QPointer<QAbstractButton> _retry;
     QPointer<QAbstractButton> _upload;
     QHash<QWidget *, QPoint> _targets; //!< where each tile is shown or moving to
@@ -142,17 +141,7 @@ private:
     // Press and drag.
     QPointer<IconTile> _pressed;
     QPointF _pressAt;
-    std::optional<int> _dragged;
-    std::optional<int> _hover;
-    QList<QPoint> _slots;
-    QPointF _pointer;
-    QRectF _pointerRect;
-    bool _over = false;
-    QPoint _grabOffset;
-    QPointer<QLabel> _preview;
-    foundation::Scheduler *_scheduler = &foundation::Scheduler::system();
-    foundation::ScheduledCall _autoScroll;
-    int _scrollDirection = 0;
+    IconMenuDrag *_drag = nullptr;
 };
 
 } // namespace quorvine::finance

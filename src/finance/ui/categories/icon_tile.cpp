@@ -39,16 +39,13 @@ void IconAnchor::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
-IconTile::IconTile(IconSelector *selector, DomainId id, ImageCache *images, QWidget *parent)
-    : QAbstractButton(parent)
+IconTile::IconTile(IconSelector *selector, DomainId id, const QString &url, ImageCache *images, QWidget *parent)
+    : FlowIcon(IconSelector::tileSide, url, std::nullopt, images, parent)
     , _selector(selector)
     , _id(std::move(id))
 {
-    setFixedSize(IconSelector::tileSide, IconSelector::tileSide);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    _icon = new FlowIcon(IconSelector::tileSide, QString(), std::nullopt, images, this);
-    _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 DeleteIconMask *IconTile::mask() const
@@ -58,10 +55,18 @@ DeleteIconMask *IconTile::mask() const
 
 void IconTile::setPicture(const QString &url, const std::optional<QByteArray> &bytes)
 {
-    if (_icon->url() == url && !bytes && !_pictureBytes)
+    if (this->url() == url && !bytes && !_pictureBytes)
         return;
     _pictureBytes = bytes.has_value();
-    _icon->setSource(url, bytes);
+    setSource(url, bytes);
+}
+
+void IconTile::setPosition(int position)
+{
+    if (_position == position)
+        return;
+    _position = position;
+    setAccessibleName(QStringLiteral("图标 ") + QString::number(position));
 }
 
 void IconTile::showMask(bool busy, std::function<void()> onDelete)
@@ -86,23 +91,32 @@ void IconTile::hideMask()
 void IconTile::setLifted(bool lifted)
 {
     _lifted = lifted;
-    _icon->setVisible(!lifted);
     if (_mask)
         _mask->setVisible(!lifted);
     update();
 }
 
-void IconTile::paintEvent(QPaintEvent *)
+bool IconTile::event(QEvent *event)
 {
-    if (_lifted || !underMouse())
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return FlowIcon::event(event);
+}
+
+void IconTile::paintEvent(QPaintEvent *event)
+{
+    if (_lifted)
+        return;
+    FlowIcon::paintEvent(event);
+    if (!underMouse())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor wash = AppPalette::forAppearance(this).colors.onSurface;
-    wash.setAlphaF(0.06);
+    wash.setAlphaF(0.08);
     painter.setPen(Qt::NoPen);
     painter.setBrush(wash);
-    painter.drawRoundedRect(QRectF(rect()), width() * 0.15, width() * 0.15);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
 }
 
 void IconTile::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/ui/flow_icon.h"
 #include "foundation/domain_id.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,6 @@ class ImageCache;
 namespace quorvine::finance {
 
 class DeleteIconMask;
-class FlowIcon;
 class IconSelector;
 
 //! The button of an icon selector: its picture fills it without margins.
@@ -32,19 +32,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-//! One icon of the selector's menu. Its mouse goes to the selector, which
-//! tells a click from a drag; a right click marks it for deletion.
-class IconTile final : public QAbstractButton
+//! One icon of the selector's menu, drawn as the finance icon it is. Its
+//! mouse goes to the selector, which tells a click from a drag; a right
+//! click marks it for deletion.
+class IconTile final : public FlowIcon
 {
     Q_OBJECT
 
 public:
-    IconTile(IconSelector *selector, foundation::DomainId id, foundation::ImageCache *images, QWidget *parent);
+    IconTile(IconSelector *selector, foundation::DomainId id, const QString &url, foundation::ImageCache *images,
+             QWidget *parent);
 
     const foundation::DomainId &id() const { return _id; }
-    FlowIcon *icon() const { return _icon; }
     DeleteIconMask *mask() const;
     void setPicture(const QString &url, const std::optional<QByteArray> &bytes);
+    //! Its place in the menu from 1, read out as "图标 " and the number.
+    void setPosition(int position);
     void showMask(bool busy, std::function<void()> onDelete);
     void hideMask();
     //! Lifted by a drag: its place shows empty.
@@ -53,6 +56,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -61,10 +65,10 @@ protected:
 private:
     QPointer<IconSelector> _selector;
     foundation::DomainId _id;
-    FlowIcon *_icon;
     QPointer<DeleteIconMask> _mask;
     bool _pictureBytes = false; //!< the picture shown came from bytes
     bool _lifted = false;
+    int _position = 0;
 };
 
 //! The "重试" and "上传" tiles: a glyph over a label; the upload tile is outlined.
