@@ -366,11 +366,15 @@ void FinanceCategoriesView::syncTable(ManagementTable *table, QLabel *empty)
                                                              : FinanceIconCatalog::Icons())};
     if (_shown && *_shown == shown)
         return;
+    // A change of the icons alone keeps the rows.
+    const bool sameRows = _shown && _shown->categories == shown.categories && _shown->expanded == shown.expanded
+                          && _shown->pending == shown.pending;
     _shown = shown;
 
     const FinanceCategoryTree tree = *data;
-    const QList<CategoryRow> rows = categoryRows(tree.childrenByParent(pending), _expanded);
-    _rows = rows;
+    if (!sameRows)
+        _rows = categoryRows(tree.childrenByParent(pending), _expanded);
+    const QList<CategoryRow> rows = _rows;
     QSet<DomainId> shownIds;
     int deepest = 0;
     for (const CategoryRow &row : rows) {
