@@ -36,7 +36,9 @@ using namespace foundation;
 
 namespace {
 
-constexpr int contentWidth = WithdrawalRecordDialog::dialogWidth - 48;
+// The dialog's padding and the record's scroll bar.
+constexpr int contentWidth = WithdrawalRecordDialog::dialogWidth - 48 - 16;
+constexpr int recordHeight = 480;
 constexpr int twoColumnWidth = 380;
 constexpr QSize thumbnailSize{148, 104};
 
@@ -214,7 +216,9 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
     scroll->setObjectName(QStringLiteral("withdrawal-record"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *record = new QWidget;
+    record->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(record);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -260,7 +264,7 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
     }
     column->addStretch(1);
     scroll->setWidget(record);
-    scroll->setMinimumHeight(std::min(record->sizeHint().height(), 560));
+    scroll->setMinimumHeight(recordHeight);
     _record = scroll;
     _body->addWidget(scroll);
     _body->setCurrentWidget(scroll);
