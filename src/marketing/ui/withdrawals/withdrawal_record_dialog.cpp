@@ -8,6 +8,7 @@
 #include "foundation/components/feedback/app_toast.h"
 #include "foundation/components/feedback/tool_tip_text.h"
 #include "foundation/components/indicators/app_spinner.h"
+#include "foundation/components/media/glyph_icon.h"
 #include "foundation/components/media/module_icon.h"
 #include "foundation/components/media/retrying_network_image.h"
 #include "foundation/components/preview/file_preview.h"
@@ -22,6 +23,7 @@
 #include "marketing/ui/withdrawals/withdraw_requests_dialog.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -36,14 +38,20 @@ using namespace foundation;
 
 namespace {
 
-constexpr int contentWidth = WithdrawalRecordDialog::dialogWidth - 48;
+// The dialog's padding and the record's scroll bar.
+constexpr int contentWidth = WithdrawalRecordDialog::dialogWidth - 48 - 16;
+constexpr int recordHeight = 480;
 constexpr int twoColumnWidth = 380;
 constexpr QSize thumbnailSize{148, 104};
+//! The material "account_balance_wallet" and "zoom_in" glyphs.
+constexpr char32_t walletGlyph = 0xe850;
+constexpr char32_t zoomGlyph = 0xe8ff;
 
 struct Field
 {
     QString label;
     std::optional<QString> value;
+    std::optional<char32_t> glyph = std::nullopt;
 };
 
 QLabel *selectableText(const QString &text)
@@ -55,7 +63,7 @@ QLabel *selectableText(const QString &text)
     return label;
 }
 
-QWidget *fieldWidget(const Field &field, int width)
+QWidget *fieldWidget(const Field &field, int width, const QColor &muted)
 {
     auto *box = new QWidget;
     box->setFixedWidth(width);
@@ -71,7 +79,15 @@ QWidget *fieldWidget(const Field &field, int width)
     const bool recorded = field.value && !field.value->isEmpty();
     QLabel *value = selectableText(recorded ? *field.value : QStringLiteral("未记录"));
     value->setObjectName(QStringLiteral("withdrawal-field-") + field.label);
-    column->addWidget(value);
+    if (field.glyph) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->addWidget(new GlyphIcon(*field.glyph, 16, muted));
+        row->addWidget(value, 1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(value);
+    }
     return box;
 }
 
@@ -214,6 +230,7 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
     scroll->setObjectName(QStringLiteral("withdrawal-record"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *record = new QWidget;
     auto *column = new QVBoxLayout(record);
     column->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +239,7 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
     const bool twoColumns = contentWidth >= twoColumnWidth * UiMetrics::scale();
     const int fieldWidth = twoColumns ? contentWidth / 2 - 8 : contentWidth;
     const QList<QList<Field>> groups{
-        {{QStringLiteral("渠道"), WithdrawRequestsDialog::channelLabel(_request.paymentChannel)},
+        {{QStringLiteral("渠道"), WithdrawRequestsDialog::channelLabel(_request.paymentChannel), walletGlyph},
          {QStringLiteral("提现金额"), QStringLiteral("¥") + _request.amount},
          {QStringLiteral("申请时间"), marketingTime(_request.requestedAt)},
          {QStringLiteral("完成时间"), marketingTime(detail.paidAt)}},
@@ -238,7 +255,7 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
         auto *box = new QWidget;
         auto *flow = new FlowLayout(box, 16, 12);
         for (const Field &field : group)
-            flow->addWidget(fieldWidget(field, fieldWidth));
+            flow->addWidget(fieldWidget(field, fieldWidth, AppPalette::of(this).colors.onSurfaceVariant));
         column->addWidget(box);
         column->addWidget(divider());
     }
@@ -260,7 +277,9 @@ void WithdrawalRecordDialog::showRecord(const KolWithdrawalDetail &detail)
     }
     column->addStretch(1);
     scroll->setWidget(record);
-    scroll->setMinimumHeight(std::min(record->sizeHint().height(), 560));
+    // The record lies on the dialog's own surface (the scroll area fills its widget otherwise).
+    record->setAutoFillBackground(false);
+    scroll->setMinimumHeight(recordHeight);
     _record = scroll;
     _body->addWidget(scroll);
     _body->setCurrentWidget(scroll);
@@ -288,6 +307,10 @@ QWidget *WithdrawalRecordDialog::thumbnail(const QList<FilePreviewItem> &items, 
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setUrls(url);
     layout->addWidget(image);
+    auto *zoom = new GlyphIcon(zoomGlyph, 18, AppPalette::of(this).colors.onSurfaceVariant, tile);
+    zoom->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zoom->move(thumbnailSize.width() - 22, thumbnailSize.height() - 22);
+    zoom->raise();
     return tile;
 }
 
