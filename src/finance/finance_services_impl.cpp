@@ -1,6 +1,10 @@
 #include "finance/finance_services_impl.h"
 
 #include "finance/models/categories/finance_icon_catalog.h"
+#include "finance/models/flows/finance_detail_view_model.h"
+#include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/overview/finance_view.h"
+#include "foundation/failure.h"
 
 #include <utility>
 
@@ -33,17 +37,20 @@ FinancePendingCounter &FinanceServicesImpl::pendingFlows()
 
 DisposeGuard *FinanceServicesImpl::createFinanceModel(OperatingFinanceArguments arguments)
 {
-    return _fallback.flows->createFinanceModel(std::move(arguments));
+    return new FinanceViewModel(_repository, std::move(arguments), _options);
 }
 
 QCoro::Task<> FinanceServicesImpl::initializeFinanceModel(DisposeGuard &model)
 {
-    return _fallback.flows->initializeFinanceModel(model);
+    auto *finance = qobject_cast<FinanceViewModel *>(&model);
+    if (!finance)
+        throw foundation::ArgumentFailure(QStringLiteral("不是经营收支页面的模型"));
+    return finance->initialize();
 }
 
 QWidget *FinanceServicesImpl::createFinanceView(DisposeGuard &model, QWidget *header, FinanceViewEntries entries)
 {
-    return _fallback.flows->createFinanceView(model, header, std::move(entries));
+    return new FinanceView(qobject_cast<FinanceViewModel *>(&model), header, std::move(entries), _options.iconImages);
 }
 
 DisposeGuard *FinanceServicesImpl::createIconCatalog()

@@ -7,7 +7,9 @@
 #include "app/workspace/page/workspace_page.h"
 #include "app/workspace/sidebar/workspace_navigation_entry.h"
 #include "authentication/secure_session_store.h"
+#include "finance/finance_replies.h"
 #include "finance/models/categories/finance_icon_catalog.h"
+#include "finance/ui/overview/finance_view.h"
 #include "foundation/async/task.h"
 #include "foundation/components/buttons/app_button.h"
 #include "foundation/components/dialogs/app_dialog.h"
@@ -133,6 +135,16 @@ public:
     {
         service.on("GET", contextPath, FakeService::envelope(contextValue));
         service.on("GET", modulesPath, FakeService::envelope(modules()));
+        // The business-flow page loads an empty period, so that only what a
+        // test routes itself can toast.
+        service.on("GET", QStringLiteral("/api/finance/overview"), FakeService::envelope(testing::overviewFixture()));
+        service.on("GET", QStringLiteral("/api/finance/trends"), FakeService::envelope(testing::trendFixture()));
+        service.on("GET", QStringLiteral("/api/finance/icons"), FakeService::envelope(Json::array()));
+        service.on("GET", QStringLiteral("/api/finance/flows"), [](const testing::RecordedRequest &request) {
+            return FakeService::envelope(
+                testing::financePageJson(Json::array(), 0, request.queryValue(QStringLiteral("page_no")).toLongLong(),
+                                         request.queryValue(QStringLiteral("page_size")).toLongLong()));
+        });
     }
 
     void storeSession(const QString &record = QStringLiteral(
@@ -231,10 +243,19 @@ private slots:
         QCOMPARE(console.app->workspace(), page);
         QCOMPARE(page->selectedMenu(), financeGroup);
         QVERIFY(visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + financeGroup));
-        // The first group's page comes from a stand-in, over the finance
-        // area's real icon catalog.
-        QTRY_VERIFY(console.showsText(QStringLiteral("正在开发中")));
+        // The first group's page is the finance area's own, over its real
+        // icon catalog, with both flow cards; a card's filter opens its dialog.
+        QTRY_VERIFY(visibleByKey<finance::FinanceView>(console.window(), QStringLiteral("finance-view")));
+        QVERIFY(visibleByKey(console.window(), QStringLiteral("finance-income-list")));
+        QVERIFY(visibleByKey(console.window(), QStringLiteral("finance-expense-list")));
         QVERIFY(qobject_cast<finance::FinanceIconCatalog *>(page->iconCatalog()));
+        auto *filter = visibleByKey<QAbstractButton>(console.window(), QStringLiteral("finance-income-filter"));
+        QVERIFY(filter);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QWidget *dialog = visibleByKey(console.window(), QStringLiteral("finance-filter-dialog"));
+        QTRY_VERIFY((dialog = visibleByKey(console.window(), QStringLiteral("finance-filter-dialog"))));
+        QTest::mouseClick(byKey<QAbstractButton>(dialog, QStringLiteral("app-dialog-close")), Qt::LeftButton);
+        QTRY_VERIFY(!visibleByKey(console.window(), QStringLiteral("finance-filter-dialog")));
         const auto requests = console.service.requests();
         QVERIFY(!requests.isEmpty());
         for (const auto &request : requests)

@@ -115,9 +115,6 @@ private slots:
         RecordingFallback fallback;
         FinanceServicesImpl services(repository, {}, {&fallback, &fallback, &fallback});
         QCOMPARE(&services.pendingFlows(), static_cast<FinancePendingCounter *>(&fallback.pending));
-        std::unique_ptr<DisposeGuard> finance(services.createFinanceModel({}));
-        runTask(services.initializeFinanceModel(*finance));
-        std::unique_ptr<QWidget> financeView(services.createFinanceView(*finance, nullptr, {}));
         std::unique_ptr<DisposeGuard> categories(services.createCategoriesModel({}));
         runTask(services.refreshCategoriesModel(*categories));
         std::unique_ptr<QWidget> categoriesView(services.createCategoriesView(*categories, nullptr));
@@ -125,8 +122,7 @@ private slots:
         runTask(services.refreshChannelAccountsModel(*accounts));
         std::unique_ptr<QWidget> accountsView(services.createChannelAccountsView(*accounts, nullptr, {}));
         QCOMPARE(fallback.calls,
-                 (QStringList{"pendingFlows", "createFinanceModel", "initializeFinanceModel", "createFinanceView",
-                              "createCategoriesModel", "refreshCategoriesModel", "createCategoriesView",
+                 (QStringList{"pendingFlows", "createCategoriesModel", "refreshCategoriesModel", "createCategoriesView",
                               "createChannelAccountsModel", "refreshChannelAccountsModel",
                               "createChannelAccountsView"}));
         QVERIFY(f.service.requests().isEmpty());

@@ -24,9 +24,16 @@ FixedRowList::FixedRowList(int rowHeight, RowFactory factory, RowBinder binder, 
     verticalScrollBar()->setSingleStep(_rowHeight);
 }
 
+FixedRowList::FixedRowList(RowHeight rowHeight, RowFactory factory, RowBinder binder, QWidget *parent)
+    : FixedRowList(20, std::move(factory), std::move(binder), parent)
+{
+    _heightOf = std::move(rowHeight);
+}
+
 void FixedRowList::setRowCount(int count)
 {
     _rowCount = std::max(0, count);
+    measure();
     updateRange();
     layoutRows(true);
 }
@@ -44,15 +51,96 @@ void FixedRowList::setOffset(int offset)
 
 int FixedRowList::maxOffset() const
 {
-    return std::max(0, _rowCount * _rowHeight - viewHeight());
+    return std::max(0, contentHeight() - viewHeight());
 }
 
 bool FixedRowList::rowWhollyVisible(int index) const
 {
     if (index < 0 || index >= _rowCount)
         return false;
-    const int top = index * _rowHeight - offset();
-    return top >= 0 && top + _rowHeight <= viewHeight();
+    const int top = rowTop(index) - offset();
+    return top >= 0 && rowTop(index + 1) - offset() <= viewHeight();
+}
+
+int FixedRowList::rowTop(int index) const
+{
+    index = std::clamp(index, 0, _rowCount);
+    if (!_heightOf)
+        return index * _rowHeight;
+    ensureMeasured();
+    return index < _tops.size() ? _tops.at(index) : 0;
+}
+
+int FixedRowList::rowAt(int y) const
+{
+    if (_rowCount <= 0)
+        return 0;
+    if (!_heightOf)
+        return std::clamp(y / _rowHeight, 0, _rowCount - 1);
+    ensureMeasured();
+    // The last top at or above y.
+    const auto found = std::upper_bound(_tops.cbegin(), _tops.cbegin() + _rowCount, y);
+    return std::clamp(int(found - _tops.cbegin()) - 1, 0, _rowCount - 1);
+}
+
+void FixedRowList::ensureRowVisible(int index)
+{
+    if (index < 0 || index >= _rowCount)
+        return;
+    const int top = rowTop(index);
+    const int bottom = rowTop(index + 1);
+    if (top < offset() || bottom - top > viewHeight())
+        setOffset(top);
+    else if (bottom > offset() + viewHeight())
+        setOffset(bottom - viewHeight());
+}
+
+QWidget *FixedRowList::rowForKey(const QString &key)
+{
+    if (!_keyOf)
+        return nullptr;
+    for (int index = 0; index < _rowCount; ++index) {
+        if (_keyOf(index) == key) {
+            ensureRowVisible(index);
+            return rowWidget(index);
+        }
+    }
+    return nullptr;
+}
+
+void FixedRowList::setScrollBarShown(bool shown)
+{
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int FixedRowList::rowWidth() const
+{
+    // The viewport once shown and laid out; before that (a hidden list gets
+    // its resize events only when shown) the widget's own box.
+    if (isVisible() && viewport()->width() > 0)
+        return viewport()->width();
+    return std::max(0, contentsRect().width());
+}
+
+void FixedRowList::ensureMeasured() const
+{
+    if (_heightOf && (rowWidth() != _measuredWidth || _tops.size() != _rowCount + 1))
+        const_cast<FixedRowList *>(this)->measure();
+}
+
+void FixedRowList::measure()
+{
+    if (!_heightOf)
+        return;
+    const int width = rowWidth();
+    _measuredWidth = width;
+    _tops.resize(_rowCount + 1);
+    int top = 0;
+    for (int index = 0; index < _rowCount; ++index) {
+        _tops[index] = top;
+        top += std::max(1, _heightOf(index, width));
+    }
+    _tops[_rowCount] = top;
 }
 
 int FixedRowList::viewHeight() const
@@ -64,12 +152,14 @@ int FixedRowList::viewHeight() const
 
 void FixedRowList::refresh()
 {
+    measure();
+    updateRange();
     layoutRows(true);
 }
 
 QSize FixedRowList::sizeHint() const
 {
-    return QSize(QAbstractScrollArea::sizeHint().width(), _rowCount * _rowHeight);
+    return QSize(QAbstractScrollArea::sizeHint().width(), contentHeight());
 }
 
 void FixedRowList::scrollContentsBy(int, int)
@@ -80,6 +170,8 @@ void FixedRowList::scrollContentsBy(int, int)
 void FixedRowList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (_heightOf && rowWidth() != _measuredWidth)
+        measure();
     updateRange();
     layoutRows(false);
 }
@@ -89,6 +181,14 @@ bool FixedRowList::viewportEvent(QEvent *event)
     // Rows are real widgets on the viewport; the viewport itself paints nothing.
     if (event->type() == QEvent::Paint)
         return true;
+    // A scroll bar coming or going changes the width rows are measured at.
+    if (event->type() == QEvent::Resize && _heightOf && rowWidth() != _measuredWidth) {
+        const bool handled = QAbstractScrollArea::viewportEvent(event);
+        measure();
+        updateRange();
+        layoutRows(false);
+        return handled;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -106,8 +206,8 @@ void FixedRowList::layoutRows(bool rebindAll)
     int first = 0;
     int last = -1;
     if (_rowCount > 0 && height > 0) {
-        first = std::clamp(top / _rowHeight, 0, _rowCount - 1);
-        last = std::clamp((top + height - 1) / _rowHeight, first, _rowCount - 1);
+        first = rowAt(top);
+        last = std::clamp(rowAt(top + height - 1), first, _rowCount - 1);
     }
     // Rows that left the view go back to the pool; a pooled row that held
     // the focus gives it up, so the focus never sits on a row of another index.
@@ -128,7 +228,7 @@ void FixedRowList::layoutRows(bool rebindAll)
             ++it;
         }
     }
-    const int width = contentsRect().width();
+    const int width = _heightOf ? rowWidth() : contentsRect().width();
     for (int index = first; index <= last; ++index) {
         QWidget *row = _active.value(index, nullptr);
         const bool fresh = row == nullptr;
@@ -140,7 +240,7 @@ void FixedRowList::layoutRows(bool rebindAll)
         }
         if (fresh || rebindAll)
             _binder(row, index);
-        row->setGeometry(0, index * _rowHeight - top, width, _rowHeight);
+        row->setGeometry(0, rowTop(index) - top, width, rowTop(index + 1) - rowTop(index));
         row->show();
     }
 }

@@ -3,16 +3,18 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
+#include <QString>
 
 #include <functional>
 
 namespace quorvine::foundation {
 
-//! A vertical list of rows of one fixed height whose row widgets exist only
-//! while they are in view: scrolling rebinds a small pool of widgets, so a
-//! list of 9,000 rows costs what a list of ten does, and any scroll offset
-//! follows from a row number alone. No scroll bar is shown; the wheel and
-//! `setOffset` scroll it.
+//! A vertical list of rows whose row widgets exist only while they are in
+//! view: scrolling rebinds a small pool of widgets, so a list of 9,000 rows
+//! costs what a list of ten does. Rows have one fixed height, so any scroll
+//! offset follows from a row number alone, or a height per row and width,
+//! whose offsets are summed once per row count, width or `refresh`. No
+//! scroll bar is shown unless asked for; the wheel and `setOffset` scroll it.
 class FixedRowList : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -23,9 +25,17 @@ public:
     //! Shows row `index` in `row`, a widget the factory made.
     using RowBinder = std::function<void(QWidget *row, int index)>;
 
-    FixedRowList(int rowHeight, RowFactory factory, RowBinder binder, QWidget *parent = nullptr);
+    //! The height of row `index` when the list is `width` wide.
+    using RowHeight = std::function<int(int index, int width)>;
+    //! The key the row widget of `index` answers to (see `rowForKey`).
+    using RowKey = std::function<QString(int index)>;
 
-    int rowHeight() const { return _rowHeight; }
+    FixedRowList(int rowHeight, RowFactory factory, RowBinder binder, QWidget *parent = nullptr);
+    //! Rows of a height per (row, width); heights below 1 count as 1.
+    FixedRowList(RowHeight rowHeight, RowFactory factory, RowBinder binder, QWidget *parent = nullptr);
+
+    //! The fixed height; 0 for rows of a height per row.
+    int rowHeight() const { return _heightOf ? 0 : _rowHeight; }
     int rowCount() const { return _rowCount; }
     //! Replaces the number of rows; every row in view is bound again.
     void setRowCount(int count);
@@ -36,6 +46,19 @@ public:
     int maxOffset() const;
     //! Whether row `index` lies wholly inside the visible part.
     bool rowWhollyVisible(int index) const;
+    //! The content offset of row `index`'s top (the content height for `rowCount()`).
+    int rowTop(int index) const;
+    int contentHeight() const { return rowTop(_rowCount); }
+    //! Scrolls as little as needed for row `index` to be wholly in view
+    //! (its top when it is taller than the view).
+    void ensureRowVisible(int index);
+    //! Names the rows for `rowForKey`.
+    void setRowKeys(RowKey keyOf) { _keyOf = std::move(keyOf); }
+    //! Scrolls the row named `key` into view and answers its widget; null
+    //! without keys or when no row has that key.
+    QWidget *rowForKey(const QString &key);
+    //! Shows the vertical scroll bar while the content is taller than the view.
+    void setScrollBarShown(bool shown);
     //! The widget showing row `index` now, or null when it is out of view.
     QWidget *rowWidget(int index) const { return _active.value(index, nullptr); }
     //! How many row widgets exist (in view or pooled).
@@ -53,10 +76,23 @@ protected:
 
 private:
     int viewHeight() const;
+    //! The width rows are measured and laid out at.
+    int rowWidth() const;
+    //! The row holding content offset `y`.
+    int rowAt(int y) const;
+    void measure();
+    //! Measures again when the width changed since (a hidden list is resized
+    //! without events).
+    void ensureMeasured() const;
     void updateRange();
     void layoutRows(bool rebindAll);
 
     int _rowHeight;
+    RowHeight _heightOf;
+    RowKey _keyOf;
+    //! Row tops and the content height, for rows of a height per row.
+    QList<int> _tops;
+    int _measuredWidth = -1;
     int _rowCount = 0;
     RowFactory _factory;
     RowBinder _binder;

@@ -1,0 +1,194 @@
+#include "finance/ui/overview/finance_view.h"
+
+#include "finance/models/flows/finance_detail_view_model.h"
+#include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/flows/flow_card.h"
+#include "finance/ui/metrics.h"
+#include "foundation/async/task.h"
+#include "foundation/components/dates/date_selector.h"
+#include "foundation/components/feedback/error_toast_listener.h"
+#include "foundation/components/panels/work_panel.h"
+#include "foundation/ui/flow_layout.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvine::finance {
+
+using namespace foundation;
+
+namespace {
+
+QList<int> countdown(int from, int to)
+{
+    QList<int> values;
+    for (int value = from; value >= to; --value)
+        values.append(value);
+    return values;
+}
+
+} // namespace
+
+FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceViewEntries entries,
+                         ImageCache *images, QWidget *parent)
+    : QWidget(parent)
+    , _viewModel(viewModel)
+    , _entries(std::move(entries))
+{
+    setObjectName(QStringLiteral("finance-view"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    const QPointer<FinanceViewModel> model(viewModel);
+    new ErrorToastListener(this, viewModel, [model]() -> std::optional<QString> {
+        return model ? model->error() : std::nullopt;
+    });
+
+    if (!viewModel || !viewModel->canRead()) {
+        auto *refusal = new QLabel(FinanceViewModel::readRefused);
+        refusal->setObjectName(QStringLiteral("finance-no-read"));
+        refusal->setAlignment(Qt::AlignCenter);
+        auto *panel = new WorkPanel(refusal, nullptr, {}, QMargins(0, 0, 0, 0));
+        panel->setObjectName(panelKey);
+        outer->addWidget(panel);
+        delete header;
+        return;
+    }
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Heading: the header and the period, pushed apart, wrapping when narrow.
+    auto *heading = new QWidget;
+    auto *headingFlow = new FlowLayout(heading, 20, 16);
+    headingFlow->setContentsMargins(20, 20, 20, 20);
+    headingFlow->setRowAlignment(FlowLayout::RowAlignment::SpaceBetween);
+    headingFlow->setCrossAlignment(FlowLayout::CrossAlignment::Center);
+    if (header)
+        headingFlow->addWidget(header);
+    _period = new DateSelector;
+    _period->setShowDay(true);
+    _period->setKeys(QStringLiteral("finance-period-year"), QStringLiteral("finance-period-month"),
+                     QStringLiteral("finance-period-day"), QStringLiteral("finance-period-menu"));
+    _period->setOnYearChanged([model](int year) {
+        if (model)
+            detach(model->selectYear(year), "finance select year");
+    });
+    _period->setOnMonthChanged([model](std::optional<int> month) {
+        if (model)
+            detach(model->selectMonth(month), "finance select month");
+    });
+    _period->setOnDayChanged([model](std::optional<int> day) {
+        if (model)
+            detach(model->selectDay(day), "finance select day");
+    });
+    headingFlow->addWidget(_period);
+    column->addWidget(heading);
+
+    // Dashboard: the figures, then the two lists.
+    auto *dashboard = new QWidget;
+    auto *dashboardColumn = new QVBoxLayout(dashboard);
+    dashboardColumn->setContentsMargins(20, 0, 20, 20);
+    dashboardColumn->setSpacing(20);
+    _metrics = new Metrics;
+    dashboardColumn->addWidget(_metrics);
+    _cardsBox = new QWidget;
+    _cards = new QGridLayout(_cardsBox);
+    _cards->setContentsMargins(0, 0, 0, 0);
+    _cards->setSpacing(20);
+    _income = new FlowCard(&viewModel->income(), viewModel, images, FlowCard::Actions{});
+    _income->setObjectName(QStringLiteral("finance-income-list"));
+    _expense = new FlowCard(&viewModel->expense(), viewModel, images, FlowCard::Actions{});
+    _expense->setObjectName(QStringLiteral("finance-expense-list"));
+    dashboardColumn->addWidget(_cardsBox);
+    column->addWidget(dashboard);
+    column->addStretch(1);
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("finance-scroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    _scroll->setWidget(content);
+    _scroll->viewport()->installEventFilter(this);
+
+    auto *panel = new WorkPanel(_scroll, nullptr, {}, QMargins(0, 0, 0, 0));
+    panel->setObjectName(panelKey);
+    outer->addWidget(panel);
+
+    connect(viewModel, &ChangeNotifier::changed, this, [this] { sync(); });
+    arrangeCards();
+    sync();
+}
+
+FinanceView::~FinanceView() = default;
+
+FinanceViewModel *FinanceView::viewModel() const
+{
+    return _viewModel;
+}
+
+int FinanceView::cardHeight(int width, std::optional<int> available)
+{
+    if (!sideBySide(width) || !available)
+        return stackedCardHeight;
+    return std::max(stackedCardHeight, *available - 498);
+}
+
+bool FinanceView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize)
+        arrangeCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FinanceView::arrangeCards()
+{
+    if (!_scroll)
+        return;
+    const int width = _scroll->viewport()->width() - 40;
+    const int available = _scroll->viewport()->height();
+    const bool side = sideBySide(width);
+    const int height = cardHeight(width, available);
+    _income->setCardHeight(height);
+    _expense->setCardHeight(height);
+    if (_arrangedSideBySide == side)
+        return;
+    _arrangedSideBySide = side;
+    _cards->removeWidget(_income);
+    _cards->removeWidget(_expense);
+    _cards->addWidget(_income, 0, 0, Qt::AlignTop);
+    _cards->addWidget(_expense, side ? 0 : 1, side ? 1 : 0, Qt::AlignTop);
+    for (int i = 0; i < 2; ++i) {
+        _cards->setColumnStretch(i, side || i == 0 ? 1 : 0);
+        _cards->setRowStretch(i, 0);
+    }
+}
+
+void FinanceView::sync()
+{
+    if (!_viewModel || !_period)
+        return;
+    FinanceViewModel &model = *_viewModel;
+    _period->setYears(countdown(model.businessToday().year(), FinanceViewModel::firstYear));
+    _period->setMonths(countdown(model.lastAvailableMonth(), 1));
+    _period->setDays(countdown(model.lastAvailableDay(), 1));
+    _period->setYear(model.year());
+    _period->setMonth(model.month() > 0 ? std::optional<int>(model.month()) : std::nullopt);
+    _period->setDay(model.day() > 0 ? std::optional<int>(model.day()) : std::nullopt);
+    const std::optional<FinanceDashboard> dashboard = model.data();
+    _metrics->setTotals(dashboard ? std::optional<FinanceOverview>(dashboard->overview) : std::nullopt);
+    _metrics->setLoading(model.loading());
+}
+
+} // namespace quorvine::finance

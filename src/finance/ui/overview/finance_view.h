@@ -1,0 +1,74 @@
+#pragma once
+
+#include "finance/finance_flow_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QGridLayout;
+class QScrollArea;
+
+namespace quorvine::foundation {
+class DateSelector;
+class ImageCache;
+} // namespace quorvine::foundation
+
+namespace quorvine::finance {
+
+class FinanceViewModel;
+class FlowCard;
+class Metrics;
+
+//! The business-flow page of the finance module: the period heading, the
+//! figures and the income and expense cards in one scroll area, inside the
+//! module's panel. Without read permission the panel holds only the refusal.
+//!
+//! The cards get only the actions that exist; `cardActions` is where the
+//! editor, the details and the account drawer plug in.
+class FinanceView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sideBySideWidth = 720;
+    static constexpr int stackedCardHeight = 352;
+    static inline const QString panelKey = QStringLiteral("module-FINANCE_MANAGEMENT-BUSINESS_FLOW");
+
+    //! `viewModel` belongs to the page host, `images` to the composition
+    //! root; `header` is taken over.
+    FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceViewEntries entries,
+                foundation::ImageCache *images, QWidget *parent = nullptr);
+    ~FinanceView() override;
+
+    FinanceViewModel *viewModel() const;
+    FlowCard *incomeCard() const { return _income; }
+    FlowCard *expenseCard() const { return _expense; }
+
+    //! Whether cards stand side by side at a list width of `width`.
+    static bool sideBySide(int width) { return width >= sideBySideWidth; }
+    //! The height of each card at list width `width` when the scroll area is
+    //! `available` high (none: unbounded).
+    static int cardHeight(int width, std::optional<int> available);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sync();
+    void arrangeCards();
+
+    QPointer<FinanceViewModel> _viewModel;
+    FinanceViewEntries _entries;
+    QScrollArea *_scroll = nullptr;
+    foundation::DateSelector *_period = nullptr;
+    Metrics *_metrics = nullptr;
+    QWidget *_cardsBox = nullptr;
+    QGridLayout *_cards = nullptr;
+    FlowCard *_income = nullptr;
+    FlowCard *_expense = nullptr;
+    std::optional<bool> _arrangedSideBySide;
+};
+
+} // namespace quorvine::finance

@@ -1,0 +1,137 @@
+#include "foundation/components/panels/collapsible_section.h"
+#include "foundation/components/panels/expansion_memory.h"
+#include "foundation/components/panels/fixed_row_list.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+using namespace quorvine::foundation;
+
+namespace {
+
+//! Row i is 20, 30 or 40 high; at a width below 200 every row is twice as high.
+int heightOf(int index, int width)
+{
+    return (20 + (index % 3) * 10) * (width < 200 ? 2 : 1);
+}
+
+FixedRowList *makeList(int count, int width, int height)
+{
+    auto *list = new FixedRowList(
+        FixedRowList::RowHeight(heightOf), [](QWidget *parent) -> QWidget * { return new QLabel(parent); },
+        [](QWidget *row, int index) {
+            static_cast<QLabel *>(row)->setText(QString::number(index));
+            row->setObjectName(QStringLiteral("row-") + QString::number(index));
+        });
+    list->setRowKeys([](int index) { return QStringLiteral("row-") + QString::number(index); });
+    list->resize(width, height);
+    list->setRowCount(count);
+    list->show();
+    if (!QTest::qWaitForWindowExposed(list))
+        qWarning("list not exposed");
+    return list;
+}
+
+} // namespace
+
+class RowListHeightsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void offsetsFollowTheSummedHeights()
+    {
+        std::unique_ptr<FixedRowList> list(makeList(100, 300, 100));
+        QCOMPARE(list->rowHeight(), 0);
+        QCOMPARE(list->rowTop(0), 0);
+        QCOMPARE(list->rowTop(3), 20 + 30 + 40);
+        QCOMPARE(list->contentHeight(), 33 * 90 + 20);
+        QCOMPARE(list->maxOffset(), list->contentHeight() - 100);
+        // Rows 0 to 3 are in view (0-90 and 90-110); only they are built.
+        QVERIFY(list->rowWidget(3));
+        QVERIFY(!list->rowWidget(4));
+        QCOMPARE(list->rowWidget(2)->geometry(), QRect(0, 50, 300, 40));
+        list->setOffset(95);
+        QCOMPARE(list->rowWidget(3)->geometry(), QRect(0, -5, 300, 20));
+        QVERIFY(list->rowWidget(6));
+        QVERIFY(!list->rowWidget(2));
+        QVERIFY(list->builtRows() <= 8);
+    }
+
+    void aNewWidthMeasuresAgain()
+    {
+        std::unique_ptr<FixedRowList> list(makeList(10, 300, 100));
+        const int wide = list->contentHeight();
+        list->resize(150, 100);
+        QTRY_COMPARE(list->contentHeight(), 2 * wide);
+        QCOMPARE(list->rowWidget(1)->geometry(), QRect(0, 40, 150, 60));
+    }
+
+    void rowForKeyScrollsTheRowIntoView_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("offset");
+
+        QTest::newRow("below the view") << 10 << (3 * 90 + 20 + 30) - 100;
+        QTest::newRow("already shown") << 1 << 0;
+    }
+
+    void rowForKeyScrollsTheRowIntoView()
+    {
+        QFETCH(int, index);
+        std::unique_ptr<FixedRowList> list(makeList(100, 300, 100));
+        QWidget *row = list->rowForKey(QStringLiteral("row-") + QString::number(index));
+        QVERIFY(row);
+        QCOMPARE(row->objectName(), QStringLiteral("row-") + QString::number(index));
+        QTEST(list->offset(), "offset");
+        QVERIFY(list->rowWhollyVisible(index));
+        QVERIFY(!list->rowForKey(QStringLiteral("row-100")));
+    }
+
+    void fixedRowsKeepTheirHeight()
+    {
+        FixedRowList list(25, [](QWidget *parent) -> QWidget * { return new QLabel(parent); }, [](QWidget *, int) {});
+        list.resize(100, 100);
+        list.setRowCount(10);
+        QCOMPARE(list.rowHeight(), 25);
+        QCOMPARE(list.contentHeight(), 250);
+        QCOMPARE(list.rowTop(4), 100);
+        QCOMPARE(list.maxOffset(), 150);
+    }
+
+    void aSectionBuildsItsContentOnceAndRemembersItsState()
+    {
+        ExpansionMemory memory;
+        int builds = 0;
+        const auto make = [&memory, &builds] {
+            CollapsibleSection::Options options;
+            options.title = new QLabel(QStringLiteral("标题"));
+            options.key = QStringLiteral("section-expand");
+            options.memoryKey = QStringLiteral("section-group");
+            options.memory = &memory;
+            options.content = [&builds] {
+                ++builds;
+                return new QLabel(QStringLiteral("内容"));
+            };
+            return new CollapsibleSection(std::move(options));
+        };
+        std::unique_ptr<CollapsibleSection> first(make());
+        QVERIFY(!first->expanded());
+        QVERIFY(!first->content());
+        QTest::mouseClick(first->titleButton(), Qt::LeftButton);
+        QVERIFY(first->expanded());
+        QVERIFY(first->content());
+        QTest::mouseClick(first->titleButton(), Qt::LeftButton);
+        QTest::mouseClick(first->titleButton(), Qt::LeftButton);
+        QCOMPARE(builds, 1);
+        // A tile made again under the same key opens as it was left.
+        std::unique_ptr<CollapsibleSection> second(make());
+        QVERIFY(second->expanded());
+        QCOMPARE(memory.expanded(QStringLiteral("section-group")), std::optional<bool>(true));
+        QCOMPARE(second->titleButton()->objectName(), QStringLiteral("section-expand"));
+    }
+};
+
+QTEST_MAIN(RowListHeightsTest)
+#include "tst_row_list_heights.moc"
