@@ -15,6 +15,7 @@
 #include "foundation/components/indicators/app_progress_bar.h"
 #include "foundation/components/panels/selectable_rows_list.h"
 #include "foundation/failure_message.h"
+#include "foundation/platform/clipboard_text.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/navigator_route.h"
@@ -22,7 +23,6 @@
 #include "foundation/ui/theme.h"
 #include "foundation/ui/workspace_appearance.h"
 
-#include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -445,10 +445,7 @@ void FinanceImportDialog::copyTradeNumbers()
     if (!_pending || !_viewModel || !_viewModel->plan())
         return;
     const QString text = overwriteTradeNumbers(*_viewModel->plan(), *_pending);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text);
-    // The clipboard can refuse silently (another owner, no display): read it back.
-    if (clipboard->text() == text)
+    if (foundation::copyToClipboard(text))
         toast(QStringLiteral("已复制全部重复的渠道方订单号（渠道方交易号）"), false);
     else
         toast(QStringLiteral("复制失败，请重试"), true);

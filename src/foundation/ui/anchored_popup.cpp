@@ -118,7 +118,7 @@ private:
         const QList<AnchoredPopup *> popups = open();
         for (qsizetype i = popups.size() - 1; i >= 0; --i) {
             if (popups.at(i)->window() == target->window()) {
-                popups.at(i)->dismiss();
+                popups.at(i)->chainRoot()->dismiss();
                 return true;
             }
         }
@@ -186,6 +186,36 @@ void AnchoredPopup::anchorDestroyed(QObject *anchor)
     deleteLater();
 }
 
+void AnchoredPopup::setTakesFocus(bool takesFocus)
+{
+    _takesFocus = takesFocus;
+    if (!takesFocus)
+        keepFocusOut(this);
+}
+
+void AnchoredPopup::keepFocusOut(QWidget *widget)
+{
+    // Qt gives the focus on a press to the nearest widget that accepts a
+    // click; with none inside the popup the press leaves it where it was.
+    // Widgets set their policy in their constructors, so children are caught
+    // once they are polished, just before they first show.
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->installEventFilter(this);
+    const QList<QWidget *> children = widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        keepFocusOut(child);
+}
+
+AnchoredPopup *AnchoredPopup::chainRoot()
+{
+    AnchoredPopup *root = this;
+    // A visited set would be overkill: a chain is a few submenus deep, and a
+    // loop is cut by the bound.
+    for (int depth = 0; depth < 64 && root->_chainParent && root->_chainParent->isOpen(); ++depth)
+        root = root->_chainParent;
+    return root;
+}
+
 void AnchoredPopup::setContent(QWidget *content)
 {
     if (_content == content)
@@ -246,7 +276,10 @@ void AnchoredPopup::reposition()
         size.setWidth(anchorRect.width());
     if (hasHeightForWidth())
         size.setHeight(heightForWidth(size.width()));
-    setGeometry(placeNextTo(anchorRect, size, host->size(), _placement));
+    if (_placement.custom)
+        setGeometry(_placement.custom(size, anchorRect, host->size()));
+    else
+        setGeometry(placeNextTo(anchorRect, size, host->size(), _placement));
 }
 
 QRect AnchoredPopup::placeNextTo(const QRect &anchor, QSize size, QSize hostSize, const Placement &placement)
@@ -305,6 +338,11 @@ bool AnchoredPopup::isInOpenPopup(const QWidget *widget)
 
 bool AnchoredPopup::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!_takesFocus && event->type() == QEvent::ChildPolished && watched != _anchor && watched != _host) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            keepFocusOut(child);
+        return false;
+    }
     if (!_open)
         return false;
     if (watched == _anchor && event->type() == QEvent::Hide)

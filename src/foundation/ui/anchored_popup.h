@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace quorvine::foundation {
 
 //! An overlay placed next to its anchor, inside the anchor's window: in the
@@ -32,6 +34,9 @@ public:
         bool overAnchor = false;
         //! Moves the popup from the place computed above.
         QPoint offset;
+        //! Replaces all of the above: the rectangle from the wanted size and
+        //! the anchor's rectangle, both in the host's coordinates.
+        std::function<QRect(QSize wanted, QRect anchor, QSize host)> custom;
     };
 
     //! The popup is deleted with its anchor; an open one is closed then, so
@@ -47,6 +52,16 @@ public:
     const Placement &placement() const { return _placement; }
     void setOutsideTap(OutsideTap outsideTap) { _outsideTap = outsideTap; }
     OutsideTap outsideTap() const { return _outsideTap; }
+    //! False: nothing in the popup ever takes the keyboard focus, so a press
+    //! in it leaves the focus where it was (a suggestion panel under the field
+    //! being typed in). Applies to content added later too.
+    void setTakesFocus(bool takesFocus);
+    bool takesFocus() const { return _takesFocus; }
+    //! A submenu of `parent`: Escape and the host's back close the whole
+    //! chain from its first popup, not only the topmost one.
+    void setChainParent(AnchoredPopup *parent) { _chainParent = parent; }
+    //! The first popup of the chain this one belongs to (itself when none).
+    AnchoredPopup *chainRoot();
 
     //! Places the popup from the anchor's current rectangle and shows it on top.
     void open();
@@ -76,6 +91,7 @@ private:
     void anchorDestroyed(QObject *anchor);
     QWidget *resolveHost() const;
     void watchHost(QWidget *host);
+    void keepFocusOut(QWidget *widget);
 
     QPointer<QWidget> _anchor;
     QPointer<QWidget> _content;
@@ -83,7 +99,9 @@ private:
     QPointer<QWidget> _focusBefore;
     QMetaObject::Connection _routeConnection;
     Placement _placement;
+    QPointer<AnchoredPopup> _chainParent;
     OutsideTap _outsideTap = OutsideTap::Consume;
+    bool _takesFocus = true;
     bool _open = false;
 };
 

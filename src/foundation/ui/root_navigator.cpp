@@ -179,7 +179,7 @@ bool RootNavigator::handleBack()
     if (_disposed)
         return false;
     if (AnchoredPopup *popup = AnchoredPopup::topmostIn(this)) {
-        popup->dismiss();
+        popup->chainRoot()->dismiss();
         return true;
     }
     if (offerToHolders(false))
@@ -224,7 +224,7 @@ bool RootNavigator::handleEscape()
     if (_disposed)
         return false;
     if (AnchoredPopup *popup = AnchoredPopup::topmostIn(this)) {
-        popup->dismiss();
+        popup->chainRoot()->dismiss();
         return true;
     }
     if (offerToHolders(true))

@@ -1,6 +1,7 @@
 #include "foundation/components/menus/source_element_picker.h"
 
-#include <QClipboard>
+#include "foundation/platform/clipboard_text.h"
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -251,10 +252,7 @@ void SourceElementPicker::pick(QPoint globalPosition)
     setStatus(location.value_or(noSourceText()));
     if (!location)
         return;
-    // The clipboard tells nothing about success; reading the text back does.
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(*location);
-    const bool copied = clipboard->text() == *location;
+    const bool copied = copyToClipboard(*location);
     setStatus((copied ? QStringLiteral("已复制 ") : QStringLiteral("复制失败 ")) + *location);
 }
 

@@ -1,0 +1,120 @@
+#include "finance/ui/flows/raw_record_text.h"
+
+#include "finance/ui/flows/raw_data_dialog.h"
+#include "foundation/platform/clipboard_text.h"
+#include "foundation/ui/app_palette.h"
+#include "foundation/ui/theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace quorvine::finance {
+
+RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("finance-raw-record"));
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    document()->setDocumentMargin(0);
+
+    const foundation::Theme &theme = foundation::AppPalette::of(parent ? parent : this);
+    QTextCharFormat label;
+    QFont labelFont = font();
+    labelFont.setPixelSize(12);
+    label.setFont(labelFont);
+    label.setForeground(foundation::withOpacity(theme.colors.onSurface, 0.68));
+    QTextCharFormat value;
+    QFont valueFont = font();
+    valueFont.setPixelSize(14);
+    value.setFont(valueFont);
+    value.setForeground(theme.colors.onSurface);
+    QTextBlockFormat labelBlock;
+    labelBlock.setBottomMargin(3);
+    QTextBlockFormat valueBlock;
+    valueBlock.setBottomMargin(10);
+
+    QTextCursor cursor(document());
+    bool first = true;
+    if (record.is_object()) {
+        for (auto it = record.begin(); it != record.end(); ++it) {
+            const QString key = QString::fromStdString(it.key());
+            const QString shown = RawDataDialog::valueText(it.value());
+            _entries.append({key, shown});
+            _copies.append(it.value().is_string() ? QString::fromStdString(it.value().get<std::string>()) : shown);
+            if (first) {
+                cursor.setBlockFormat(labelBlock);
+                cursor.setCharFormat(label);
+            } else {
+                cursor.insertBlock(labelBlock, label);
+            }
+            first = false;
+            cursor.insertText(key, label);
+            cursor.insertBlock(valueBlock, value);
+            cursor.insertText(shown, value);
+        }
+    }
+}
+
+int RawRecordText::entryOfBlock(int block) const
+{
+    if (block < 0 || block % 2 == 0)
+        return -1;
+    const int entry = block / 2;
+    return entry < _entries.size() ? entry : -1;
+}
+
+int RawRecordText::heightForWidth(int width) const
+{
+    QTextDocument *doc = document();
+    const qreal before = doc->textWidth();
+    doc->setTextWidth(std::max(1, width));
+    const int height = static_cast<int>(std::ceil(doc->size().height()));
+    doc->setTextWidth(before);
+    return height;
+}
+
+QSize RawRecordText::sizeHint() const
+{
+    return QSize(QTextEdit::sizeHint().width(), heightForWidth(std::max(100, width())));
+}
+
+void RawRecordText::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    const int height = heightForWidth(viewport()->width());
+    if (minimumHeight() != height)
+        setMinimumHeight(height);
+}
+
+bool RawRecordText::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QTextCursor at = cursorForPosition(mouse->position().toPoint());
+        const int entry = entryOfBlock(at.blockNumber());
+        if (entry >= 0) {
+            const QString copied = _copies.at(entry);
+            // A blank value has nothing to copy; a refused copy is not reported.
+            if (!copied.trimmed().isEmpty())
+                foundation::copyToClipboard(copied);
+            return true;
+        }
+    }
+    return QTextEdit::viewportEvent(event);
+}
+
+} // namespace quorvine::finance
