@@ -67,6 +67,8 @@ RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
             cursor.insertText(shown, value);
         }
     }
+    // The caret was left at the end: back to the top, so nothing scrolls.
+    setTextCursor(QTextCursor(document()));
 }
 
 int RawRecordText::entryOfBlock(int block) const
@@ -79,25 +81,20 @@ int RawRecordText::entryOfBlock(int block) const
 
 int RawRecordText::heightForWidth(int width) const
 {
-    QTextDocument *doc = document();
-    const qreal before = doc->textWidth();
-    doc->setTextWidth(std::max(1, width));
-    const int height = static_cast<int>(std::ceil(doc->size().height()));
-    doc->setTextWidth(before);
-    return height;
+    // Layouts ask again and again for the same width; laying a document out
+    // costs, so each width is laid out once.
+    width = std::max(1, width);
+    if (width != _measuredWidth) {
+        document()->setTextWidth(width);
+        _measuredWidth = width;
+        _measuredHeight = static_cast<int>(std::ceil(document()->size().height()));
+    }
+    return _measuredHeight;
 }
 
 QSize RawRecordText::sizeHint() const
 {
     return QSize(QTextEdit::sizeHint().width(), heightForWidth(std::max(100, width())));
-}
-
-void RawRecordText::resizeEvent(QResizeEvent *event)
-{
-    QTextEdit::resizeEvent(event);
-    const int height = heightForWidth(viewport()->width());
-    if (minimumHeight() != height)
-        setMinimumHeight(height);
 }
 
 bool RawRecordText::viewportEvent(QEvent *event)
