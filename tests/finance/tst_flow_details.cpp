@@ -486,8 +486,12 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(world.model->detail());
         QTRY_COMPARE(shownId(dialog), QStringLiteral("1"));
-        QCOMPARE(visibleByKey<QLabel>(dialog, QStringLiteral("finance-detail-title"))->text(),
-                 QStringLiteral("已加载的标题"));
+        // The loaded title replaces the row's once the dialog has laid it out.
+        const auto title = [dialog] {
+            auto *label = visibleByKey<QLabel>(dialog, QStringLiteral("finance-detail-title"));
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(title(), QStringLiteral("已加载的标题"));
         QCOMPARE(world.requestsTo("GET", QStringLiteral("/finance/flows/1")).size(), 1);
         QTRY_COMPARE(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")) != nullptr, write);
         if (!write) {
