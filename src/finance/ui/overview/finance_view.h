@@ -1,6 +1,12 @@
 #pragma once
 
+#include "finance/data/finance_flow.h"
+#include "finance/data/finance_flow_summary.h"
 #include "finance/finance_flow_services.h"
+#include "finance/ui/flows/flow_detail_dialog.h"
+#include "foundation/domain_id.h"
+
+#include <QCoroTask>
 
 #include <QPointer>
 #include <QWidget>
@@ -46,11 +52,26 @@ public:
     FlowCard *incomeCard() const { return _income; }
     FlowCard *expenseCard() const { return _expense; }
 
+    //! The details dialog's proof viewer and timers; its write check is the
+    //! view model's.
+    void setDetailSettings(FlowDetailSettings settings);
+    //! Opens the details of a row, the row's summary standing in until the
+    //! flow has loaded.
+    void showDetail(const FinanceFlowSummary &flow);
+    //! Opens the details of `id` when no other detail is open, and closes
+    //! them when the dialog ends. "编辑" in them, while the operator may still
+    //! write, closes them and hands the flow to `editRequested`.
+    QCoro::Task<> showDetailById(foundation::DomainId id, std::optional<FinanceFlowSummary> placeholder);
+
     //! Whether cards stand side by side at a list width of `width`.
     static bool sideBySide(int width) { return width >= sideBySideWidth; }
     //! The height of each card at list width `width` when the scroll area is
     //! `available` high (none: unbounded).
     static int cardHeight(int width, std::optional<int> available);
+
+signals:
+    //! The flow whose details asked to edit it; the detail is closed by then.
+    void editRequested(const quorvine::finance::FinanceFlow &flow);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,6 +90,7 @@ private:
     FlowCard *_income = nullptr;
     FlowCard *_expense = nullptr;
     std::optional<bool> _arrangedSideBySide;
+    FlowDetailSettings _detailSettings;
 };
 
 } // namespace quorvine::finance
