@@ -173,6 +173,31 @@ void BM_XlsxEmbeddedProofs(benchmark::State &state)
         zip_discard(archive);
         zip_error_fini(&error);
     }, 3);
+    // The same pictures read whole into arrays that are kept, as a reader must
+    // keep them: what holding the bytes costs beyond the bare read. Run
+    // before the reader, it leaves the heap as a session that has read
+    // files before does.
+    const double keptBaseline = fastestSeconds([&] {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        QList<QByteArray> kept;
+        for (const QString &path : mediaPaths) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            zip_stat(archive, path.toUtf8().constData(), 0, &stat);
+            QByteArray whole(qsizetype(stat.size), Qt::Uninitialized);
+            zip_file_t *file = zip_fopen(archive, path.toUtf8().constData(), 0);
+            zip_fread(file, whole.data(), stat.size);
+            zip_fclose(file);
+            kept.append(whole);
+        }
+        zip_discard(archive);
+        zip_error_fini(&error);
+        return kept;
+    }, 3);
+    state.counters["x_kept_over_bare"] = keptBaseline / baseline;
     // Timed with the heap warm, as in a session that has read files before;
     // resident memory is measured apart, from a trimmed heap.
     measureAgainst(state, baseline, 1.5, [&] {

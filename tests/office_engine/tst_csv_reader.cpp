@@ -57,6 +57,8 @@ private slots:
                                             << QString();
         // Cut-off UTF-8 that GB18030 reads as a pair.
         QTest::newRow("utf-8 tail that is gbk") << QByteArray("a,\xe4\xb8") << QStringLiteral("a,涓") << QString();
+        // An overlong "/" in UTF-8 is a character in GB18030.
+        QTest::newRow("overlong utf-8 that is gbk") << QByteArray("\xc0\xaf") << QStringLiteral("蜡") << QString();
         QTest::newRow("truncated in both") << QByteArray("\xe4\xb8\xad\xe4\xb8") << QString() << invalidEncoding;
         QTest::newRow("80 FF") << QByteArray("\x80\xff") << QString() << invalidEncoding;
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80\xff") << QString() << invalidEncoding;

@@ -2,8 +2,9 @@
 
 #include "foundation/failure.h"
 
+#include <QStringDecoder>
+
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
 #include <memory>
@@ -35,26 +36,15 @@ bool isEncodingError(UErrorCode status)
 }
 
 // The text of strict UTF-8, or none for ill-formed input (a truncated tail,
-// an encoded surrogate, an overlong form). ICU's direct UTF-8 transform
-// refuses the same ill-formed sequences as its converter with the stop
-// callback, at less than half the converter's cost. One pass into room for
-// one unit per byte, which UTF-8 never exceeds; the room past the text is
-// never written, so it costs address space, not memory.
+// an encoded surrogate, an overlong form, a code point past U+10FFFF). Qt's
+// stateless decoder counts every such sequence as an error, and decodes
+// ASCII runs many bytes at a time; a byte order mark stays in the text.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return QString();
-    const auto length = int32_t(bytes.size());
-    QString text(length, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t units = 0;
-    u_strFromUTF8(reinterpret_cast<UChar *>(text.data()), length, &units, bytes.constData(), length, &status);
-    if (isEncodingError(status))
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
         return std::nullopt;
-    // A text that fills the room exactly has no terminator, which is no failure.
-    if (U_FAILURE(status))
-        failIcu("u_strFromUTF8", status);
-    text.truncate(units);
     return text;
 }
 

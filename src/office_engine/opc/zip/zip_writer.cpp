@@ -134,7 +134,7 @@ struct EntrySource
 // Freed entries sit in the middle of the heap, where the allocator keeps
 // them resident, while the archive grows in fresh pages: they are handed
 // back to the system once enough has gathered.
-constexpr qint64 trimmedAfter = qint64(32) << 20;
+constexpr qint64 trimmedAfter = qint64(8) << 20;
 
 void release(EntrySource &source)
 {
