@@ -152,6 +152,15 @@ private slots:
             QVERIFY(!preview->tappable());
             QVERIFY(!preview->image());
         }
+        // A tap opens the picture in the zoom viewer, titled with the tile.
+        QTest::mouseClick(window.find(QStringLiteral("ai-avatar-preview-0")), Qt::LeftButton);
+        QTRY_VERIFY(window.find(QStringLiteral("ai-image-viewer")));
+        auto *viewer = window.find(QStringLiteral("ai-image-viewer"));
+        auto *viewerHeader = viewer->findChild<AppDialogHeader *>();
+        QVERIFY(viewerHeader);
+        QCOMPARE(viewerHeader->findChild<QLabel *>()->text(), QStringLiteral("原头像"));
+        QTest::mouseClick(viewerHeader->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.find(QStringLiteral("ai-image-viewer")));
 
         QCOMPARE(labelText(window, QStringLiteral("ai-task-cost-41")), QStringLiteral("¥0.015000|2 次未计价"));
         QCOMPARE(labelText(window, QStringLiteral("ai-task-input-45")), QStringLiteral("—"));
