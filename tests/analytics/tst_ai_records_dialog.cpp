@@ -259,6 +259,8 @@ private slots:
         detach(showOrvikAiRecords(window.home, model, false), "records");
         QTRY_VERIFY(window.find(QStringLiteral("ai-records-dialog")));
         QCOMPARE(window.find<QLabel>(QStringLiteral("ai-records-title"))->text(), QStringLiteral("面相 · FACE"));
+        QCOMPARE(window.find(QStringLiteral("ai-records-dialog"))->width(), 1000);
+        QCOMPARE(window.find(QStringLiteral("ai-record-tabs"))->size(), QSize(200, 46));
         QCOMPARE(window.find(QStringLiteral("ai-record-loading-skeleton"))->accessibleName(),
                  QStringLiteral("正在加载输入内容"));
         QVERIFY(window.find(QStringLiteral("ai-record-metadata-skeleton")));

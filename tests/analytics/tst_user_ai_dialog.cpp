@@ -8,6 +8,7 @@
 #include "analytics/ui/ai/orvik_ai_token_cell.h"
 #include "analytics/ui/ai/orvik_user_ai_dialog.h"
 #include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/components/fields/app_dropdown_field.h"
 #include "foundation/components/media/retrying_network_image.h"
@@ -128,6 +129,7 @@ private slots:
                        FakeService::envelope(detailWith(Json::array({single, running}))).delayed(50));
         Shown shown(window, fixture, false);
         QTRY_VERIFY(window.find(QStringLiteral("ai-details-dialog")));
+        QCOMPARE(window.find(QStringLiteral("ai-details-dialog"))->width(), 900);
         QVERIFY(window.find(QStringLiteral("ai-details-selector-skeleton")));
         QCOMPARE(window.find(QStringLiteral("ai-details-loading-skeleton"))->accessibleName(),
                  QStringLiteral("正在加载头像任务"));
@@ -150,6 +152,15 @@ private slots:
             QVERIFY(!preview->tappable());
             QVERIFY(!preview->image());
         }
+        // A tap opens the picture in the zoom viewer, titled with the tile.
+        QTest::mouseClick(window.find(QStringLiteral("ai-avatar-preview-0")), Qt::LeftButton);
+        QTRY_VERIFY(window.find(QStringLiteral("ai-image-viewer")));
+        auto *viewer = window.find(QStringLiteral("ai-image-viewer"));
+        auto *viewerHeader = viewer->findChild<AppDialogHeader *>();
+        QVERIFY(viewerHeader);
+        QCOMPARE(viewerHeader->findChild<QLabel *>()->text(), QStringLiteral("原头像"));
+        QTest::mouseClick(viewerHeader->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window.find(QStringLiteral("ai-image-viewer")));
 
         QCOMPARE(labelText(window, QStringLiteral("ai-task-cost-41")), QStringLiteral("¥0.015000|2 次未计价"));
         QCOMPARE(labelText(window, QStringLiteral("ai-task-input-45")), QStringLiteral("—"));
@@ -202,7 +213,9 @@ private slots:
         AnalyticsFixture fixture;
         fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/latest"), aiAvatarDetail());
         fixture.answer("GET", QStringLiteral("/users/11/ai-avatars"),
-                       FakeService::envelope(orvikPage(Json::array({aiAvatar("31"), aiAvatar("32")}), 2, 1, 100))
+                       FakeService::envelope(orvikPage(Json::array({aiAvatar("31"), aiAvatar("32"),
+                                                                    with(aiAvatar("33"), "has_missing_ai_content", true)}),
+                                                       3, 1, 100))
                            .delayed(50));
         Shown shown(window, fixture);
         QTRY_VERIFY(window.find(QStringLiteral("ai-avatar-task-table")));
@@ -212,48 +225,102 @@ private slots:
         QVERIFY(!selector->field()->menuOpen());
         QTRY_VERIFY(selector->field()->menuOpen());
         QVERIFY(shown.viewModel->historyMode());
-        QCOMPARE(selector->field()->entryCount(), 2);
+        QCOMPARE(selector->field()->entryCount(), 3);
         QVERIFY(window.find(QStringLiteral("ai-avatar-option-32")));
         QVERIFY(window.find(QStringLiteral("ai-avatar-option-image-32")));
+
+        // An analysis with missing content lies on a faint red.
+        const InteractionStates rest;
+        const QColor plain = selector->field()->entryStyle(1, false).background->resolve(rest);
+        const QColor tinted = selector->field()->entryStyle(2, false).background->resolve(rest);
+        QCOMPARE(plain.alpha(), 0);
+        QCOMPARE(tinted.rgba(), QColor::fromRgba(0x1AFF6161).rgba());
+        const auto *option = window.find(QStringLiteral("ai-avatar-option-33"));
+        QVERIFY(option);
+        QCOMPARE(option->findChild<QLabel *>()->accessibleName(), QStringLiteral("头像一，AI 分析有异常"));
     }
 
-    void theMenuStaysClosedWhenTheListFails()
+    void theMenuStaysClosedUnlessTheDialogCanShowIt_data()
     {
+        QTest::addColumn<bool>("listFails");
+        QTest::addColumn<bool>("coveredMeanwhile");
+        QTest::newRow("the list fails") << true << false;
+        QTest::newRow("another dialog on top") << false << true;
+    }
+    void theMenuStaysClosedUnlessTheDialogCanShowIt()
+    {
+        QFETCH(bool, listFails);
+        QFETCH(bool, coveredMeanwhile);
         ScreenWindow window;
         AnalyticsFixture fixture;
         fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/latest"), aiAvatarDetail());
-        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars"), orvikPage(Json::array(), 3, 2, 100));
+        const Json page = listFails ? orvikPage(Json::array(), 3, 2, 100)
+                                    : orvikPage(Json::array({aiAvatar("31"), aiAvatar("32")}), 2, 1, 100);
+        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars"), FakeService::envelope(page).delayed(50));
         Shown shown(window, fixture);
         QTRY_VERIFY(window.find(QStringLiteral("ai-avatar-task-table")));
         auto *selector = window.root->findChild<AiAvatarSelector *>();
         QTest::mouseClick(selector->field()->decorator(), Qt::LeftButton);
-        QTRY_COMPARE(window.toastTexts(QStringLiteral("error")), QStringList{QStringLiteral("请联系管理员")});
+        QTRY_VERIFY(shown.viewModel->loadingHistory());
+        if (coveredMeanwhile) {
+            auto *cover = new QLabel(QStringLiteral("上层"));
+            cover->setObjectName(QStringLiteral("covering-dialog"));
+            detach(showAppDialog(window.home, cover), "covering dialog");
+            QTRY_VERIFY(window.find(QStringLiteral("covering-dialog")));
+        }
+        if (listFails)
+            QTRY_COMPARE(window.toastTexts(QStringLiteral("error")), QStringList{QStringLiteral("请联系管理员")});
         QTRY_VERIFY(shown.viewModel->idle());
-        QCoreApplication::processEvents();
+        QCOMPARE(shown.viewModel->historyMode(), !listFails);
+        // The hook waits one turn of the loop; give it several.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        selector = window.root->findChild<AiAvatarSelector *>();
+        QVERIFY(selector);
         QVERIFY(!selector->field()->menuOpen());
     }
 
+    void aRerunAsksOnceAndReportsTheSubmission_data()
+    {
+        QTest::addColumn<bool>("refreshFails");
+        QTest::addColumn<QStringList>("successes");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("accepted") << false << QStringList{QStringLiteral("重跑已提交")} << QStringList();
+        QTest::newRow("accepted, detail refresh failed")
+            << true << QStringList() << QStringList{QStringLiteral("重跑已提交，但任务明细刷新失败：服务繁忙")};
+    }
     void aRerunAsksOnceAndReportsTheSubmission()
     {
+        QFETCH(bool, refreshFails);
+        QFETCH(QStringList, successes);
+        QFETCH(QStringList, errors);
         ScreenWindow window;
         AnalyticsFixture fixture;
-        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/latest"), aiAvatarDetail());
-        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/31"), aiAvatarDetail());
+        Json task = aiTask("41");
+        task["latest_attempt"]["rerun_unavailable_reason"] = "<i>仅限一次</i>";
+        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/latest"), detailWith(Json::array({task})));
+        fixture.answer("GET", QStringLiteral("/users/11/ai-avatars/31"),
+                       refreshFails ? FakeService::failure(500, 500, QStringLiteral("服务繁忙"))
+                                    : FakeService::envelope(aiAvatarDetail()));
         fixture.answer("POST", QStringLiteral("/users/11/ai-tasks/42/rerun"),
                        with(aiRerunResult(), "status", "SUCCEEDED"));
         Shown shown(window, fixture);
         QTRY_VERIFY(window.find(QStringLiteral("ai-task-rerun-41")));
         auto *rerun = window.find<AppButton>(QStringLiteral("ai-task-rerun-41"));
-        QCOMPARE(shownToolTip(rerun->toolTip()), QStringLiteral("重新执行该任务，成功后更新结果并产生 AI 费用"));
+        // The service's reason shows as text.
+        QCOMPARE(shownToolTip(rerun->toolTip()), QStringLiteral("<i>仅限一次</i>"));
         QTest::mouseClick(rerun, Qt::LeftButton);
         QTest::mouseClick(rerun, Qt::LeftButton);
         QTRY_VERIFY(adminPasswordShown(window));
         QCOMPARE(window.root->findChildren<QWidget *>(QStringLiteral("admin-password-dialog")).size(), 1);
         answerAdminPassword(window);
-        QTRY_COMPARE(window.toastTexts(QStringLiteral("success")), QStringList{QStringLiteral("重跑已提交")});
+        QTRY_VERIFY(shown.viewModel->idle() && !shown.viewModel->rerunningTaskId());
+        QTRY_COMPARE(window.toastTexts(QStringLiteral("error")), errors);
+        QTRY_COMPARE(window.toastTexts(QStringLiteral("success")), successes);
         QCOMPARE(requestsWith(fixture.service, "POST").size(), 1);
         closeDialog(window);
         QTRY_VERIFY(shown.result->has_value());
+        // Accepted either way: the opener reloads the user.
         QCOMPARE(**shown.result, true);
     }
 

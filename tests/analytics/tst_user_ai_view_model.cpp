@@ -236,6 +236,8 @@ private slots:
             world.scheduler.advance(world.scheduler.pendingDelays().at(0));
             QTRY_COMPARE(requestsTo(world.fixture, history), check);
             QTRY_COMPARE(world.scheduler.pendingCount(), 1);
+            // While the rerun is pending its avatar is never served from the cache.
+            QCOMPARE(requestsTo(world.fixture, QStringLiteral("/users/11/ai-avatars/31")), 1 + check);
         }
         QCOMPARE(delays, (QList<int>{5, 10, 15, 15}));
 
@@ -244,6 +246,36 @@ private slots:
         QTRY_COMPARE(requestsTo(world.fixture, history), 5);
         QTRY_VERIFY(world.model.idle());
         QCOMPARE(world.scheduler.pendingCount(), 0);
+        QVERIFY(!world.model.error());
+    }
+
+    void selectingTheShownAvatarAbandonsTheRunningLoad()
+    {
+        World world;
+        world.fixture.answer("GET", QStringLiteral("/users/11/ai-avatars"),
+                             avatarsPage(Json::array({aiAvatar("31"), aiAvatar("32")}), 2));
+        runTask(world.model.refresh());
+        runTask(world.model.loadHistory());
+        const OrvikAiAvatarDetail shown = *world.model.detail();
+        Json renamed = detailOf("31");
+        renamed["avatar"]["avatar_name"] = "新名字";
+        world.fixture.answer("GET", QStringLiteral("/users/11/ai-avatars"),
+                             FakeService::envelope(avatarsPage(Json::array({renamed["avatar"], aiAvatar("32")}), 2))
+                                 .delayed(50));
+        int notified = 0;
+        connect(&world.model, &ChangeNotifier::changed, this, [&notified] { ++notified; });
+        auto loading = world.model.refresh();
+        QVERIFY(world.model.loadingHistory());
+        const int revision = world.model.selectionRevision();
+        runTask(world.model.selectAvatar(orvikId("31")));
+        QVERIFY(world.model.idle());
+        QCOMPARE(world.model.selectionRevision(), revision + 1);
+        const int afterSelection = notified;
+        runTask(std::move(loading));
+        // The late list changes nothing: the shown detail and names stay.
+        QCOMPARE(notified, afterSelection);
+        QCOMPARE(world.model.detail()->avatar.avatarName, shown.avatar.avatarName);
+        QCOMPARE(world.model.avatars().at(0).avatarName, shown.avatar.avatarName);
         QVERIFY(!world.model.error());
     }
 

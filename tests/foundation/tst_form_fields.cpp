@@ -243,6 +243,49 @@ private slots:
         QCOMPARE(AnchoredPopup::topmostIn(window.navigator), nullptr);
     }
 
+    void aMenuOpenHookLetsTheOwnerOpenTheMenu_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on the field
+        QTest::newRow("click") << 0;
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+    }
+
+    void aMenuOpenHookLetsTheOwnerOpenTheMenu()
+    {
+        QFETCH(int, key);
+        FormWindow window({}, kinds([](std::optional<QString>) {}));
+        int asked = 0;
+        window.dropdown->setMenuOpenHook([&asked] { ++asked; });
+        const auto open = [&] {
+            if (key == 0) {
+                QTest::mouseClick(window.dropdown->decorator(), Qt::LeftButton);
+            } else {
+                // The shown value takes the keys; it carries the field's key.
+                auto *display = window.dropdown->findChild<QWidget *>(QStringLiteral("kind-field"));
+                QVERIFY(display);
+                display->setFocus();
+                QTest::keyClick(display, Qt::Key(key));
+            }
+        };
+        open();
+        QCOMPARE(asked, 1);
+        QVERIFY(!window.dropdown->menuOpen());
+
+        // The owner opens it when it is ready.
+        window.dropdown->openMenu();
+        QVERIFY(window.dropdown->menuOpen());
+        window.dropdown->closeMenu();
+        QVERIFY(!window.dropdown->menuOpen());
+
+        // Without the hook the field opens its menu itself again.
+        window.dropdown->setMenuOpenHook({});
+        open();
+        QCOMPARE(asked, 1);
+        QVERIFY(window.dropdown->menuOpen());
+    }
+
     void anOwnerMayDeleteTheDropdownWhenTheOperatorPicks()
     {
         AppDropdownField<QString> *field = nullptr;

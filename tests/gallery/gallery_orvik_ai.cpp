@@ -4,15 +4,19 @@
 #include "analytics/models/orvik_ai_balance_view_model.h"
 #include "analytics/models/orvik_ai_records_view_model.h"
 #include "analytics/models/orvik_user_ai_view_model.h"
+#include "analytics/ui/ai/ai_avatar_selector.h"
 #include "analytics/ui/ai/orvik_user_ai_dialog.h"
 #include "analytics/ui/ai_records/orvik_ai_records_dialog.h"
 #include "analytics/ui/users/orvik_ai_balance_panel.h"
 #include "foundation/admin_password.h"
 #include "foundation/app_time.h"
 #include "foundation/async/task.h"
+#include "foundation/components/fields/app_dropdown_field.h"
 #include "foundation/components/preview/preview_zoom_view.h"
+#include "foundation/ui/root_navigator.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <memory>
 
@@ -155,6 +159,23 @@ QUORVINE_GALLERY_PAGE(orvik_ai)
     });
     page.add(QStringLiteral("ai-details-dialog"), QStringLiteral("rerun-running"), [] {
         return aiDialog(loadedUsers({taskOf("41", "面相分析", "FACE"), taskOf("43", "五官标记", "MARK")}), true);
+    });
+    page.add(QStringLiteral("ai-details-dialog"), QStringLiteral("selector-open"), [] {
+        auto users = loadedUsers({taskOf("41", "面相分析", "FACE"), taskOf("43", "五官标记", "MARK")});
+        users->avatars = {avatarOf("31", "证件照", 7), avatarOf("32", "生活照", 5, true), avatarOf("33", "旧照片", 2)};
+        auto *model = new OrvikUserAiViewModel(users, userId, true, true);
+        auto *dialog = new OrvikUserAiDialog(model, QSize(1100, 760));
+        // Every analysis is listed before the menu opens, as the selector asks.
+        detach(model->loadHistory(), "gallery history");
+        // The menu opens in the navigator above the dialog.
+        auto *navigator = new RootNavigator;
+        navigator->setFixedSize(dialog->size());
+        navigator->setHome(dialog);
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto *selector = dialog->findChild<AiAvatarSelector *>())
+                selector->field()->openMenu();
+        });
+        return owned(navigator, model, users);
     });
     page.add(QStringLiteral("ai-image-viewer"), QStringLiteral("zoom"), [] {
         auto *view = new PreviewZoomView(6);

@@ -25,7 +25,7 @@ using foundation::DropdownEntry;
 namespace {
 
 const QString fallbackAvatar = QStringLiteral(":/assets/images/kit/avatar-placeholder.svg");
-const QColor missingTint(0x1A, 0xFF, 0x61, 0x61);
+const QColor missingTint = QColor::fromRgba(0x1AFF6161);
 
 QString labelOf(const OrvikAiAvatar &avatar)
 {
