@@ -76,6 +76,8 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     , _hiddenModules(std::move(hiddenModules))
     , _configuration(options.configuration)
     , _scheduler(options.scheduler)
+    , _clock(options.clock)
+    , _trustedCertificates(options.client.trustedCertificates)
 {
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (application) {
@@ -122,24 +124,6 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     callbacks.prompt = [self](QString version) { return promptUpdate(self, std::move(version)); };
     _updates = new ClientUpdateController(_session, *_updateService, *options.scheduler, std::move(callbacks), this);
 
-    // The feature areas: the real repositories where they exist, stand-ins
-    // for the screens until each area brings its own.
-    _tenancy = std::make_unique<tenancy::TenancyRepositories>(tenancy::TenancyRepositories::remote(*_api));
-    _standIns = std::make_unique<ModuleStandIns>(*_api);
-    _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
-        *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
-    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
-    foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
-    downloads.trustedCertificates = options.client.trustedCertificates;
-    downloads.scheduler = options.scheduler;
-    _finance = std::make_unique<finance::RemoteFinanceRepository>(
-        *_api, [downloads](QString url, QString stem) {
-            return foundation::readPreviewFile(std::move(url), std::move(stem), downloads);
-        });
-    _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
-    _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
-    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
-
     const QPointer<SessionViewModel> session(_session);
     _api->setOnUnauthorized([session](std::optional<qint64> code) {
         if (session)
@@ -167,34 +151,6 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
         _pageNavigation->installCommandHandler(*options.pageNavigation);
     _toasts = new foundation::AppToastHost(_window, *options.scheduler);
     _fileDialogs = std::make_unique<QtFileDialogs>(_window);
-
-    // The finance screens over the finance repository, with the pickers of
-    // the same dialogs and the icons' own picture cache.
-    foundation::FileDownloaderOptions iconDownloads;
-    iconDownloads.trustedCertificates = options.client.trustedCertificates;
-    iconDownloads.scheduler = options.scheduler;
-    _financeIconImages = std::make_unique<foundation::ImageCache>(
-        finance::FinanceServicesOptions::iconImageOptions(std::move(iconDownloads)));
-    QtFileDialogs *financeDialogs = _fileDialogs.get();
-    finance::FinanceServicesOptions financeOptions;
-    financeOptions.pickFinanceAttachments = [financeDialogs] { return pickFinanceAttachments(financeDialogs); };
-    financeOptions.pickFinanceImportFiles = [financeDialogs] { return pickFinanceImportFiles(financeDialogs); };
-    financeOptions.pickFinanceIcon = [financeDialogs] { return pickFinanceIcon(financeDialogs); };
-    financeOptions.saveAppFile = [financeDialogs](QString name, QByteArray bytes) {
-        return saveAppFile(financeDialogs, std::move(name), std::move(bytes));
-    };
-    // The KOL payout records download their screenshots as the finance
-    // repository does, and save them through the same dialogs.
-    marketing::WithdrawalRecordFiles marketingFiles;
-    marketingFiles.downloads = downloads;
-    marketingFiles.save = financeOptions.saveAppFile;
-    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, std::move(marketingFiles));
-    financeOptions.iconImages = _financeIconImages.get();
-    financeOptions.scheduler = options.scheduler;
-    financeOptions.clock = options.clock;
-    _financeServices = std::make_unique<finance::FinanceServicesImpl>(
-        *_finance, std::move(financeOptions),
-        finance::FinanceServicesImpl::Fallback{_standIns.get(), _standIns.get(), _standIns.get()});
 
     connect(_session, &foundation::ChangeNotifier::changed, this, [this] { onSessionChanged(); });
     connect(_theme, &foundation::ChangeNotifier::changed, this, [this] { applyTheme(); });
@@ -335,8 +291,62 @@ void QuorvineApp::rebuild()
     applyTheme();
 }
 
+void QuorvineApp::createFeatureAreas()
+{
+    // Made at the first sign-in, not at start: the login screen needs none
+    // of them. They live until the root ends, across sign-outs.
+    if (_financeServices)
+        return;
+    // The feature areas: the real repositories where they exist, stand-ins
+    // for the screens until each area brings its own.
+    _tenancy = std::make_unique<tenancy::TenancyRepositories>(tenancy::TenancyRepositories::remote(*_api));
+    _standIns = std::make_unique<ModuleStandIns>(*_api);
+    _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
+        *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
+    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
+    foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
+    downloads.trustedCertificates = _trustedCertificates;
+    downloads.scheduler = _scheduler;
+    _finance = std::make_unique<finance::RemoteFinanceRepository>(
+        *_api, [downloads](QString url, QString stem) {
+            return foundation::readPreviewFile(std::move(url), std::move(stem), downloads);
+        });
+    _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
+    _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
+    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
+
+    // The finance screens over the finance repository, with the pickers of
+    // the same dialogs and the icons' own picture cache.
+    foundation::FileDownloaderOptions iconDownloads;
+    iconDownloads.trustedCertificates = _trustedCertificates;
+    iconDownloads.scheduler = _scheduler;
+    _financeIconImages = std::make_unique<foundation::ImageCache>(
+        finance::FinanceServicesOptions::iconImageOptions(std::move(iconDownloads)));
+    QtFileDialogs *financeDialogs = _fileDialogs.get();
+    finance::FinanceServicesOptions financeOptions;
+    financeOptions.pickFinanceAttachments = [financeDialogs] { return pickFinanceAttachments(financeDialogs); };
+    financeOptions.pickFinanceImportFiles = [financeDialogs] { return pickFinanceImportFiles(financeDialogs); };
+    financeOptions.pickFinanceIcon = [financeDialogs] { return pickFinanceIcon(financeDialogs); };
+    financeOptions.saveAppFile = [financeDialogs](QString name, QByteArray bytes) {
+        return saveAppFile(financeDialogs, std::move(name), std::move(bytes));
+    };
+    // The KOL payout records download their screenshots as the finance
+    // repository does, and save them through the same dialogs.
+    marketing::WithdrawalRecordFiles marketingFiles;
+    marketingFiles.downloads = downloads;
+    marketingFiles.save = financeOptions.saveAppFile;
+    _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, std::move(marketingFiles));
+    financeOptions.iconImages = _financeIconImages.get();
+    financeOptions.scheduler = _scheduler;
+    financeOptions.clock = _clock;
+    _financeServices = std::make_unique<finance::FinanceServicesImpl>(
+        *_finance, std::move(financeOptions),
+        finance::FinanceServicesImpl::Fallback{_standIns.get(), _standIns.get(), _standIns.get()});
+}
+
 void QuorvineApp::showWorkspace()
 {
+    createFeatureAreas();
     _homeSignedIn = true;
     _homeGeneration = _workspaceGeneration;
     WorkspacePageServices services;

@@ -10,8 +10,10 @@
 #include <QCoroTask>
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QSslCertificate>
 #include <QString>
 
 #include <memory>
@@ -96,7 +98,8 @@ struct QuorvineAppOptions
 
 //! The root of the console. It creates every long-lived service once, in a
 //! fixed order (theme, service client, authentication, access, session,
-//! client updates, the feature areas' services, the finance drafts), wires
+//! client updates; the feature areas' services and the finance drafts at the
+//! first sign-in, so that the login screen waits for none of them), wires
 //! the client's 401 and 403 handlers to the session, restores the stored
 //! session and shows, in the main window, the login screen while signed out
 //! and the workspace while signed in. It owns all of them until it is
@@ -132,6 +135,7 @@ private:
     void scheduleRebuild();
     void rebuild();
     void applyTheme();
+    void createFeatureAreas();
     void showWorkspace();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void shutdown();
@@ -143,6 +147,8 @@ private:
     QSet<QString> _hiddenModules;
     ClientConfiguration _configuration;
     foundation::Scheduler *_scheduler;
+    foundation::Clock *_clock;
+    QList<QSslCertificate> _trustedCertificates;
 
     std::unique_ptr<LocalThemePreferences> _themePreferences;
     ThemeController *_theme = nullptr;

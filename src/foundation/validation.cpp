@@ -1,7 +1,6 @@
 #include "foundation/validation.h"
 
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
+#include "foundation/phone_rules.h"
 
 #include <algorithm>
 #include <string>
@@ -50,20 +49,11 @@ std::optional<QString> loginPasswordError(const std::optional<QString> &value)
 
 std::optional<QString> phoneError(const std::optional<QString> &value)
 {
-    using i18n::phonenumbers::PhoneNumber;
-    using i18n::phonenumbers::PhoneNumberUtil;
-
     const QString error = QStringLiteral("请输入有效的中国大陆手机号");
     const QString digits = value ? value->trimmed() : QString();
     if (digits.size() != 11 || !std::all_of(digits.cbegin(), digits.cend(), isAsciiDigit))
         return error;
-
-    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
-    PhoneNumber number;
-    if (util->Parse(digits.toStdString(), "CN", &number) != PhoneNumberUtil::NO_PARSING_ERROR)
-        return error;
-    // FIXED_LINE_OR_MOBILE is refused too: only a number known to be mobile passes.
-    if (!util->IsValidNumberForRegion(number, "CN") || util->GetNumberType(number) != PhoneNumberUtil::MOBILE)
+    if (!PhoneRules::isChinaMobile(digits))
         return error;
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "foundation/ui/theme_manager.h"
 
 #include "foundation/ui/app_palette.h"
-#include "foundation/ui/material_icons.h"
 
 #include <QApplication>
 #include <QFont>
@@ -62,7 +61,8 @@ void ThemeManager::applyToApplication()
 
 void ThemeManager::loadEmbeddedFonts()
 {
-    MaterialIcons::family();
+    // The icon font is read on its first glyph (MaterialIcons::family), not
+    // here: the login screen draws none.
     // Text that names only the design's families still finds the CJK family.
     for (const QString &family : {QStringLiteral("PingFang SC"), QStringLiteral("DianziChuyuan"),
                                   QStringLiteral("FZLanTingHei")})

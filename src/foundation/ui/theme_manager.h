@@ -28,7 +28,8 @@ public:
     //! theme changes are applied by `setDark`.
     void install(QApplication &application);
 
-    //! Registers the fonts compiled into the resources (the icon font).
+    //! Maps the design's font families onto the CJK family; the icon font
+    //! compiled into the resources registers itself on first use.
     //! Safe to call more than once.
     static void loadEmbeddedFonts();
 
