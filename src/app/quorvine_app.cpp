@@ -139,7 +139,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
         });
     _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
     _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
-    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
+    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, options.clock);
 
     const QPointer<SessionViewModel> session(_session);
     _api->setOnUnauthorized([session](std::optional<qint64> code) {

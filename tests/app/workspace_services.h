@@ -4,7 +4,10 @@
 // (recording services or the stand-ins) serves every feature area.
 
 #include "app/workspace/page/workspace_page_services.h"
+#include "projects/model_configuration_services.h"
 #include "shell_fixture.h"
+
+#include <type_traits>
 
 namespace quorvine::testing {
 
@@ -23,7 +26,10 @@ app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session,
     services.financeAccounts = &features;
     services.projectUsers = &features;
     services.marketing = &features;
-    services.modelConfiguration = &features;
+    // The stand-ins no longer serve the model configuration: callers that
+    // use them hand in that area's own services.
+    if constexpr (std::is_base_of_v<projects::ModelConfigurationServices, Features>)
+        services.modelConfiguration = &features;
     services.scheduler = scheduler;
     return services;
 }

@@ -8,6 +8,7 @@
 #include "foundation/async/task.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
+#include "projects/model_configuration_services_impl.h"
 
 #include <QVBoxLayout>
 
@@ -44,6 +45,7 @@ public:
 
     explicit WorkspaceSample(Shows shows)
         : standIns(fixture.client)
+        , configuration(fixture.client)
     {
         setFixedSize(1280, 800);
         shell.system.setDark(foundation::ThemeManager::instance().theme().isDark());
@@ -68,6 +70,7 @@ public:
         layout->addWidget(navigator);
         app::WorkspacePageServices services =
             workspaceServicesOver(fixture.session, shell, standIns, &fixture.scheduler);
+        services.modelConfiguration = &configuration;
         services.hiddenModules = {QStringLiteral("FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT")};
         page = new app::WorkspacePage(std::move(services));
         navigator->setHome(page);
@@ -92,6 +95,7 @@ public:
     session_testing::SessionFixture fixture;
     ShellRig shell;
     app::ModuleStandIns standIns;
+    projects::ModelConfigurationServicesImpl configuration;
     foundation::RootNavigator *navigator = nullptr;
     app::WorkspacePage *page = nullptr;
 };

@@ -12,16 +12,6 @@ namespace quorvine::app {
 
 using foundation::DisposeGuard;
 
-namespace {
-
-class InertListCache final : public projects::ConfigurationListCache
-{
-public:
-    void clear() override {}
-};
-
-} // namespace
-
 ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
@@ -183,26 +173,6 @@ QCoro::Task<> ModuleStandIns::initializeMarketingModel(DisposeGuard &)
 }
 
 QWidget *ModuleStandIns::createMarketingView(DisposeGuard &model, QWidget *header)
-{
-    return placeholder(model, header);
-}
-
-std::unique_ptr<projects::ConfigurationListCache> ModuleStandIns::createListCache()
-{
-    return std::make_unique<InertListCache>();
-}
-
-DisposeGuard *ModuleStandIns::createConfigurationModel(projects::OrvikConfigurationArguments)
-{
-    return inert(QStringLiteral("DEVELOP_MANAGEMENT_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeConfigurationModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createConfigurationView(DisposeGuard &model, QWidget *header)
 {
     return placeholder(model, header);
 }

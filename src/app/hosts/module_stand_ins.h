@@ -8,7 +8,6 @@
 #include "finance/finance_flow_services.h"
 #include "marketing/data/repositories/remote_marketing_repository.h"
 #include "marketing/marketing_services.h"
-#include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/organisation_services.h"
 
@@ -29,8 +28,7 @@ class ModuleStandIns final : public tenancy::OrganisationServices,
                              public finance::FinanceFlowServices,
                              public finance::FinanceAccountServices,
                              public analytics::ProjectUsersServices,
-                             public marketing::MarketingServices,
-                             public projects::ModelConfigurationServices
+                             public marketing::MarketingServices
 {
 public:
     static inline const QString placeholderPrefix = QStringLiteral("module-placeholder-");
@@ -81,12 +79,6 @@ public:
     foundation::DisposeGuard *createMarketingModel(marketing::OrvikMarketingArguments arguments) override;
     QCoro::Task<> initializeMarketingModel(foundation::DisposeGuard &model) override;
     QWidget *createMarketingView(foundation::DisposeGuard &model, QWidget *header) override;
-
-    // model configuration
-    std::unique_ptr<projects::ConfigurationListCache> createListCache() override;
-    foundation::DisposeGuard *createConfigurationModel(projects::OrvikConfigurationArguments arguments) override;
-    QCoro::Task<> initializeConfigurationModel(foundation::DisposeGuard &model) override;
-    QWidget *createConfigurationView(foundation::DisposeGuard &model, QWidget *header) override;
 
 private:
     static foundation::DisposeGuard *inert(const QString &code);
