@@ -233,8 +233,11 @@ void OrvikConfigurationEditor::buildForm()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The grouped background of the dialog shows through the form.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     QWidget *content = isModel() ? modelForm() : chainForm();
     content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setWidget(content);
     _form = scroll;
     _formColumn->addWidget(scroll, 1);

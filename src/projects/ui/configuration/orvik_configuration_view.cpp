@@ -339,7 +339,8 @@ private:
             if (column == statusColumn + 1)
                 return actionsCell(screen, model, item);
             const QString key = OrvikConfigurationView::cellKey(item, column);
-            if (!models && column == 1)
+            // The route and the attachment limits take several lines.
+            if ((!models && column == 1) || (models && column == 6))
                 return summaryCell(texts.at(row).at(column), key);
             return textCell(texts.at(row).at(column), key);
         };
