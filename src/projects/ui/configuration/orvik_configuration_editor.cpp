@@ -348,7 +348,7 @@ QWidget *OrvikConfigurationEditor::modelForm()
           std::tuple{QStringLiteral("单文件字节上限"), &model->bytes, QStringLiteral("bytes")},
           std::tuple{QStringLiteral("全部文件字节上限"), &model->allBytes, QStringLiteral("allBytes")}}) {
         QWidget *row = rowField(label, target, key);
-        row->setProperty("attachmentLimit", true);
+        _limitRows.append(row);
         attachments->addRow(row);
     }
     column->addWidget(attachments);
@@ -425,11 +425,9 @@ void OrvikConfigurationEditor::repaint()
     }
     // The limits only matter while some file type is allowed; their texts stay.
     const bool limits = !_editor->files.isEmpty();
-    if (_form) {
-        for (QWidget *row : _form->findChildren<QWidget *>()) {
-            if (row->property("attachmentLimit").toBool())
-                row->setVisible(limits);
-        }
+    for (const QPointer<QWidget> &row : std::as_const(_limitRows)) {
+        if (row)
+            row->setVisible(limits);
     }
     if (_nodes)
         _nodes->sync();

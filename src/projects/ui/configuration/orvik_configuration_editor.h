@@ -109,6 +109,8 @@ private:
     OrvikModelPriceSection *_price = nullptr;
     //! Every control of the form, enabled while `controlsEnabled`.
     QList<QPointer<QWidget>> _controls;
+    //! The three attachment limits, shown while a file type is allowed.
+    QList<QPointer<QWidget>> _limitRows;
     //! The controls showing a field error, by error key.
     QList<std::pair<QString, QPointer<QWidget>>> _errorControls;
 };

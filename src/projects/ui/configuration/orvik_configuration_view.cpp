@@ -403,7 +403,7 @@ void OrvikConfigurationView::sync()
     _toolbar->setToolbarEnabled(!_viewModel->loading() && !_viewModel->saving());
     _toolbar->setInitialKeyword(_viewModel->keyword());
     if (ActionButton *action = _toolbar->actionButton())
-        action->setVisible(_viewModel->editable() || (_viewModel->writable() && _viewModel->saving()));
+        action->setVisible(_viewModel->writable());
 }
 
 ManagementTable *OrvikConfigurationView::table() const
