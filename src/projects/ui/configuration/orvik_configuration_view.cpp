@@ -300,6 +300,8 @@ private:
         options.headerHeight = 42;
         options.cellPadding = QMargins(10, 0, 10, 0);
         options.cellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // The 108-wide selector fits the 120-wide column only with narrower insets.
+        options.columnPadding.insert(statusColumn, QMargins(6, 0, 6, 0));
         options.rowKey = [items](int row) { return OrvikConfigurationView::rowKey(items.at(row)); };
         options.headerBuilder = [statusColumn, headers = options.headers](int column) -> QWidget * {
             if (column != statusColumn)
