@@ -313,7 +313,7 @@ void QuorvineApp::createFeatureAreas()
         });
     _financeDrafts = std::make_unique<LocalFinanceDraftStore>(_configuration, *_preferences);
     _financeDraftRelay = std::make_unique<FinanceDraftRelay>(*_financeDrafts);
-    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, *_standIns);
+    _modelConfiguration = std::make_unique<projects::ModelConfigurationServicesImpl>(*_api, _clock);
 
     // The finance screens over the finance repository, with the pickers of
     // the same dialogs and the icons' own picture cache.

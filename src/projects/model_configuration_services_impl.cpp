@@ -1,14 +1,28 @@
 #include "projects/model_configuration_services_impl.h"
 
+#include "foundation/async/refused.h"
+#include "foundation/failure.h"
 #include "projects/models/orvik_configuration_list_cache.h"
+#include "projects/models/orvik_configuration_view_model.h"
+#include "projects/ui/configuration/orvik_configuration_view.h"
 
 namespace quorvine::projects {
 
+namespace {
+
+OrvikConfigurationViewModel &configurationOf(foundation::DisposeGuard &model)
+{
+    auto *configuration = qobject_cast<OrvikConfigurationViewModel *>(&model);
+    if (!configuration)
+        throw foundation::ArgumentFailure(QStringLiteral("不是配置列表的视图模型"));
+    return *configuration;
+}
+
+} // namespace
+
 ModelConfigurationServicesImpl::ModelConfigurationServicesImpl(foundation::HttpApiClient &client,
-                                                               ModelConfigurationServices &fallback,
                                                                const foundation::Clock *clock)
     : _repository(client)
-    , _fallback(fallback)
     , _clock(clock)
 {
 }
@@ -22,17 +36,17 @@ std::unique_ptr<ConfigurationListCache> ModelConfigurationServicesImpl::createLi
 
 foundation::DisposeGuard *ModelConfigurationServicesImpl::createConfigurationModel(OrvikConfigurationArguments arguments)
 {
-    return _fallback.createConfigurationModel(std::move(arguments));
+    return new OrvikConfigurationViewModel(_repository, std::move(arguments));
 }
 
 QCoro::Task<> ModelConfigurationServicesImpl::initializeConfigurationModel(foundation::DisposeGuard &model)
 {
-    return _fallback.initializeConfigurationModel(model);
+    return configurationOf(model).initialize();
 }
 
 QWidget *ModelConfigurationServicesImpl::createConfigurationView(foundation::DisposeGuard &model, QWidget *header)
 {
-    return _fallback.createConfigurationView(model, header);
+    return new OrvikConfigurationView(&configurationOf(model), header);
 }
 
 } // namespace quorvine::projects

@@ -454,6 +454,45 @@ private slots:
         QVERIFY(console.sent(QStringLiteral("/api/growth-marketing/orvik/kols")) >= 1);
     }
 
+    void theModelConfigurationModuleOpensItsScreenAndTheEditor()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        const QString modelsPath = QStringLiteral("/api/projects/orvik/models");
+        console.service.on("GET", modelsPath,
+                           FakeService::envelope(Json::parse(R"({"items":[{"id":"1","provider":"p1","model_id":"m1",
+                               "model_name":"对话","capabilities":["CHAT"],"reasoning":"OPTIONAL",
+                               "web_search":"UNSUPPORTED","attachment":{"FILE_TYPES":[]},"status":"ENABLED"}],
+                               "total":1,"page":1,"page_size":20,"publishing_available":true})")));
+        console.service.on("GET", QStringLiteral("/api/projects/orvik/route-chains"),
+                           FakeService::envelope(Json::parse(R"({"items":[],"total":0,"page":1,"page_size":20,
+                               "publishing_available":true})")));
+        console.service.on("GET", QStringLiteral("/api/projects/orvik/models/*"), FakeService::envelope(Json::array()));
+        console.storeSession();
+        console.routeAccess(context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ",
+                                                 "DEVELOP_MANAGEMENT_ORVIK.READ", "DEVELOP_MANAGEMENT_ORVIK.WRITE"})));
+        Json listed = modules();
+        listed.push_back(Json{{"id", "399"}, {"module_code", "DEVELOP_MANAGEMENT-ORVIK"},
+                              {"module_name", "开发管理:模型配置"}});
+        console.service.on("GET", modulesPath, FakeService::envelope(listed));
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        const QString group = QStringLiteral("MENU:开发管理");
+        app::WorkspaceNavigationEntry *entry = nullptr;
+        QTRY_VERIFY((entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + group)));
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(console.workspace()->selectedMenu(), group);
+        QTRY_VERIFY(visibleByKey<QWidget>(console.window(), QStringLiteral("orvik-configuration-models")));
+        QAbstractButton *edit = nullptr;
+        QTRY_VERIFY((edit = visibleByKey<QAbstractButton>(console.window(), QStringLiteral("configuration-edit-1"))));
+        QCOMPARE(edit->text(), QStringLiteral("编辑"));
+        QTRY_VERIFY(edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(visibleByKey<QWidget>(console.window(), QStringLiteral("configuration-editor")));
+        QTRY_VERIFY(visibleByKey<QWidget>(console.window(), QStringLiteral("configuration-name")));
+        QVERIFY(console.sent(modelsPath) >= 1);
+    }
+
     void quittingWithEverythingInFlightEndsCleanly()
     {
         EndToEnd console;

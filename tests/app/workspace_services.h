@@ -5,6 +5,7 @@
 
 #include "app/workspace/page/workspace_page_services.h"
 #include "marketing/marketing_services.h"
+#include "projects/model_configuration_services.h"
 #include "shell_fixture.h"
 
 #include <type_traits>
@@ -25,10 +26,12 @@ app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session,
     services.financeFlows = &features;
     services.financeAccounts = &features;
     services.projectUsers = &features;
-    // The stand-ins serve no KOL marketing: the gallery hands in the area's own.
+    // The stand-ins serve neither KOL marketing nor the model configuration:
+    // callers that use them hand in those areas' own services.
     if constexpr (std::is_base_of_v<marketing::MarketingServices, Features>)
         services.marketing = &features;
-    services.modelConfiguration = &features;
+    if constexpr (std::is_base_of_v<projects::ModelConfigurationServices, Features>)
+        services.modelConfiguration = &features;
     services.scheduler = scheduler;
     return services;
 }

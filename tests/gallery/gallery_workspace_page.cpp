@@ -9,6 +9,7 @@
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
 #include "marketing/marketing_services_impl.h"
+#include "projects/model_configuration_services_impl.h"
 
 #include <QVBoxLayout>
 
@@ -46,6 +47,7 @@ public:
     explicit WorkspaceSample(Shows shows)
         : standIns(fixture.client)
         , marketing(fixture.client)
+        , configuration(fixture.client)
     {
         setFixedSize(1280, 800);
         shell.system.setDark(foundation::ThemeManager::instance().theme().isDark());
@@ -71,6 +73,7 @@ public:
         app::WorkspacePageServices services =
             workspaceServicesOver(fixture.session, shell, standIns, &fixture.scheduler);
         services.marketing = &marketing;
+        services.modelConfiguration = &configuration;
         services.hiddenModules = {QStringLiteral("FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT")};
         page = new app::WorkspacePage(std::move(services));
         navigator->setHome(page);
@@ -96,6 +99,7 @@ public:
     ShellRig shell;
     app::ModuleStandIns standIns;
     marketing::MarketingServicesImpl marketing;
+    projects::ModelConfigurationServicesImpl configuration;
     foundation::RootNavigator *navigator = nullptr;
     app::WorkspacePage *page = nullptr;
 };

@@ -109,16 +109,6 @@ public:
     void clear() override {}
 };
 
-//! Answers nothing: the area's own parts are under test.
-class NoServices final : public ModelConfigurationServices
-{
-public:
-    std::unique_ptr<ConfigurationListCache> createListCache() override { return std::make_unique<OtherCache>(); }
-    DisposeGuard *createConfigurationModel(OrvikConfigurationArguments) override { return nullptr; }
-    QCoro::Task<> initializeConfigurationModel(DisposeGuard &) override { co_return; }
-    QWidget *createConfigurationView(DisposeGuard &, QWidget *) override { return nullptr; }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(OrvikConfigurationKind)
@@ -143,8 +133,7 @@ private slots:
     void theServicesMakeTheCacheTheModelsTakeBack()
     {
         ListFixture fixture;
-        NoServices fallback;
-        ModelConfigurationServicesImpl services(fixture.client, fallback, &fixture.clock);
+        ModelConfigurationServicesImpl services(fixture.client, &fixture.clock);
         const std::unique_ptr<ConfigurationListCache> cache = services.createListCache();
         OrvikConfigurationArguments arguments;
         arguments.canRead = true;

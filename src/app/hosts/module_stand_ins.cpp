@@ -11,16 +11,6 @@ namespace quorvine::app {
 
 using foundation::DisposeGuard;
 
-namespace {
-
-class InertListCache final : public projects::ConfigurationListCache
-{
-public:
-    void clear() override {}
-};
-
-} // namespace
-
 ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
@@ -168,26 +158,6 @@ QCoro::Task<> ModuleStandIns::initializeUsersModel(DisposeGuard &)
 QWidget *ModuleStandIns::createUsersView(DisposeGuard &users, DisposeGuard &, QWidget *header)
 {
     return placeholder(users, header);
-}
-
-std::unique_ptr<projects::ConfigurationListCache> ModuleStandIns::createListCache()
-{
-    return std::make_unique<InertListCache>();
-}
-
-DisposeGuard *ModuleStandIns::createConfigurationModel(projects::OrvikConfigurationArguments)
-{
-    return inert(QStringLiteral("DEVELOP_MANAGEMENT_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeConfigurationModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createConfigurationView(DisposeGuard &model, QWidget *header)
-{
-    return placeholder(model, header);
 }
 
 } // namespace quorvine::app

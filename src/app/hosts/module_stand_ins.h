@@ -6,7 +6,6 @@
 #include "finance/finance_account_services.h"
 #include "finance/finance_data_services.h"
 #include "finance/finance_flow_services.h"
-#include "projects/model_configuration_services.h"
 #include "tenancy/data/repositories/remote_profile_repository.h"
 #include "tenancy/organisation_services.h"
 
@@ -26,8 +25,7 @@ class ModuleStandIns final : public tenancy::OrganisationServices,
                              public finance::FinanceDataServices,
                              public finance::FinanceFlowServices,
                              public finance::FinanceAccountServices,
-                             public analytics::ProjectUsersServices,
-                             public projects::ModelConfigurationServices
+                             public analytics::ProjectUsersServices
 {
 public:
     static inline const QString placeholderPrefix = QStringLiteral("module-placeholder-");
@@ -73,11 +71,6 @@ public:
     QWidget *createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
                              QWidget *header) override;
 
-    // model configuration
-    std::unique_ptr<projects::ConfigurationListCache> createListCache() override;
-    foundation::DisposeGuard *createConfigurationModel(projects::OrvikConfigurationArguments arguments) override;
-    QCoro::Task<> initializeConfigurationModel(foundation::DisposeGuard &model) override;
-    QWidget *createConfigurationView(foundation::DisposeGuard &model, QWidget *header) override;
 
 private:
     static foundation::DisposeGuard *inert(const QString &code);

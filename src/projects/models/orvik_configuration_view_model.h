@@ -38,6 +38,9 @@ public:
     std::optional<OrvikConfigurationPage> data() const override;
 
     OrvikConfigurationKind kind() const { return _kind; }
+    //! The page's cache, which the route-chain editors opened from here share.
+    OrvikConfigurationListCache &cache() const { return _cache; }
+    OrvikConfigurationRepository &repository() const { return _repository; }
     bool canRead() const override { return _canRead; }
     bool canWrite() const { return _canWrite; }
     const QString &keyword() const { return _keyword; }
