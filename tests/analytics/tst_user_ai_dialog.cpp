@@ -11,8 +11,9 @@
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/components/fields/app_dropdown_field.h"
-#include "foundation/components/media/retrying_network_image.h"
 #include "foundation/async/task.h"
+#include "foundation/components/media/retrying_network_image.h"
+#include "foundation/network/image_cache.h"
 #include "support/admin_password.h"
 #include "support/screen_driver.h"
 #include "support/screen_window.h"
@@ -92,6 +93,16 @@ class UserAiDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase()
+    {
+        // The avatars and previews load through the process-wide picture
+        // cache; a download still running when the process ends leaves its
+        // reply behind in the network thread.
+        QTRY_VERIFY_WITH_TIMEOUT(ImageCache::shared().activeDownloads() == 0
+                                     && ImageCache::shared().queuedDownloads() == 0,
+                                 30000);
+    }
+
     void elapsedTimes_data()
     {
         QTest::addColumn<qint64>("seconds");
