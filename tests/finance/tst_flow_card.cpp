@@ -3,13 +3,17 @@
 #include "finance/models/flows/finance_flows_view_model.h"
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/elided_text.h"
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/flows/flow_filter_button.h"
 #include "finance/ui/flows/flow_row.h"
 #include "finance/ui/flows/flow_status.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/async/task.h"
+#include "foundation/components/indicators/app_spinner.h"
 #include "foundation/components/panels/fixed_row_list.h"
+#include "foundation/ui/app_palette.h"
+#include "foundation/ui/workspace_appearance.h"
 #include "support/screen_driver.h"
 #include "support/screen_window.h"
 #include "support/tool_tips.h"
@@ -17,6 +21,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -84,7 +89,8 @@ struct PageFixture : FinanceScreenFixture
         }
     }
 
-    void open(Permissions permissions = {}, QSize size = QSize(1100, 1000))
+    //! Without `withView` the window stays empty for a card of the test's own.
+    void open(Permissions permissions = {}, QSize size = QSize(1100, 1000), bool withView = true)
     {
         OperatingFinanceArguments arguments;
         arguments.canReadFlows = permissions.read;
@@ -100,8 +106,10 @@ struct PageFixture : FinanceScreenFixture
         window = std::make_unique<ScreenWindow>(size);
         auto *column = new QVBoxLayout(window->home);
         column->setContentsMargins(0, 0, 0, 0);
-        view = new FinanceView(model, new QLabel(QStringLiteral("经营收支")), {}, images.get());
-        column->addWidget(view);
+        if (withView) {
+            view = new FinanceView(model, new QLabel(QStringLiteral("经营收支")), {}, images.get());
+            column->addWidget(view);
+        }
         detach(model->initialize(), "finance page test");
     }
 
@@ -149,6 +157,52 @@ FinanceQuery queryWith(std::optional<QString> invoice, std::optional<QString> re
     for (int i = 0; i < accounts; ++i)
         query.channelAccounts.append(FinanceChannelFilterOption::fromJson(filterOptionFixture()));
     return query;
+}
+
+//! A card of the test's own over the income list, placed in the window.
+FlowCard *ownCard(PageFixture &f, FlowCard::Actions actions = {}, FinanceFlowsViewModel *flows = nullptr)
+{
+    auto *card = new FlowCard(flows ? flows : &f.model->income(), f.model, nullptr, std::move(actions));
+    card->setCardHeight(400);
+    f.window->home->layout()->addWidget(card);
+    return card;
+}
+
+//! A summary whose statuses and category are all set unless asked otherwise.
+FinanceFlowSummary summaryOf(bool pending, bool refund, qint64 cents = 1000)
+{
+    Json flow = flowSummaryJson(QStringLiteral("5"), "INCOME", QStringLiteral("服务费"));
+    if (!pending) {
+        flow["category_id"] = "2";
+        flow["category_code"] = "RENT";
+        flow["category_name"] = "房租";
+    }
+    flow["invoice_status"] = "COMPLETED";
+    flow["reimbursement_status"] = "PENDING";
+    flow["tax_status"] = "NO_NEED";
+    flow["has_refund"] = refund;
+    flow["amount"] = cents;
+    flow["account_short_name"] = "<b>店</b>";
+    return FinanceFlowSummary::fromJson(flow);
+}
+
+QList<QLabel *> shownTags(const QWidget *row)
+{
+    QList<QLabel *> tags;
+    for (QLabel *label : row->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(row) && label->text().startsWith(QLatin1Char('[')))
+            tags.append(label);
+    }
+    return tags;
+}
+
+ElidedText *amountOf(const QWidget *row)
+{
+    for (ElidedText *text : row->findChildren<ElidedText *>()) {
+        if (text->text().startsWith(QStringLiteral("¥")))
+            return text;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -493,6 +547,305 @@ private slots:
         f.service.on("GET", QStringLiteral("/api/finance/flows"), flowPageReply(3, 1, 10));
         clickKey(*f.window, QStringLiteral("finance-income-retry"));
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-flow-1")));
+    }
+
+    void rowColoursFollowThePendingFlagAndTheTheme_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QColor>("title");
+        QTest::addColumn<QColor>("attention");
+        QTest::addColumn<QColor>("completed");
+        QTest::addColumn<QColor>("waiting");
+
+        const QColor dark(0x22, 0x22, 0x22);
+        const QColor red(0xD0, 0x30, 0x30);
+        const QColor grey(0x66, 0x66, 0x66);
+        const QColor attention(0xA5, 0x00, 0x03);
+        QTest::newRow("pending, light") << true << true << dark << attention << grey << red;
+        QTest::newRow("pending, dark") << false << true << dark << attention << grey << red;
+        QTest::newRow("settled, light") << true << false << AppPalette::textColor(false) << attention << grey << red;
+        QTest::newRow("settled, dark") << false << false << AppPalette::textColor(true) << QColor(0xFF, 0x8A, 0x8A)
+                                       << QColor(0xB3, 0xB3, 0xB3) << QColor(0xFF, 0x8A, 0x8A);
+    }
+
+    void rowColoursFollowThePendingFlagAndTheTheme()
+    {
+        QFETCH(bool, light);
+        QFETCH(bool, pending);
+        QWidget host;
+        new WorkspaceAppearance(&host, light);
+        FlowRow::Context context;
+        context.sideText = QStringLiteral("收入");
+        auto *row = new FlowRow(&context, &host);
+        row->bindFlow(summaryOf(pending, true));
+        row->resize(480, FlowRow::heightFor(*row->flow(), 480));
+        host.resize(row->size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        QCOMPARE(row->flow()->pending(), pending);
+        QVERIFY(visibleByKey(row, QStringLiteral("finance-uncategorized-5")) || !pending);
+        QFETCH(QColor, title);
+        ElidedText *titleText = nullptr;
+        for (ElidedText *text : row->findChildren<ElidedText *>())
+            titleText = text->text() == QStringLiteral("服务费") ? text : titleText;
+        QVERIFY(titleText);
+        QCOMPARE(titleText->color(), title);
+        // A refund draws "已退款" and the amount in the attention colour.
+        QTEST(amountOf(row)->color(), "attention");
+        bool refundShown = false;
+        for (QLabel *label : row->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("已退款") && label->isVisibleTo(row)) {
+                refundShown = true;
+                QTEST(label->palette().color(QPalette::WindowText), "attention");
+            }
+        }
+        QVERIFY(refundShown);
+        // [已开票] grey, [待报销] red; the booking's "NO_NEED" has no tag.
+        const QList<QLabel *> tags = shownTags(row);
+        QCOMPARE(tags.size(), 2);
+        QCOMPARE(tags.at(0)->text(), QStringLiteral("[已开票]"));
+        QCOMPARE(tags.at(1)->text(), QStringLiteral("[待报销]"));
+        QTEST(tags.at(0)->palette().color(QPalette::WindowText), "completed");
+        QTEST(tags.at(1)->palette().color(QPalette::WindowText), "waiting");
+        // Only a pending row is filled, and in the same pink whatever the theme.
+        const QImage image = row->grab().toImage();
+        QCOMPARE(image.pixelColor(2, 2) == QColor(0xFF, 0xEF, 0xEF), pending);
+    }
+
+    void thePaymentInfoTakesItsShareOfTheLine_data()
+    {
+        QTest::addColumn<bool>("refund");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("limit");
+
+        QTest::newRow("refund, 400") << true << 400 << 300;
+        QTest::newRow("refund, 200") << true << 200 << 150;
+        QTest::newRow("plain, 400") << false << 400 << 260;
+        QTest::newRow("plain, 300: at least 205") << false << 300 << 205;
+        QTest::newRow("plain, 200: at most three quarters") << false << 200 << 150;
+    }
+
+    void thePaymentInfoTakesItsShareOfTheLine()
+    {
+        QFETCH(bool, refund);
+        QFETCH(int, width);
+        QTEST(FlowRow::paymentInfoLimit(refund, width), "limit");
+    }
+
+    void aLongAmountIsCutAndShownWholeInItsTooltip()
+    {
+        FlowRow::Context context;
+        FlowRow row(&context);
+        row.bindFlow(summaryOf(false, false, 123456789012345));
+        row.resize(260, FlowRow::heightFor(*row.flow(), 260));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        ElidedText *amount = amountOf(&row);
+        QVERIFY(amount);
+        // The block (channel badge and figure) keeps to 0.55 of the content width.
+        const int left = FlowRow::horizontalInset + FlowRow::iconSize + 12;
+        const int content = 260 - left - FlowRow::horizontalInset;
+        auto *badge = row.findChild<QWidget *>(QStringLiteral("finance-channel-5"));
+        QVERIFY(badge);
+        QCOMPARE(amount->geometry().right() + 1, left + content);
+        QVERIFY(badge->x() >= left + content - int(0.55 * content));
+        QVERIFY(amount->elided());
+        QVERIFY(amount->shownText().endsWith(QStringLiteral("…")));
+        QCOMPARE(shownToolTip(amount->toolTip()), QStringLiteral("¥1234567890123.45"));
+        // The short name is plain text, and so is its tooltip.
+        auto *account = byKey<QAbstractButton>(&row, QStringLiteral("finance-flow-channel-5"));
+        QVERIFY(account);
+        QCOMPARE(shownToolTip(account->toolTip()), QStringLiteral("<b>店</b>"));
+    }
+
+    void tapsReachTheCardsActions_data()
+    {
+        QTest::addColumn<bool>("actions");
+
+        QTest::newRow("with actions") << true;
+        QTest::newRow("without actions") << false;
+    }
+
+    void tapsReachTheCardsActions()
+    {
+        QFETCH(bool, actions);
+        PageFixture f;
+        Json unset = flowSummaryJson(QStringLiteral("7"), "INCOME", QStringLiteral("服务费"));
+        f.incomeItems = Json::array({unset});
+        f.open({}, QSize(900, 700), false);
+        QStringList taps;
+        FlowCard::Actions given;
+        if (actions) {
+            given.onDetail = [&taps](const FinanceFlowSummary &flow) { taps.append("detail " + flow.id.value()); };
+            given.onAccount = [&taps](const FinanceFlowSummary &flow) { taps.append("account " + flow.id.value()); };
+        }
+        FlowCard *card = ownCard(f, std::move(given));
+        QTRY_VERIFY(visibleByKey(card, QStringLiteral("finance-flow-7")));
+        auto *row = visibleByKey<FlowRow>(card, QStringLiteral("finance-flow-7"));
+        QCOMPARE(row->focusPolicy() != Qt::NoFocus, actions);
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 4));
+        auto *account = visibleByKey<QAbstractButton>(row, QStringLiteral("finance-flow-channel-7"));
+        QVERIFY(account);
+        QCOMPARE(account->accessibleName(), QStringLiteral("待设置"));
+        QCOMPARE(shownToolTip(account->toolTip()), actions ? QString() : FlowRow::accountRefused);
+        QTest::mouseClick(account, Qt::LeftButton);
+        QCOMPARE(taps, actions ? (QStringList{"detail 7", "account 7"}) : QStringList{});
+    }
+
+    void theSearchFieldIsCompactAndBounded()
+    {
+        PageFixture f;
+        f.open({}, QSize(900, 700), false);
+        FlowCard *card = ownCard(f);
+        QTRY_VERIFY(f.model->income().page().has_value());
+        auto *line = byKey<QLineEdit>(card, QStringLiteral("finance-income-search"));
+        QVERIFY(line);
+        QCOMPARE(line->placeholderText(), QStringLiteral("项目 明细 收付方 金额"));
+        typeText(line, QString(130, QLatin1Char('x')));
+        QCOMPARE(line->text().size(), 120);
+        line->clear();
+        QVERIFY(!visibleByKey(card, QStringLiteral("finance-income-search-clear")));
+        auto *submit = visibleByKey<QAbstractButton>(card, QStringLiteral("finance-income-search-submit"));
+        QVERIFY(submit);
+        QCOMPARE(shownToolTip(submit->toolTip()), QStringLiteral("搜索收入"));
+        typeText(line, QStringLiteral(" 租金"));
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QTRY_COMPARE(f.incomePages().last().queryValue(QStringLiteral("keyword")), QStringLiteral("租金"));
+    }
+
+    void aSideOtherThanIncomeDrawsTheExpenseLook_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QString>("filterLabel");
+        QTest::addColumn<QString>("addLabel");
+
+        QTest::newRow("income") << QStringLiteral("INCOME") << QStringLiteral("finance-income")
+                                << QColor(0xD2, 0xFF, 0x7D) << QStringLiteral("筛选收入") << QStringLiteral("新增收入");
+        QTest::newRow("expense") << QStringLiteral("OUTCOME") << QStringLiteral("finance-expense")
+                                 << QColor(0xCC, 0xF7, 0xFD) << QStringLiteral("筛选支出") << QStringLiteral("新增支出");
+        QTest::newRow("unknown side") << QStringLiteral("TRANSFER") << QStringLiteral("finance-expense")
+                                      << QColor(0xCC, 0xF7, 0xFD) << QStringLiteral("筛选支出")
+                                      << QStringLiteral("新增支出");
+    }
+
+    void aSideOtherThanIncomeDrawsTheExpenseLook()
+    {
+        QFETCH(QString, side);
+        QFETCH(QString, prefix);
+        PageFixture f;
+        f.open({}, QSize(900, 700), false);
+        FinanceQuery query;
+        query.side = side;
+        FinanceFlowsViewModel flows(f.repository, query, true, [] { return noWork(); }, [] {});
+        FlowCard::Actions actions;
+        actions.onAdd = [] {};
+        FlowCard *card = ownCard(f, std::move(actions), &flows);
+        QCOMPARE(card->prefix(), prefix);
+        QTEST(card->accent(), "accent");
+        for (const char *suffix : {"-search", "-filter", "-add", "-scroll", "-scroll-fade-top", "-scroll-fade-bottom"})
+            QVERIFY2(byKey<QWidget>(card, prefix + suffix), qPrintable(prefix + suffix));
+        QTEST(byKey<QWidget>(card, prefix + "-filter")->accessibleName(), "filterLabel");
+        QTEST(byKey<QWidget>(card, prefix + "-add")->accessibleName(), "addLabel");
+        delete card;
+        flows.dispose();
+    }
+
+    void anEmptyResultShowsAnEmptyList()
+    {
+        PageFixture f;
+        f.open();
+        f.settle();
+        FixedRowList *list = f.list(QStringLiteral("expense"));
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->rowCount(), 0);
+        FlowCard *card = f.view->expenseCard();
+        for (QLabel *label : card->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisibleTo(card) || label->text().isEmpty(), qPrintable(label->text()));
+        QVERIFY(!visibleByKey(card, QStringLiteral("finance-expense-retry")));
+        QVERIFY(!card->findChild<AppSpinner *>() || !card->findChild<AppSpinner *>()->isVisibleTo(card));
+    }
+
+    void aFailedLoadMoreOffersRetryInTheFooter()
+    {
+        PageFixture f;
+        f.totals[QStringLiteral("INCOME")] = 30;
+        bool failing = true;
+        f.service.on("GET", QStringLiteral("/api/finance/flows"), [&](const RecordedRequest &request) {
+            const qint64 pageNo = request.queryValue(QStringLiteral("page_no")).toLongLong();
+            const QString side = request.queryValue(QStringLiteral("side"));
+            if (side == QLatin1String("INCOME") && pageNo == 2 && failing)
+                return FakeService::failure(500, 50000, QStringLiteral("下一页暂不可用"));
+            return flowPageReply(side == QLatin1String("INCOME") ? 30 : 0, pageNo,
+                                 request.queryValue(QStringLiteral("page_size")).toLongLong(),
+                                 side == QLatin1String("INCOME") ? "INCOME" : "OUTCOME");
+        });
+        f.open();
+        f.settle();
+        FixedRowList *list = f.list();
+        list->setOffset(list->maxOffset());
+        QTRY_VERIFY(f.model->income().loadMoreError().has_value());
+        QTRY_COMPARE(list->rowCount(), 11);
+        list->setOffset(list->maxOffset());
+        QTRY_VERIFY(visibleByKey(list, QStringLiteral("finance-income-load-more-retry")));
+        QTRY_VERIFY(f.window->toastTexts(QStringLiteral("error")).contains(QStringLiteral("下一页暂不可用")));
+        // Scrolling does not retry by itself.
+        list->setOffset(0);
+        list->setOffset(list->maxOffset());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.pagesAsked(2), 1);
+        QTRY_VERIFY(visibleByKey(list, QStringLiteral("finance-income-load-more-retry")));
+        failing = false;
+        clickKey(*f.window, QStringLiteral("finance-income-load-more-retry"));
+        QTRY_COMPARE(f.pagesAsked(2), 2);
+        QTRY_COMPARE(f.model->income().page()->items.size(), 20);
+        QTRY_VERIFY(!visibleByKey(list, QStringLiteral("finance-income-load-more-retry")));
+    }
+
+    void theFooterSpinsWhileMoreRowsLoad()
+    {
+        PageFixture f;
+        f.totals[QStringLiteral("INCOME")] = 30;
+        f.silentIncomePages = {2};
+        f.open();
+        f.settle();
+        FixedRowList *list = f.list();
+        list->setOffset(list->maxOffset());
+        QTRY_VERIFY(f.model->income().loadingMore());
+        QTRY_COMPARE(list->rowCount(), 11);
+        list->setOffset(list->maxOffset());
+        AppSpinner *spinner = nullptr;
+        QTRY_VERIFY((spinner = [&]() -> AppSpinner * {
+            for (AppSpinner *found : list->findChildren<AppSpinner *>()) {
+                if (found->isVisible())
+                    return found;
+            }
+            return nullptr;
+        }()));
+        QCOMPARE(spinner->size(), QSize(18, 18));
+    }
+
+    void aFilterResultAfterTheCardWentIsDropped()
+    {
+        PageFixture f;
+        f.open({}, QSize(900, 700), false);
+        QPointer<FlowCard> card = ownCard(f);
+        QTRY_VERIFY(f.model->income().page().has_value());
+        clickKey(*f.window, QStringLiteral("finance-income-filter"));
+        QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-filter-category-1")));
+        clickKey(*f.window, QStringLiteral("finance-filter-category-1"));
+        const qsizetype asked = f.incomePages().size();
+        delete card.data();
+        QVERIFY(!card);
+        if (visibleByKey(f.window->root.get(), QStringLiteral("finance-filter-apply")))
+            clickKey(*f.window, QStringLiteral("finance-filter-apply"));
+        QTRY_VERIFY(!visibleByKey(f.window->root.get(), QStringLiteral("finance-filter-dialog")));
+        QCoreApplication::processEvents();
+        QVERIFY(f.model->income().query().categoryIds.isEmpty());
+        QCOMPARE(f.incomePages().size(), asked);
     }
 };
 

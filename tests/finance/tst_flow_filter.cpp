@@ -1,5 +1,6 @@
 #include "finance/data/finance_category.h"
 #include "finance/data/finance_category_tree.h"
+#include "finance/ui/flows/filter/filter_check.h"
 #include "finance/ui/flows/filter/filter_group.h"
 #include "finance/ui/flows/filter/filter_section.h"
 #include "finance/ui/flows/filter/flow_filter_dialog.h"
@@ -8,6 +9,7 @@
 #include "finance/finance_replies.h"
 #include "foundation/api_failure.h"
 #include "foundation/async/task.h"
+#include "foundation/components/fields/app_dropdown_field.h"
 #include "foundation/components/fields/input_error_text.h"
 #include "foundation/components/panels/collapsible_section.h"
 #include "foundation/components/toggles/model_check_box.h"
@@ -316,6 +318,128 @@ private slots:
         QCOMPARE(selection.labels().size(), 51);
         selection.changeCategories({DomainId(QStringLiteral("2"))}, false);
         QVERIFY(!selection.selected(DomainId(QStringLiteral("2"))));
+    }
+
+    void statusChoicesFillTheResult_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<std::optional<QString>>("invoice");
+        QTest::addColumn<std::optional<QString>>("reimbursement");
+        QTest::addColumn<std::optional<QString>>("tax");
+
+        const std::optional<QString> all;
+        QTest::newRow("invoice not filled in") << QStringLiteral("finance-filter-invoice") << 1
+                                               << std::optional<QString>(QString()) << all << all;
+        QTest::newRow("reimbursement not needed") << QStringLiteral("finance-filter-reimbursement") << 2 << all
+                                                  << std::optional<QString>(QStringLiteral("NO_NEED")) << all;
+        QTest::newRow("booking pending") << QStringLiteral("finance-filter-tax") << 3 << all << all
+                                         << std::optional<QString>(QStringLiteral("PENDING"));
+        QTest::newRow("booking completed") << QStringLiteral("finance-filter-tax") << 4 << all << all
+                                           << std::optional<QString>(QStringLiteral("COMPLETED"));
+        QTest::newRow("invoice back to all") << QStringLiteral("finance-filter-invoice") << 0 << all << all << all;
+    }
+
+    void statusChoicesFillTheResult()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, option);
+        FinanceQuery query;
+        query.invoiceStatus = QStringLiteral("PENDING");
+        DialogFixture f(query);
+        for (const char *other : {"finance-filter-reimbursement", "finance-filter-tax"})
+            QCOMPARE(f.window.find<AppDropdownField<QString>>(QString::fromLatin1(other))->selectedLabel(),
+                     QStringLiteral("全部"));
+        auto *field = f.window.find<AppDropdownField<QString>>(key);
+        QVERIFY(field);
+        field->openMenu();
+        const QList<QWidget *> rows = field->menuRows();
+        QCOMPARE(rows.size(), 5);
+        QTest::mouseClick(rows.at(option), Qt::LeftButton);
+        QTRY_COMPARE(field->selectedIndex(), option);
+        const FlowFilterResult result = f.apply();
+        if (key == QLatin1String("finance-filter-invoice"))
+            QTEST(result.invoice, "invoice");
+        else
+            QCOMPARE(result.invoice, std::optional<QString>(QStringLiteral("PENDING")));
+        QTEST(result.reimbursement, "reimbursement");
+        QTEST(result.tax, "tax");
+    }
+
+    void aFailedAccountListKeepsTheOpeningAccounts_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("returned");
+
+        QTest::newRow("kept") << false << 1;
+        QTest::newRow("cleared") << true << 0;
+    }
+
+    void aFailedAccountListKeepsTheOpeningAccounts()
+    {
+        QFETCH(bool, clear);
+        servedAccounts.reset();
+        FinanceQuery query;
+        query.channelAccounts = {option("ACCOUNT:9", "WXPAY", "门店")};
+        DialogFixture f(query);
+        QTRY_VERIFY([&] {
+            for (InputErrorText *error : f.dialog->accountSection()->findChildren<InputErrorText *>()) {
+                if (error->isVisibleTo(f.dialog) && error->text() == FlowFilterDialog::accountFailed)
+                    return true;
+            }
+            return false;
+        }());
+        QCOMPARE(f.dialog->accountSection()->titleText(), QStringLiteral("渠道账号（已选 1）"));
+        if (clear) {
+            f.click(QStringLiteral("finance-filter-account-clear"));
+            QCOMPARE(f.dialog->accountSection()->titleText(), QStringLiteral("渠道账号（全部）"));
+            QVERIFY(!visibleByKey(f.window.root.get(), QStringLiteral("finance-filter-account-clear")));
+        }
+        QTEST(int(f.apply().channelAccounts.size()), "returned");
+    }
+
+    void aCheckAnswersATapOnItsLabel()
+    {
+        DialogFixture f;
+        ModelCheckBox *box = nullptr;
+        QTRY_VERIFY((box = f.box(QStringLiteral("finance-filter-category-20"))));
+        auto *check = qobject_cast<FilterCheck *>(box->parentWidget());
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 14, check->height() / 2));
+        QVERIFY(check->value());
+        QCOMPARE(box->state(), std::optional<bool>(true));
+        QCOMPARE(f.dialog->categorySection()->titleText(), QStringLiteral("项目分类（已选 1）"));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 14, check->height() / 2));
+        QVERIFY(!check->value());
+        QCOMPARE(f.dialog->categorySection()->titleText(), QStringLiteral("项目分类（全部）"));
+    }
+
+    void aGroupStaysOpenAcrossChanges()
+    {
+        DialogFixture f;
+        QTRY_VERIFY(f.box(QStringLiteral("finance-filter-category-10")));
+        f.click(QStringLiteral("finance-filter-category-10-expand"));
+        QVERIFY(visibleByKey(f.window.root.get(), QStringLiteral("finance-filter-category-11")));
+        f.click(QStringLiteral("finance-filter-category-11"));
+        f.click(QStringLiteral("finance-filter-category-20"));
+        QVERIFY(visibleByKey(f.window.root.get(), QStringLiteral("finance-filter-category-11")));
+        // 设备 was never opened, so nothing was built below it.
+        QVERIFY(!f.window.find(QStringLiteral("finance-filter-category-13")));
+        f.click(QStringLiteral("finance-filter-category-10-expand"));
+        QVERIFY(!visibleByKey(f.window.root.get(), QStringLiteral("finance-filter-category-11")));
+    }
+
+    void duplicateAccountKeysGiveOneCheck()
+    {
+        servedAccounts = QList<FinanceChannelFilterOption>{option("A", "ALIPAY", "甲"), option("A", "ALIPAY", "甲again")};
+        DialogFixture f;
+        QTRY_VERIFY(f.box(QStringLiteral("finance-filter-channel-ALIPAY")));
+        f.click(QStringLiteral("finance-filter-channel-ALIPAY-expand"));
+        QTRY_VERIFY(f.box(QStringLiteral("finance-filter-account-A")));
+        QCOMPARE(f.dialog->findChildren<ModelCheckBox *>(QStringLiteral("finance-filter-account-A")).size(), 1);
+        f.click(QStringLiteral("finance-filter-channel-ALIPAY"));
+        QCOMPARE(f.box(QStringLiteral("finance-filter-channel-ALIPAY"))->state(), std::optional<bool>(true));
+        QCOMPARE(f.apply().channelAccounts.size(), 1);
     }
 };
 
