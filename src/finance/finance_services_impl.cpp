@@ -54,7 +54,13 @@ QCoro::Task<> FinanceServicesImpl::initializeFinanceModel(DisposeGuard &model)
 
 QWidget *FinanceServicesImpl::createFinanceView(DisposeGuard &model, QWidget *header, FinanceViewEntries entries)
 {
-    return new FinanceView(qobject_cast<FinanceViewModel *>(&model), header, std::move(entries), _options.iconImages);
+    auto *view = new FinanceView(qobject_cast<FinanceViewModel *>(&model), header, std::move(entries),
+                                 _options.iconImages);
+    FlowDetailSettings details;
+    details.viewer.save = _options.saveAppFile;
+    details.scheduler = _options.scheduler;
+    view->setDetailSettings(std::move(details));
+    return view;
 }
 
 DisposeGuard *FinanceServicesImpl::createIconCatalog()

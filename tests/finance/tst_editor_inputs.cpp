@@ -172,6 +172,16 @@ QCoro::Task<PickedFile> noOriginal()
 
 } // namespace
 
+namespace {
+
+QCoro::Task<> markDone(QCoro::Task<> task, std::shared_ptr<bool> done)
+{
+    co_await std::move(task);
+    *done = true;
+}
+
+} // namespace
+
 class EditorInputsTest : public QObject
 {
     Q_OBJECT
@@ -708,6 +718,22 @@ private slots:
         QVERIFY(repeated->preview());
         QTRY_COMPARE(repeated->preview()->state(), ProofPreviewTile::State::Shown);
         QCOMPARE(repeated->preview()->position().label(), QStringLiteral("报销凭证 1"));
+
+        // While an invoice uploads, its button reads "处理中" and every upload waits.
+        world.service.on("POST", QStringLiteral("/api/finance/flows/41/proofs/*"),
+                         FakeService::envelope(Json("303")).delayed(150));
+        world.callbacks->pick = {PickedFile{QStringLiteral("票.png"), pngBytes(30, 30)}};
+        auto *payment = world.window.find<AppButton>(QStringLiteral("finance-payment-upload"));
+        auto uploaded = std::make_shared<bool>(false);
+        detach(markDone(editor->uploadProof(FinanceProofKind::invoice), uploaded), "upload");
+        QTRY_COMPARE(upload->text(), QStringLiteral("处理中"));
+        QVERIFY(!upload->isEnabled());
+        QCOMPARE(payment->text(), QStringLiteral("上传"));
+        QVERIFY(!payment->isEnabled());
+        QTRY_VERIFY(*uploaded);
+        QTRY_VERIFY(world.window.find(QStringLiteral("finance-invoice-303")));
+        QCOMPARE(upload->text(), QStringLiteral("上传"));
+        QVERIFY(upload->isEnabled() && payment->isEnabled());
     }
 
     void aNewFlowsLocalFiles()

@@ -1,5 +1,8 @@
 #include "finance/finance_screen_fixture.h"
+#include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/models/flows/finance_detail_view_model.h"
+#include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/overview/finance_view.h"
 #include "finance/ui/flows/flow_actor.h"
 #include "finance/ui/flows/flow_detail_dialog.h"
 #include "foundation/components/panels/value_block.h"
@@ -21,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 using namespace quorvine::finance;
 using namespace quorvine::foundation;
@@ -88,6 +92,76 @@ struct DialogWorld : FinanceScreenFixture
         settings.scheduler = &window.scheduler;
         detach(keep(showFinanceFlowDetail(window.home, detail.get(), summary, settings), result), "dialog");
         return window.find<FlowDetailDialog>(QStringLiteral("finance-detail"));
+    }
+};
+
+QCoro::Task<> noWork()
+{
+    co_return;
+}
+
+// The business-flow page over the fake service: three income flows with
+// ids 1 to 3, flow 1's details answering.
+struct PageWorld : FinanceScreenFixture
+{
+    FinanceIconCatalog catalog{repository};
+    FinanceViewModel *model = nullptr;
+    std::unique_ptr<ScreenWindow> window;
+    FinanceView *view = nullptr;
+    QList<FinanceFlow> edits;
+
+    explicit PageWorld(bool write)
+    {
+        answer("GET", QStringLiteral("/finance/overview"), overviewFixture());
+        answer("GET", QStringLiteral("/finance/trends"), trendFixture());
+        answer("GET", QStringLiteral("/finance/icons"), iconsReply(QStringLiteral("https://cdn.test"), {}));
+        answer("GET", QStringLiteral("/finance/categories"), categoriesReply());
+        answer("GET", QStringLiteral("/finance/flows/1"), detailReply("1", QStringLiteral("已加载的标题")));
+        service.on("GET", QStringLiteral("/api/finance/flows"), [](const RecordedRequest &request) {
+            const bool income = request.queryValue(QStringLiteral("side")) == QLatin1String("INCOME");
+            return flowPageReply(income ? 3 : 0, request.queryValue(QStringLiteral("page_no")).toLongLong(),
+                                 request.queryValue(QStringLiteral("page_size")).toLongLong(),
+                                 income ? "INCOME" : "OUTCOME");
+        });
+        OperatingFinanceArguments arguments;
+        arguments.canReadFlows = true;
+        arguments.canWriteFlows = write;
+        arguments.draftScope = QStringLiteral("3.8");
+        arguments.drafts = &drafts;
+        arguments.iconCatalog = &catalog;
+        arguments.onChanged = [] { return noWork(); };
+        FinanceServicesOptions options;
+        options.clock = &clock;
+        options.scheduler = &scheduler;
+        model = new FinanceViewModel(repository, std::move(arguments), options);
+        window = std::make_unique<ScreenWindow>(QSize(1100, 1000));
+        auto *column = new QVBoxLayout(window->home);
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new FinanceView(model, new QLabel(QStringLiteral("经营收支")), {}, images.get());
+        FlowDetailSettings settings;
+        settings.viewer.images = images.get();
+        settings.scheduler = &window->scheduler;
+        view->setDetailSettings(settings);
+        QObject::connect(view, &FinanceView::editRequested, view,
+                         [this](const FinanceFlow &flow) { edits.append(flow); });
+        column->addWidget(view);
+        detach(model->initialize(), "finance page test");
+    }
+
+    ~PageWorld()
+    {
+        window.reset();
+        model->dispose();
+        delete model;
+    }
+
+    FlowDetailDialog *openRow(const QString &flowId)
+    {
+        const QString key = QStringLiteral("finance-flow-") + flowId;
+        if (!QTest::qWaitFor([&] { return visibleByKey<QWidget>(window->root.get(), key) != nullptr; }, 10000))
+            return nullptr;
+        QTest::mouseClick(visibleByKey<QWidget>(window->root.get(), key), Qt::LeftButton);
+        return window->find<FlowDetailDialog>(QStringLiteral("finance-detail"));
     }
 };
 
@@ -395,6 +469,59 @@ private slots:
         QTest::mouseClick(world.window.navigator->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(world.result->has_value());
         QVERIFY(!world.result->value().has_value());
+    }
+
+    // -- the page ----------------------------------------------------------------------------
+    void aRowOpensItsDetails_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("writer") << true;
+        QTest::newRow("reader") << false;
+    }
+    void aRowOpensItsDetails()
+    {
+        QFETCH(bool, write);
+        PageWorld world(write);
+        FlowDetailDialog *dialog = world.openRow(QStringLiteral("1"));
+        QVERIFY(dialog);
+        QVERIFY(world.model->detail());
+        QTRY_COMPARE(shownId(dialog), QStringLiteral("1"));
+        // The loaded title replaces the row's once the dialog has laid it out.
+        const auto title = [dialog] {
+            auto *label = visibleByKey<QLabel>(dialog, QStringLiteral("finance-detail-title"));
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(title(), QStringLiteral("已加载的标题"));
+        QCOMPARE(world.requestsTo("GET", QStringLiteral("/finance/flows/1")).size(), 1);
+        QTRY_COMPARE(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")) != nullptr, write);
+        if (!write) {
+            QTest::mouseClick(world.window->navigator->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(!world.model->detail());
+            QVERIFY(world.edits.isEmpty());
+            // The detail closed with its dialog, so the next row opens again.
+            QVERIFY(world.openRow(QStringLiteral("2")));
+            QVERIFY(world.model->detail());
+            return;
+        }
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
+        QTRY_COMPARE(world.edits.size(), 1);
+        QCOMPARE(world.edits.first().id.value(), QStringLiteral("1"));
+        QVERIFY(!world.model->detail());
+        QTRY_VERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
+    }
+
+    void editingWaitsForWriteAtTheEnd()
+    {
+        // "编辑" answers only while the page may write: a page that lost its
+        // view model opens nothing.
+        PageWorld world(true);
+        FlowDetailDialog *dialog = world.openRow(QStringLiteral("1"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")));
+        world.model->dispose();
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
+        QTRY_VERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
+        QVERIFY(world.edits.isEmpty());
     }
 };
 

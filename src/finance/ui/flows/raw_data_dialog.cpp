@@ -24,6 +24,8 @@ namespace quorvine::finance {
 namespace {
 
 constexpr char32_t contentCopy = 0xe14d;
+// The dialog's 520 less its insets and room for the scroll bar.
+constexpr int recordWidth = 520 - 2 * 22 - 14;
 
 // The dialog's rounded surface in the theme's dialog colour.
 class RawDataSurface final : public QWidget
@@ -86,6 +88,7 @@ RawDataDialog::RawDataDialog(FinanceChannelRawData raw, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("finance-raw-data-body"));
     auto *rows = new QVBoxLayout(body);
@@ -110,6 +113,9 @@ RawDataDialog::RawDataDialog(FinanceChannelRawData raw, QWidget *parent)
             rows->addWidget(heading);
         }
         auto *record = new RawRecordText(_raw.records.at(i), body);
+        // Laid out once at the body's one width: a record of 40 entries is
+        // one document, measured once.
+        record->setFixedSize(recordWidth, record->heightForWidth(recordWidth) + 2);
         rows->addWidget(record);
         _records.append(record);
     }

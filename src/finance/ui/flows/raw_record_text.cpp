@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,9 +28,15 @@ RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Transparent through the palette: a style sheet per record would
+    // polish every record on its own.
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    QPalette transparent = palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparent);
     document()->setDocumentMargin(0);
+    // Read-only: nothing to undo, and no undo history to build while filling.
+    document()->setUndoRedoEnabled(false);
 
     const foundation::Theme &theme = foundation::AppPalette::of(parent ? parent : this);
     QTextCharFormat label;
@@ -48,6 +55,9 @@ RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
     valueBlock.setBottomMargin(10);
 
     QTextCursor cursor(document());
+    // One edit: the document is laid out once when it is measured, not after
+    // each of its blocks.
+    cursor.beginEditBlock();
     bool first = true;
     if (record.is_object()) {
         for (auto it = record.begin(); it != record.end(); ++it) {
@@ -67,6 +77,9 @@ RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
             cursor.insertText(shown, value);
         }
     }
+    cursor.endEditBlock();
+    // The caret was left at the end: back to the top, so nothing scrolls.
+    setTextCursor(QTextCursor(document()));
 }
 
 int RawRecordText::entryOfBlock(int block) const
@@ -79,25 +92,20 @@ int RawRecordText::entryOfBlock(int block) const
 
 int RawRecordText::heightForWidth(int width) const
 {
-    QTextDocument *doc = document();
-    const qreal before = doc->textWidth();
-    doc->setTextWidth(std::max(1, width));
-    const int height = static_cast<int>(std::ceil(doc->size().height()));
-    doc->setTextWidth(before);
-    return height;
+    // Layouts ask again and again for the same width; laying a document out
+    // costs, so each width is laid out once.
+    width = std::max(1, width);
+    if (width != _measuredWidth) {
+        document()->setTextWidth(width);
+        _measuredWidth = width;
+        _measuredHeight = static_cast<int>(std::ceil(document()->size().height()));
+    }
+    return _measuredHeight;
 }
 
 QSize RawRecordText::sizeHint() const
 {
     return QSize(QTextEdit::sizeHint().width(), heightForWidth(std::max(100, width())));
-}
-
-void RawRecordText::resizeEvent(QResizeEvent *event)
-{
-    QTextEdit::resizeEvent(event);
-    const int height = heightForWidth(viewport()->width());
-    if (minimumHeight() != height)
-        setMinimumHeight(height);
 }
 
 bool RawRecordText::viewportEvent(QEvent *event)

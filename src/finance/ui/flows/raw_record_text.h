@@ -10,8 +10,9 @@
 namespace quorvine::finance {
 
 //! One raw record as a read-only plain-text document: each entry a label
-//! block over a value block, inserted as text (never read as markup). It is
-//! as tall as its text; a double click on a value copies that value.
+//! block over a value block, inserted as text (never read as markup). Its
+//! owner fixes its size from `heightForWidth`; a double click on a value
+//! copies that value.
 class RawRecordText : public QTextEdit
 {
     Q_OBJECT
@@ -31,13 +32,14 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     QList<QPair<QString, QString>> _entries;
     //! What a double click copies: the text itself, or the JSON shown.
     QStringList _copies;
+    mutable int _measuredWidth = -1;
+    mutable int _measuredHeight = 0;
 };
 
 } // namespace quorvine::finance

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QScopeGuard>
@@ -118,15 +119,17 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
     _cards->setSpacing(20);
     // The account action exists only where accounts can be created.
     const QPointer<FinanceView> self(this);
-    const std::function<void(const FinanceFlowSummary &)> account =
-        viewModel->accountCreator() ? std::function<void(const FinanceFlowSummary &)>([self](const FinanceFlowSummary &flow) {
+    FlowCard::Actions actions;
+    actions.onDetail = [this](const FinanceFlowSummary &flow) { showDetail(flow); };
+    if (viewModel->accountCreator()) {
+        actions.onAccount = [self](const FinanceFlowSummary &flow) {
             if (self)
                 self->openAccount(flow);
-        })
-                                    : nullptr;
-    _income = new FlowCard(&viewModel->income(), viewModel, images, FlowCard::Actions{.onAccount = account});
+        };
+    }
+    _income = new FlowCard(&viewModel->income(), viewModel, images, actions);
     _income->setObjectName(QStringLiteral("finance-income-list"));
-    _expense = new FlowCard(&viewModel->expense(), viewModel, images, FlowCard::Actions{.onAccount = account});
+    _expense = new FlowCard(&viewModel->expense(), viewModel, images, actions);
     _expense->setObjectName(QStringLiteral("finance-expense-list"));
     dashboardColumn->addWidget(_cardsBox);
     column->addWidget(dashboard);
@@ -278,6 +281,57 @@ int FinanceView::cardHeight(int width, std::optional<int> available)
     if (!sideBySide(width) || !available)
         return stackedCardHeight;
     return std::max(stackedCardHeight, *available - 498);
+}
+
+void FinanceView::setDetailSettings(FlowDetailSettings settings)
+{
+    _detailSettings = std::move(settings);
+}
+
+void FinanceView::showDetail(const FinanceFlowSummary &flow)
+{
+    detach(showDetailById(flow.id, flow), "finance flow details");
+}
+
+QCoro::Task<> FinanceView::showDetailById(DomainId id, std::optional<FinanceFlowSummary> placeholder)
+{
+    const QPointer<FinanceView> self(this);
+    const QPointer<FinanceViewModel> model(_viewModel);
+    if (!model)
+        co_return;
+    const QPointer<FinanceDetailViewModel> detail(model->openDetailById(std::move(id)));
+    if (!detail)
+        co_return;
+    // Whatever ends the dialog, a detail still open is this one's to close.
+    // The dialog also ends when the window tears its navigator down; the
+    // lists then must not rebuild inside that teardown, so the closing waits
+    // for the next turn of the loop.
+    const auto closeOwn = [model, detail] {
+        if (!model)
+            return;
+        QTimer::singleShot(0, model.data(), [model, detail] {
+            if (model && !model->disposed() && detail && model->detail() == detail)
+                model->closeDetail();
+        });
+    };
+    detach(detail->refresh(), "finance flow detail");
+    FlowDetailSettings settings = _detailSettings;
+    settings.canWrite = [model] { return model && !model->disposed() && model->canWrite(); };
+    std::optional<FinanceFlow> edited;
+    try {
+        auto showing = showFinanceFlowDetail(this, detail, std::move(placeholder), std::move(settings));
+        edited = co_await std::move(showing);
+    } catch (...) {
+        closeOwn();
+        throw;
+    }
+    if (edited && self && isVisible() && model && !model->disposed() && model->canWrite()) {
+        model->closeDetail();
+        emit editRequested(*edited);
+        if (!self)
+            co_return;
+    }
+    closeOwn();
 }
 
 bool FinanceView::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "finance/data/finance_flow.h"
 #include "finance/data/finance_flow_summary.h"
 #include "finance/data/finance_icon.h"
 #include "finance/finance_flow_services.h"
+#include "finance/ui/flows/flow_detail_dialog.h"
+#include "foundation/domain_id.h"
 
 #include <QCoroTask>
 
@@ -69,11 +72,26 @@ public:
     void openAccount(const FinanceFlowSummary &flow);
     void closeAccount();
 
+    //! The details dialog's proof viewer and timers; its write check is the
+    //! view model's.
+    void setDetailSettings(FlowDetailSettings settings);
+    //! Opens the details of a row, the row's summary standing in until the
+    //! flow has loaded.
+    void showDetail(const FinanceFlowSummary &flow);
+    //! Opens the details of `id` when no other detail is open, and closes
+    //! them when the dialog ends. "编辑" in them, while the operator may still
+    //! write, closes them and hands the flow to `editRequested`.
+    QCoro::Task<> showDetailById(foundation::DomainId id, std::optional<FinanceFlowSummary> placeholder);
+
     //! Whether cards stand side by side at a list width of `width`.
     static bool sideBySide(int width) { return width >= sideBySideWidth; }
     //! The height of each card at list width `width` when the scroll area is
     //! `available` high (none: unbounded).
     static int cardHeight(int width, std::optional<int> available);
+
+signals:
+    //! The flow whose details asked to edit it; the detail is closed by then.
+    void editRequested(const quorvine::finance::FinanceFlow &flow);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +123,7 @@ private:
     qsizetype _iconNext = 0;
     int _activePrecaches = 0;
     int _iconPixels = 0;
+    FlowDetailSettings _detailSettings;
 };
 
 } // namespace quorvine::finance
