@@ -8,6 +8,7 @@
 #include "finance/ui/accounts/account_editor.h"
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/flow_icon.h"
+#include "finance/ui/flows/flow_detail_dialog.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/async/task.h"
 #include "foundation/components/panels/end_drawer_host.h"
@@ -283,6 +284,27 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.iconRequests().size(), 4);
         QVERIFY(f.window->toasts.isEmpty());
+    }
+
+    void thePageRemovedWithTheDetailsOpenEndsCleanly()
+    {
+        OverviewFixture f;
+        f.serveIcons({});
+        f.answer("GET", QStringLiteral("/finance/flows/2"), FakeReply::never());
+        f.open(true);
+        f.settle();
+        QTest::mouseClick(visibleByKey(f.window->root.get(), QStringLiteral("finance-flow-2")), Qt::LeftButton);
+        QTRY_VERIFY(f.model->detail());
+        QTRY_VERIFY(f.window->root->findChild<FlowDetailDialog *>());
+        const QPointer<FlowDetailDialog> dialog = f.window->root->findChild<FlowDetailDialog *>();
+
+        delete f.view.data();
+        // The dialog belongs to the navigator; once it ends, the page's clean-up
+        // closes the detail without the page.
+        f.window.reset();
+        QTRY_VERIFY(!dialog);
+        QTRY_VERIFY(!f.model->detail());
+        QVERIFY(!f.model->disposed());
     }
 };
 
