@@ -285,6 +285,10 @@ private slots:
         Console console;
         console.routeAccess();
         console.service.on("POST", logoutPath, FakeService::envelope());
+        // The first page after signing in is the business-flow page; its
+        // figures and lists stay loading here.
+        for (const char *path : {"/api/finance/overview", "/api/finance/trends", "/api/finance/flows", "/api/finance/icons"})
+            console.service.on("GET", QString::fromLatin1(path), FakeReply::never());
         console.start();
         QPointer<QWidget> login = console.home();
         console.signInThroughTheForm();
