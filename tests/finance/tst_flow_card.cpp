@@ -543,7 +543,7 @@ private slots:
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-income-retry")));
         QTRY_VERIFY(f.window->toastTexts(QStringLiteral("error")).contains(QStringLiteral("列表暂不可用")));
         // One toast per list, however often the lists notify.
-        QCOMPARE(f.window->toastTexts(QStringLiteral("error")).count(QStringLiteral("列表暂不可用")), 2);
+        QTRY_COMPARE(f.window->toastTexts(QStringLiteral("error")).count(QStringLiteral("列表暂不可用")), 2);
         f.service.on("GET", QStringLiteral("/api/finance/flows"), flowPageReply(3, 1, 10));
         clickKey(*f.window, QStringLiteral("finance-income-retry"));
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-flow-1")));

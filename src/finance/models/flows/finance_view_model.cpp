@@ -455,6 +455,13 @@ QList<FinanceIcon> FinanceViewModel::iconCatalog() const
     return *_catalog->icons();
 }
 
+std::shared_ptr<const QList<FinanceIcon>> FinanceViewModel::iconList() const
+{
+    if (!_catalog)
+        return {};
+    return _catalog->icons();
+}
+
 // -- saved payer and payee pairs -----------------------------------------------------------
 
 QString FinanceViewModel::flowAccountKey(const QString &name, const QString &account)

@@ -156,6 +156,9 @@ public:
     QCoro::Task<FinanceChannelAccount> channelAccountPrefill(foundation::DomainId accountId, QString updatedAt);
     std::optional<QString> catalogIconUrl(const foundation::DomainId &iconId) const;
     QList<FinanceIcon> iconCatalog() const;
+    //! The catalog's current list itself (null without a catalog): a new
+    //! pointer means a new list.
+    std::shared_ptr<const QList<FinanceIcon>> iconList() const;
 
     // -- saved payer and payee pairs ----------------------------------------------
     QCoro::Task<QList<FinanceFlowAccount>> flowAccounts(QString keyword);

@@ -2,13 +2,19 @@
 
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
+#include "finance/models/accounts/finance_channel_accounts_view_model.h"
+#include "finance/ui/accounts/account_drawer.h"
+#include "finance/ui/accounts/account_editor.h"
+#include "finance/ui/flow_icon.h"
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/metrics.h"
 #include "finance/ui/trend/trend_card.h"
 #include "foundation/async/task.h"
 #include "foundation/components/dates/date_selector.h"
 #include "foundation/components/feedback/error_toast_listener.h"
+#include "foundation/components/panels/end_drawer_host.h"
 #include "foundation/components/panels/work_panel.h"
+#include "foundation/network/image_cache.h"
 #include "foundation/ui/flow_layout.h"
 
 #include <QEvent>
@@ -18,6 +24,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -42,6 +51,7 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
     : QWidget(parent)
     , _viewModel(viewModel)
     , _entries(std::move(entries))
+    , _images(images)
 {
     setObjectName(QStringLiteral("finance-view"));
     auto *outer = new QVBoxLayout(this);
@@ -58,7 +68,7 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
         refusal->setAlignment(Qt::AlignCenter);
         auto *panel = new WorkPanel(refusal, nullptr, {}, QMargins(0, 0, 0, 0));
         panel->setObjectName(panelKey);
-        outer->addWidget(panel);
+        placeContent(panel);
         delete header;
         return;
     }
@@ -107,8 +117,16 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
     _cards = new QGridLayout(_cardsBox);
     _cards->setContentsMargins(0, 0, 0, 0);
     _cards->setSpacing(20);
+    // The account action exists only where accounts can be created.
+    const QPointer<FinanceView> self(this);
     FlowCard::Actions actions;
     actions.onDetail = [this](const FinanceFlowSummary &flow) { showDetail(flow); };
+    if (viewModel->accountCreator()) {
+        actions.onAccount = [self](const FinanceFlowSummary &flow) {
+            if (self)
+                self->openAccount(flow);
+        };
+    }
     _income = new FlowCard(&viewModel->income(), viewModel, images, actions);
     _income->setObjectName(QStringLiteral("finance-income-list"));
     _expense = new FlowCard(&viewModel->expense(), viewModel, images, actions);
@@ -129,11 +147,126 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
 
     auto *panel = new WorkPanel(_scroll, nullptr, {}, QMargins(0, 0, 0, 0));
     panel->setObjectName(panelKey);
-    outer->addWidget(panel);
+    placeContent(panel);
 
-    connect(viewModel, &ChangeNotifier::changed, this, [this] { sync(); });
+    connect(viewModel, &ChangeNotifier::changed, this, [this] {
+        sync();
+        preloadIcons();
+    });
     arrangeCards();
     sync();
+    _iconPixels = FlowIcon::cachePixels(this);
+    preloadIcons();
+}
+
+void FinanceView::placeContent(QWidget *content)
+{
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    if (!_viewModel || !_viewModel->accountCreator()) {
+        outer->addWidget(content);
+        return;
+    }
+    _drawerHost = new EndDrawerHost(content);
+    _drawerHost->setObjectName(QStringLiteral("finance-drawer-frame"));
+    outer->addWidget(_drawerHost);
+}
+
+void FinanceView::openAccount(const FinanceFlowSummary &flow)
+{
+    if (!_viewModel || !_drawerHost)
+        return;
+    FinanceChannelAccountsViewModel *creator = _viewModel->accountCreator();
+    if (!creator || creator->saving())
+        return;
+    // Another flow's drawer is replaced, not reused.
+    if (_drawerHost->isOpen() && !(_drawerFlow && _drawerFlow->id == flow.id))
+        _drawerHost->close();
+    _drawerFlow = flow;
+    const QPointer<FinanceView> self(this);
+    AccountDrawer::open(_drawerHost, accountDrawerKey, accountDrawerTitle, creator,
+                        [creator, flow](std::function<void()> close) -> QWidget * {
+                            return new AccountEditor(creator, std::move(close), {}, std::nullopt, flow);
+                        });
+}
+
+void FinanceView::closeAccount()
+{
+    if (_drawerHost)
+        _drawerHost->close();
+}
+
+bool FinanceView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+    case QEvent::ParentChange:
+        checkIconPixels();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void FinanceView::checkIconPixels()
+{
+    if (!_viewModel || !_viewModel->canRead())
+        return;
+    const int pixels = FlowIcon::cachePixels(this);
+    if (pixels == _iconPixels)
+        return;
+    // Icons decoded for another display are of no use: start over at this size.
+    _iconPixels = pixels;
+    _lastIcons.reset();
+    preloadIcons();
+}
+
+void FinanceView::preloadIcons()
+{
+    if (!_viewModel || !_images || !_viewModel->canRead())
+        return;
+    std::shared_ptr<const QList<FinanceIcon>> icons = _viewModel->iconList();
+    if (icons == _lastIcons)
+        return;
+    _lastIcons = icons;
+    QStringList urls;
+    QSet<QString> seen;
+    if (icons) {
+        for (const FinanceIcon &icon : *icons) {
+            if (icon.url.isEmpty() || seen.contains(icon.url))
+                continue;
+            seen.insert(icon.url);
+            urls.append(icon.url);
+        }
+    }
+    _iconQueue = urls;
+    _iconNext = 0;
+    const int wanted = int(std::min<qsizetype>(precacheWorkers, urls.size())) - _activePrecaches;
+    for (int i = 0; i < wanted; ++i)
+        detach(preloadNext(), "finance icon precache");
+}
+
+QCoro::Task<> FinanceView::preloadNext()
+{
+    const QPointer<FinanceView> self(this);
+    ++_activePrecaches;
+    // Counted out however the worker ends, unless the page went first.
+    const auto countOut = qScopeGuard([self] {
+        if (self)
+            --self->_activePrecaches;
+    });
+    while (self && self->_images && self->_iconNext < self->_iconQueue.size()) {
+        const QString url = self->_iconQueue.at(self->_iconNext++);
+        const QSize size(self->_iconPixels, self->_iconPixels);
+        const QPointer<ImageCache> images = self->_images;
+        try {
+            // A failed icon shows its placeholder later; the precache moves on.
+            co_await images->load(url, size);
+        } catch (...) {
+        }
+    }
 }
 
 FinanceView::~FinanceView() = default;

@@ -2,6 +2,7 @@
 
 #include "finance/data/finance_flow.h"
 #include "finance/data/finance_flow_summary.h"
+#include "finance/data/finance_icon.h"
 #include "finance/finance_flow_services.h"
 #include "finance/ui/flows/flow_detail_dialog.h"
 #include "foundation/domain_id.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QGridLayout;
@@ -18,6 +20,7 @@ class QScrollArea;
 
 namespace quorvine::foundation {
 class DateSelector;
+class EndDrawerHost;
 class ImageCache;
 } // namespace quorvine::foundation
 
@@ -41,6 +44,10 @@ public:
     static constexpr int sideBySideWidth = 720;
     static constexpr int stackedCardHeight = 352;
     static inline const QString panelKey = QStringLiteral("module-FINANCE_MANAGEMENT-BUSINESS_FLOW");
+    static inline const QString accountDrawerKey = QStringLiteral("finance-account-drawer");
+    static inline const QString accountDrawerTitle = QStringLiteral("新增渠道账号");
+    //! The most icon precaches that run at once.
+    static constexpr int precacheWorkers = 4;
 
     //! `viewModel` belongs to the page host, `images` to the composition
     //! root; `header` is taken over.
@@ -51,6 +58,19 @@ public:
     FinanceViewModel *viewModel() const;
     FlowCard *incomeCard() const { return _income; }
     FlowCard *expenseCard() const { return _expense; }
+    //! The frame of the account drawer; null without an account creator.
+    foundation::EndDrawerHost *drawerHost() const { return _drawerHost; }
+    //! The flow the account drawer creates an account from (none until first opened).
+    const std::optional<FinanceFlowSummary> &drawerFlow() const { return _drawerFlow; }
+    //! Running icon precaches.
+    int activePrecaches() const { return _activePrecaches; }
+    //! The decode side of the precached icons.
+    int iconPixels() const { return _iconPixels; }
+
+    //! Opens the drawer that turns `flow`'s own party into a channel account;
+    //! nothing without an account creator or while it saves.
+    void openAccount(const FinanceFlowSummary &flow);
+    void closeAccount();
 
     //! The details dialog's proof viewer and timers; its write check is the
     //! view model's.
@@ -75,10 +95,15 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void sync();
     void arrangeCards();
+    void placeContent(QWidget *content);
+    void preloadIcons();
+    QCoro::Task<> preloadNext();
+    void checkIconPixels();
 
     QPointer<FinanceViewModel> _viewModel;
     FinanceViewEntries _entries;
@@ -90,6 +115,14 @@ private:
     FlowCard *_income = nullptr;
     FlowCard *_expense = nullptr;
     std::optional<bool> _arrangedSideBySide;
+    QPointer<foundation::ImageCache> _images;
+    foundation::EndDrawerHost *_drawerHost = nullptr;
+    std::optional<FinanceFlowSummary> _drawerFlow;
+    std::shared_ptr<const QList<FinanceIcon>> _lastIcons;
+    QStringList _iconQueue;
+    qsizetype _iconNext = 0;
+    int _activePrecaches = 0;
+    int _iconPixels = 0;
     FlowDetailSettings _detailSettings;
 };
 
