@@ -32,6 +32,14 @@ public:
 
     friend bool operator==(const DomainId &left, const DomainId &right) { return left._value == right._value; }
     friend bool operator!=(const DomainId &left, const DomainId &right) { return !(left == right); }
+    //! Numeric order: the texts carry no leading zero, so the shorter one is
+    //! the smaller number and equal lengths compare as text.
+    friend bool operator<(const DomainId &left, const DomainId &right)
+    {
+        if (left._value.size() != right._value.size())
+            return left._value.size() < right._value.size();
+        return left._value < right._value;
+    }
 
 private:
     struct Checked

@@ -129,6 +129,25 @@ private slots:
         ++counts[second];
         QCOMPARE(counts.at(DomainId(QStringLiteral("42"))), 2);
     }
+
+    void ordersByNumber_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("less");
+        QTest::newRow("9 before 10") << "9" << "10" << true;
+        QTest::newRow("10 after 9") << "10" << "9" << false;
+        QTest::newRow("same length by text") << "12" << "21" << true;
+        QTest::newRow("equal") << "7" << "7" << false;
+        QTest::newRow("largest") << "999999999999999999" << "9223372036854775807" << true;
+    }
+    void ordersByNumber()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(bool, less);
+        QCOMPARE(DomainId(left) < DomainId(right), less);
+    }
 };
 
 QTEST_GUILESS_MAIN(DomainIdTest)

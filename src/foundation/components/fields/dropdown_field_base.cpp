@@ -205,7 +205,7 @@ DropdownFieldBase::DropdownFieldBase(int iconSize, std::optional<AppTextStyle> t
         if (menuOpen())
             closeMenu();
         else
-            openMenu();
+            requestMenu();
     });
     connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
         _display->setObjectName(name.isEmpty() ? QStringLiteral("dropdown-display") : name);
@@ -300,6 +300,24 @@ AppButtonStyle DropdownFieldBase::entryStyle(int index, bool selected) const
             style.iconSize = caller.iconSize;
     }
     return style;
+}
+
+void DropdownFieldBase::setMenuOpenHook(std::function<void()> hook)
+{
+    _menuOpenHook = std::move(hook);
+}
+
+void DropdownFieldBase::requestMenu()
+{
+    if (!interactive() || menuOpen())
+        return;
+    if (_menuOpenHook) {
+        // The owner decides whether and when the menu opens (openMenu).
+        const std::function<void()> hook = _menuOpenHook;
+        hook();
+        return;
+    }
+    openMenu();
 }
 
 void DropdownFieldBase::openMenu()
@@ -402,7 +420,7 @@ bool DropdownFieldBase::eventFilter(QObject *watched, QEvent *event)
                 || key->key() == Qt::Key_Space || key->key() == Qt::Key_Down || key->key() == Qt::Key_Up
                 || key->key() == Qt::Key_F4;
             if (opens && (key->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier)) == Qt::NoModifier) {
-                openMenu();
+                requestMenu();
                 return true;
             }
         }

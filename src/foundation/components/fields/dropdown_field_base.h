@@ -50,6 +50,9 @@ public:
 
     void openMenu();
     void closeMenu();
+    //! When set, a click or key that would open the menu calls `hook`
+    //! instead, and the owner opens the menu (`openMenu`) when it is ready.
+    void setMenuOpenHook(std::function<void()> hook);
     bool menuOpen() const;
     //! The open menu's rows, in order (empty while closed).
     QList<QWidget *> menuRows() const;
@@ -81,6 +84,7 @@ protected:
 
 private:
     void choose(int index);
+    void requestMenu();
     void refresh();
     void restyle();
 
@@ -94,6 +98,7 @@ private:
     GlyphIcon *_arrow;
     QPointer<AnchoredPopup> _popup;
     QList<QPointer<QWidget>> _rows;
+    std::function<void()> _menuOpenHook;
 };
 
 } // namespace quorvine::foundation
