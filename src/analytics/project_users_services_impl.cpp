@@ -1,6 +1,9 @@
 #include "analytics/project_users_services_impl.h"
 
 #include "analytics/data/repositories/remote_orvik_users_repository.h"
+#include "analytics/models/orvik_ai_balance_view_model.h"
+#include "analytics/models/orvik_users_view_model.h"
+#include "analytics/ui/users/orvik_users_view.h"
 
 #include "foundation/ui/invalid_argument.h"
 
@@ -63,23 +66,33 @@ QWidget *ProjectUsersServicesImpl::createDashboardView(foundation::DisposeGuard 
 
 foundation::DisposeGuard *ProjectUsersServicesImpl::createUsersModel(OrvikUsersArguments arguments)
 {
-    return fallback().createUsersModel(std::move(arguments));
+    return new OrvikUsersViewModel(_users, arguments.canRead, arguments.canWrite,
+                                   std::move(arguments.onAiContentChanged));
 }
 
 foundation::DisposeGuard *ProjectUsersServicesImpl::createAiBalanceModel(OrvikAiBalanceArguments arguments)
 {
-    return fallback().createAiBalanceModel(std::move(arguments));
+    return new OrvikAiBalanceViewModel(_users, std::move(arguments));
 }
 
 QCoro::Task<> ProjectUsersServicesImpl::initializeUsersModel(foundation::DisposeGuard &users)
 {
-    return fallback().initializeUsersModel(users);
+    auto *model = qobject_cast<OrvikUsersViewModel *>(&users);
+    if (!model)
+        throw foundation::InvalidArgument(QStringLiteral("users"), QString::fromLatin1(users.metaObject()->className()),
+                                          QStringLiteral("不是用户列表"));
+    return model->initialize();
 }
 
 QWidget *ProjectUsersServicesImpl::createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
                                                    QWidget *header)
 {
-    return fallback().createUsersView(users, balance, header);
+    auto *list = qobject_cast<OrvikUsersViewModel *>(&users);
+    auto *balances = qobject_cast<OrvikAiBalanceViewModel *>(&balance);
+    if (!list || !balances)
+        throw foundation::InvalidArgument(QStringLiteral("users"), QString::fromLatin1(users.metaObject()->className()),
+                                          QStringLiteral("不是用户列表"));
+    return new OrvikUsersView(list, balances, header);
 }
 
 } // namespace quorvine::analytics

@@ -15,10 +15,10 @@ namespace quorvine::analytics {
 
 //! The project-users area behind the workspace's page hosts. It holds the
 //! one API service and users repository of the window and answers the count
-//! of users without AI content through them, and the dashboard's service
-//! client and repository; the dashboard, users and
-//! balance screens go to `fallback` until this area makes them, and every
-//! model it did not make goes back there.
+//! of users without AI content, the users page (its list and AI balance view
+//! models and its screen) through them, and the dashboard's service client
+//! and repository; the dashboard screen goes to `fallback` until this area
+//! makes it.
 class ProjectUsersServicesImpl final : public ProjectUsersServices
 {
 public:

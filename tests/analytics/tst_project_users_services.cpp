@@ -1,12 +1,20 @@
 #include "analytics/analytics_fixture.h"
+#include "analytics/models/orvik_ai_balance_view_model.h"
 #include "analytics/models/orvik_ai_missing_badge.h"
+#include "analytics/models/orvik_users_view_model.h"
+#include "analytics/orvik_replies.h"
+#include "analytics/ui/users/orvik_users_view.h"
+#include "app/hosts/orvik_users_page.h"
+#include "app/recording_services.h"
 #include "analytics/project_users_services_impl.h"
 #include "foundation/failure.h"
 #include "foundation/view_models/dispose_guard.h"
 #include "support/fake_scheduler.h"
+#include "support/screen_window.h"
 #include "support/task_runner.h"
 
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -56,6 +64,12 @@ private:
     }
 };
 
+class Feed final : public SessionEventFeed
+{
+public:
+    bool connected() const override { return false; }
+};
+
 } // namespace
 
 class ProjectUsersServicesTest : public QObject
@@ -81,7 +95,7 @@ private slots:
         QVERIFY(fallback.calls.isEmpty());
     }
 
-    void screensItDoesNotMakeGoToTheFallback()
+    void onlyTheDashboardGoesToTheFallback()
     {
         AnalyticsFixture fixture;
         RecordingFallback fallback;
@@ -89,12 +103,67 @@ private slots:
         std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel({}));
         runTask(services->initializeDashboardModel(*dashboard));
         std::unique_ptr<QWidget> dashboardView(services->createDashboardView(*dashboard, nullptr));
-        std::unique_ptr<DisposeGuard> users(services->createUsersModel({}));
-        std::unique_ptr<DisposeGuard> balance(services->createAiBalanceModel({}));
+        QCOMPARE(fallback.calls, (QStringList{"create dashboard", "init dashboard", "view dashboard"}));
+
+        fixture.answer("GET", QStringLiteral("/users"), orvikPage(Json::array({orvikUser()}), 1));
+        OrvikUsersArguments arguments;
+        arguments.canRead = true;
+        DisposeGuard *users = services->createUsersModel(arguments);
+        DisposeGuard *balance = services->createAiBalanceModel({});
+        QVERIFY(qobject_cast<OrvikUsersViewModel *>(users));
+        QVERIFY(qobject_cast<OrvikAiBalanceViewModel *>(balance));
         runTask(services->initializeUsersModel(*users));
+        QCOMPARE(qobject_cast<OrvikUsersViewModel *>(users)->data()->items.size(), 1);
         std::unique_ptr<QWidget> usersView(services->createUsersView(*users, *balance, nullptr));
-        QCOMPARE(fallback.calls, (QStringList{"create dashboard", "init dashboard", "view dashboard", "create users",
-                                              "create balance", "init users", "view users+balance"}));
+        QVERIFY(qobject_cast<OrvikUsersView *>(usersView.get()));
+        QCOMPARE(fallback.calls.size(), 3);
+        usersView.reset();
+        for (DisposeGuard *model : {users, balance}) {
+            model->dispose();
+            delete model;
+        }
+    }
+
+    void theUsersPageLoadsAndEndsInOrder()
+    {
+        AnalyticsFixture fixture;
+        fixture.answer("GET", QStringLiteral("/users"),
+                       FakeService::envelope(orvikPage(Json::array({orvikUser()}), 1)).delayed(100));
+        fixture.answer("GET", QStringLiteral("/overview"), usersOverview());
+        fixture.answer("GET", QStringLiteral("/payment-skus"), Json::array());
+        fixture.answer("GET", QStringLiteral("/ai-balances"), FakeService::envelope(aiBalances()).delayed(300));
+        auto services = ProjectUsersServicesImpl::remote(fixture.client, nullptr);
+        Feed events;
+        const auto snapshot = hosts_testing::snapshotOf({"USER_MANAGEMENT_ORVIK.READ", "USER_MANAGEMENT_ORVIK.WRITE"});
+        ScreenWindow window;
+        auto *layout = new QVBoxLayout(window.home);
+        auto *host = new quorvine::app::OrvikUsersPage(*services, snapshot, &events, false, {}, nullptr, window.home);
+        layout->addWidget(host);
+        const auto asked = [&fixture](const char *path) {
+            int count = 0;
+            for (const RecordedRequest &request : fixture.service.requests())
+                count += request.path == AnalyticsFixture::route(QString::fromLatin1(path)) ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE(asked("/users"), 1);
+        QVERIFY(window.find(QStringLiteral("module-USER_MANAGEMENT_ORVIK")));
+
+        QStringList ended;
+        for (DisposeGuard *model : host->models()) {
+            const QString name = qobject_cast<OrvikUsersViewModel *>(model) ? QStringLiteral("users")
+                : qobject_cast<OrvikAiBalanceViewModel *>(model)           ? QStringLiteral("balance")
+                                                                           : QString();
+            if (!name.isEmpty())
+                connect(model, &QObject::destroyed, this, [&ended, name] { ended.append(name); });
+        }
+        // Removed before the list answers: the late reply changes nothing.
+        delete host;
+        QTRY_COMPARE(ended, (QStringList{"users", "balance"}));
+        // A later request, answered after the list's delayed reply was due.
+        fixture.answer("GET", QStringLiteral("/probe"), FakeService::envelope(Json::object()).delayed(200));
+        runTask(fixture.client.request(QStringLiteral("GET"), QStringLiteral("/data-analysis/orvik/probe")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.toasts.isEmpty());
     }
 };
 

@@ -21,15 +21,20 @@ QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
 
 QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
 {
+    return userSvgAsset(name, QSize(width, width), std::move(tint), devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
+{
     QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/users_") + name + QStringLiteral(".svg"));
     if (!renderer.isValid())
         return {};
-    const int side = qRound(width * devicePixelRatio);
-    QPixmap drawn(side, side);
+    const QSize pixels(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio));
+    QPixmap drawn(pixels);
     drawn.fill(Qt::transparent);
     {
         QPainter painter(&drawn);
-        renderer.render(&painter, QRectF(0, 0, side, side));
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     drawn.setDevicePixelRatio(devicePixelRatio);
     return tint ? tinted(drawn, *tint) : drawn;

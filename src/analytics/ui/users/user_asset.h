@@ -18,6 +18,10 @@ QPixmap userAsset(const QString &name, int width = 24, qreal devicePixelRatio = 
 QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint = std::nullopt,
                      qreal devicePixelRatio = 1);
 
+//! The same drawing `size` large (not square).
+QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint = std::nullopt,
+                     qreal devicePixelRatio = 1);
+
 //! `source` with every drawn pixel painted `tint`, keeping its alpha.
 QPixmap tinted(const QPixmap &source, const QColor &tint);
 
