@@ -247,6 +247,38 @@ private slots:
         }
     }
 
+    void theProjectUsersModuleOpensItsScreenAndADetail()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess(context(Json::array({"USER_MANAGEMENT_ORVIK.READ"})));
+        Json user = Json::parse(R"({"id": "11", "nickname": "小明", "avatar": null, "gender": "MALE",
+            "marriage_status": "SINGLE", "is_kol": false, "has_missing_ai_content": false, "inviter_nickname": "",
+            "invited_count": 0, "visit_count": 2, "progress_percent": 40, "progress_text": "已付费",
+            "payment_record_count": 0, "payment_records": [], "coupons": [], "last_visit_time": null,
+            "registered_at": null, "age": null, "commission_rate": null, "commission_amount_cent": 0})");
+        Json page = Json::object({{"total", 1}, {"current", 1}, {"page_size", 30}, {"data", Json::array({user})}});
+        console.service.on("GET", QStringLiteral("/api/data-analysis/orvik/users"), FakeService::envelope(page));
+        Json detail = Json::object({{"user", user}, {"revenue_cent", 0}, {"refund_cent", 0}, {"invite_visitors", 0},
+                                    {"input_tokens", 0}, {"output_tokens", 0}, {"unpriced_calls", 0},
+                                    {"coupons", Json::array()}, {"milestones", Json::array()}});
+        console.service.on("GET", QStringLiteral("/api/data-analysis/orvik/users/11"), FakeService::envelope(detail));
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + growthGroup);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("module-USER_MANAGEMENT_ORVIK")));
+        QVERIFY(console.shown(QStringLiteral("orvik-users-overview-strip")));
+        QTRY_VERIFY(console.shown(QStringLiteral("orvik-user-detail-11")));
+        QTest::mouseClick(visibleByKey<QWidget>(console.window(), QStringLiteral("orvik-user-detail-11")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("orvik-user-detail-dialog")));
+        // A reader gets no delete action.
+        QVERIFY(!console.shown(QStringLiteral("orvik-user-detail-delete")));
+    }
+
     void signingInThroughTheFormAndOutThroughTheRail()
     {
         EndToEnd console;
