@@ -1,6 +1,8 @@
 #include "analytics/analytics_fixture.h"
 #include "analytics/models/orvik_ai_missing_badge.h"
+#include "analytics/models/dashboard_view_model.h"
 #include "analytics/project_users_services_impl.h"
+#include "analytics/ui/dashboard/dashboard_view.h"
 #include "foundation/failure.h"
 #include "foundation/view_models/dispose_guard.h"
 #include "support/fake_scheduler.h"
@@ -86,15 +88,35 @@ private slots:
         AnalyticsFixture fixture;
         RecordingFallback fallback;
         auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
-        std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel({}));
-        runTask(services->initializeDashboardModel(*dashboard));
-        std::unique_ptr<QWidget> dashboardView(services->createDashboardView(*dashboard, nullptr));
         std::unique_ptr<DisposeGuard> users(services->createUsersModel({}));
         std::unique_ptr<DisposeGuard> balance(services->createAiBalanceModel({}));
         runTask(services->initializeUsersModel(*users));
         std::unique_ptr<QWidget> usersView(services->createUsersView(*users, *balance, nullptr));
-        QCOMPARE(fallback.calls, (QStringList{"create dashboard", "init dashboard", "view dashboard", "create users",
-                                              "create balance", "init users", "view users+balance"}));
+        QCOMPARE(fallback.calls, (QStringList{"create users", "create balance", "init users", "view users+balance"}));
+    }
+
+    void theDashboardIsTheAreasOwn()
+    {
+        AnalyticsFixture fixture;
+        RecordingFallback fallback;
+        auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
+        OrvikDashboardArguments arguments;
+        arguments.canRead = false;
+        std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel(arguments));
+        auto *model = qobject_cast<DashboardViewModel *>(dashboard.get());
+        QVERIFY(model);
+        runTask(services->initializeDashboardModel(*dashboard));
+        std::unique_ptr<QWidget> view(services->createDashboardView(*dashboard, nullptr));
+        QVERIFY(qobject_cast<DashboardView *>(view.get()));
+        QVERIFY(fallback.calls.isEmpty());
+        // A model of another area's making still goes back to the fallback.
+        DisposeGuard foreign;
+        foreign.setObjectName(QStringLiteral("foreign"));
+        runTask(services->initializeDashboardModel(foreign));
+        std::unique_ptr<QWidget> foreignView(services->createDashboardView(foreign, nullptr));
+        QCOMPARE(fallback.calls, (QStringList{"init foreign", "view foreign"}));
+        view.reset();
+        model->dispose();
     }
 };
 

@@ -8,7 +8,17 @@ namespace quorvine::analytics {
 
 QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
 {
-    const QString base = QStringLiteral(":/assets/images/analytics/users_") + name;
+    return analyticsImage(QStringLiteral("users_") + name, width, devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return analyticsSvg(QStringLiteral("users_") + name + QStringLiteral(".svg"), width, tint, devicePixelRatio);
+}
+
+QPixmap analyticsImage(const QString &stem, int width, qreal devicePixelRatio)
+{
+    const QString base = QStringLiteral(":/assets/images/analytics/") + stem;
     const QString dense = base + QStringLiteral("@3x.png");
     QPixmap image(devicePixelRatio > 1 && QFile::exists(dense) ? dense : base + QStringLiteral(".png"));
     if (image.isNull())
@@ -19,9 +29,9 @@ QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
     return scaled;
 }
 
-QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+QPixmap analyticsSvg(const QString &file, int width, std::optional<QColor> tint, qreal devicePixelRatio)
 {
-    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/users_") + name + QStringLiteral(".svg"));
+    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/") + file);
     if (!renderer.isValid())
         return {};
     const int side = qRound(width * devicePixelRatio);
