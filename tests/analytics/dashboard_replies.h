@@ -4,6 +4,8 @@
 
 #include "foundation/json.h"
 
+#include <QtGlobal>
+
 #include <initializer_list>
 #include <string>
 
