@@ -173,7 +173,8 @@ static void BM_DashboardResizeStep(benchmark::State &state)
     const double baseline = bench::fastestSeconds([&] { return content->grab(); }, runsPerFigure);
     int step = 0;
     bench::measureAgainst(state, baseline, 1.5, [&] {
-        page.window.resize(size + QSize((++step % 2) * 12, (step % 2) * 8));
+        const int odd = ++step % 2;
+        page.window.resize(size + QSize(odd * 12, odd * 8));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return content->grab();
     });

@@ -6,6 +6,7 @@
 #include "analytics/ui/dashboard/user_source_detail_card.h"
 #include "analytics/ui/dashboard/user_statistics_layout.h"
 #include "analytics/ui/dashboard/user_transform_card.h"
+#include "analytics/ui/users/metric_tooltip.h"
 #include "dashboard_replies.h"
 #include "foundation/ui/ui_metrics.h"
 #include "support/keys.h"
@@ -160,6 +161,15 @@ private slots:
         QCOMPARE(infos.at(2).badgeHint, QStringLiteral("2026年12月25号00:00点至09:05活跃的付费用户"));
         QCOMPARE(infos.at(3).badgeHint, QStringLiteral("所选 2026 年 · 全年 范围内新增30用户中分享5人的比例"));
         QCOMPARE(infos.at(4).badgeHint, QStringLiteral("所选 2026 年 · 全年 范围内新增30用户中付费3人的比例"));
+        // Both bubbles of a tile carry its texts and follow the pointer.
+        UserStatisticsLayout band(dashboardWith().kpi, DashboardPeriod(2026), now);
+        auto *value = byKey(&band, "dashboard-kpi-value-2")->findChild<MetricTooltip *>();
+        auto *caption = byKey(&band, "dashboard-kpi-caption-2")->findChild<MetricTooltip *>();
+        QVERIFY(value && caption);
+        QCOMPARE(value->title(), QStringLiteral("今日活跃"));
+        QCOMPARE(value->message(), infos.at(2).valueHint);
+        QCOMPARE(caption->title(), QStringLiteral("今日活跃付费"));
+        QCOMPARE(caption->message(), infos.at(2).badgeHint);
         const QList<UserCountInfo> march = UserCountInfo::fromKpi(dashboardWith().kpi, DashboardPeriod(2026, 3, 8), now);
         QCOMPARE(march.at(5).valueHint, QStringLiteral("所选 2026 年 3 月 8 日 范围内累计付费金额"));
     }
