@@ -1,8 +1,10 @@
 #include "analytics/project_users_services_impl.h"
 
 #include "analytics/data/repositories/remote_orvik_users_repository.h"
+#include "analytics/models/dashboard_view_model.h"
 #include "analytics/models/orvik_ai_balance_view_model.h"
 #include "analytics/models/orvik_users_view_model.h"
+#include "analytics/ui/dashboard/dashboard_view.h"
 #include "analytics/ui/users/orvik_users_view.h"
 
 #include "foundation/ui/invalid_argument.h"
@@ -19,6 +21,7 @@ ProjectUsersServicesImpl::ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApi
     , _users(std::move(users))
     , _fallback(fallback)
     , _dashboard(std::move(dashboard))
+    , _clock(&foundation::Clock::system())
 {
 }
 
@@ -51,16 +54,23 @@ OrvikAiContentCounter &ProjectUsersServicesImpl::aiContent()
 
 foundation::DisposeGuard *ProjectUsersServicesImpl::createDashboardModel(OrvikDashboardArguments arguments)
 {
-    return fallback().createDashboardModel(std::move(arguments));
+    // Made without the dashboard's road (the users' tests), the page is the fallback's.
+    if (!_dashboard)
+        return fallback().createDashboardModel(std::move(arguments));
+    return new DashboardViewModel(_dashboard->repository(), arguments.canRead, *_clock);
 }
 
 QCoro::Task<> ProjectUsersServicesImpl::initializeDashboardModel(foundation::DisposeGuard &model)
 {
+    if (auto *dashboard = qobject_cast<DashboardViewModel *>(&model))
+        return dashboard->initialize();
     return fallback().initializeDashboardModel(model);
 }
 
 QWidget *ProjectUsersServicesImpl::createDashboardView(foundation::DisposeGuard &model, QWidget *header)
 {
+    if (auto *dashboard = qobject_cast<DashboardViewModel *>(&model))
+        return new DashboardView(*dashboard, header);
     return fallback().createDashboardView(model, header);
 }
 

@@ -4,6 +4,7 @@
 #include "analytics/data/repositories/orvik_users_repository.h"
 #include "analytics/data/services/orvik_users_api_service.h"
 #include "analytics/project_users_services.h"
+#include "foundation/async/scheduler.h"
 
 #include <memory>
 
@@ -15,10 +16,11 @@ namespace quorvine::analytics {
 
 //! The project-users area behind the workspace's page hosts. It holds the
 //! one API service and users repository of the window and answers the count
+//! one API service and users repository of the window and answers the count
 //! of users without AI content, the users page (its list and AI balance view
 //! models and its screen) through them, and the dashboard's service client
-//! and repository; the dashboard screen goes to `fallback` until this area
-//! makes it.
+//! and repository, over which it makes the dashboard page. A dashboard model
+//! it did not make goes back to `fallback`.
 class ProjectUsersServicesImpl final : public ProjectUsersServices
 {
 public:
@@ -32,6 +34,9 @@ public:
     ~ProjectUsersServicesImpl() override;
 
     OrvikUsersRepository &users() const { return *_users; }
+    //! The clock the dashboard's business today is read from; `clock` must
+    //! outlive this object. The system clock until set.
+    void setClock(const foundation::Clock &clock) { _clock = &clock; }
     //! Null when this object was made without the dashboard's data.
     DashboardData *dashboard() const { return _dashboard.get(); }
 
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<OrvikUsersRepository> _users;
     ProjectUsersServices *_fallback;
     std::shared_ptr<DashboardData> _dashboard;
+    const foundation::Clock *_clock;
 };
 
 } // namespace quorvine::analytics

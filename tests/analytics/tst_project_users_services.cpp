@@ -1,12 +1,14 @@
 #include "analytics/analytics_fixture.h"
 #include "analytics/models/orvik_ai_balance_view_model.h"
 #include "analytics/models/orvik_ai_missing_badge.h"
+#include "analytics/models/dashboard_view_model.h"
 #include "analytics/models/orvik_users_view_model.h"
 #include "analytics/orvik_replies.h"
 #include "analytics/ui/users/orvik_users_view.h"
 #include "app/hosts/orvik_users_page.h"
 #include "app/recording_services.h"
 #include "analytics/project_users_services_impl.h"
+#include "analytics/ui/dashboard/dashboard_view.h"
 #include "foundation/failure.h"
 #include "foundation/view_models/dispose_guard.h"
 #include "support/fake_scheduler.h"
@@ -95,16 +97,11 @@ private slots:
         QVERIFY(fallback.calls.isEmpty());
     }
 
-    void onlyTheDashboardGoesToTheFallback()
+    void theUsersPageIsTheAreasOwn()
     {
         AnalyticsFixture fixture;
         RecordingFallback fallback;
         auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
-        std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel({}));
-        runTask(services->initializeDashboardModel(*dashboard));
-        std::unique_ptr<QWidget> dashboardView(services->createDashboardView(*dashboard, nullptr));
-        QCOMPARE(fallback.calls, (QStringList{"create dashboard", "init dashboard", "view dashboard"}));
-
         fixture.answer("GET", QStringLiteral("/users"), orvikPage(Json::array({orvikUser()}), 1));
         OrvikUsersArguments arguments;
         arguments.canRead = true;
@@ -116,7 +113,7 @@ private slots:
         QCOMPARE(qobject_cast<OrvikUsersViewModel *>(users)->data()->items.size(), 1);
         std::unique_ptr<QWidget> usersView(services->createUsersView(*users, *balance, nullptr));
         QVERIFY(qobject_cast<OrvikUsersView *>(usersView.get()));
-        QCOMPARE(fallback.calls.size(), 3);
+        QVERIFY(fallback.calls.isEmpty());
         usersView.reset();
         for (DisposeGuard *model : {users, balance}) {
             model->dispose();
@@ -164,6 +161,30 @@ private slots:
         runTask(fixture.client.request(QStringLiteral("GET"), QStringLiteral("/data-analysis/orvik/probe")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.toasts.isEmpty());
+    }
+
+    void theDashboardIsTheAreasOwn()
+    {
+        AnalyticsFixture fixture;
+        RecordingFallback fallback;
+        auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
+        OrvikDashboardArguments arguments;
+        arguments.canRead = false;
+        std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel(arguments));
+        auto *model = qobject_cast<DashboardViewModel *>(dashboard.get());
+        QVERIFY(model);
+        runTask(services->initializeDashboardModel(*dashboard));
+        std::unique_ptr<QWidget> view(services->createDashboardView(*dashboard, nullptr));
+        QVERIFY(qobject_cast<DashboardView *>(view.get()));
+        QVERIFY(fallback.calls.isEmpty());
+        // A model of another area's making still goes back to the fallback.
+        DisposeGuard foreign;
+        foreign.setObjectName(QStringLiteral("foreign"));
+        runTask(services->initializeDashboardModel(foreign));
+        std::unique_ptr<QWidget> foreignView(services->createDashboardView(foreign, nullptr));
+        QCOMPARE(fallback.calls, (QStringList{"init foreign", "view foreign"}));
+        view.reset();
+        model->dispose();
     }
 };
 

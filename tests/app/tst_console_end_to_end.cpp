@@ -1,3 +1,4 @@
+#include "analytics/dashboard_replies.h"
 #include "app/console_entry.h"
 #include "app/login/login_view.h"
 #include "app/quorvine_app.h"
@@ -57,6 +58,8 @@ const QString usersCode = QStringLiteral("SYSTEM_MANAGEMENT-USER_MANAGEMENT");
 const QString financeGroup = QStringLiteral("MENU:财务收支");
 const QString systemGroup = QStringLiteral("MENU:系统管理");
 const QString growthGroup = QStringLiteral("MENU:增长营销");
+const QString dataGroup = QStringLiteral("MENU:数据分析");
+const QString dashboardPath = QStringLiteral("/api/data-analysis/orvik/dashboard");
 
 Json context(Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ"}))
 {
@@ -277,6 +280,29 @@ private slots:
         QTRY_VERIFY(console.shown(QStringLiteral("orvik-user-detail-dialog")));
         // A reader gets no delete action.
         QVERIFY(!console.shown(QStringLiteral("orvik-user-detail-delete")));
+    }
+
+    void theDashboardOpensFromTheSidebarAfterSigningIn()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.routeAccess(context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "DATA_ANALYSIS_ORVIK.READ"})));
+        Json listed = modules();
+        listed.push_back(Json::object({{"id", "399"}, {"module_code", "DATA_ANALYSIS-ORVIK"},
+                                       {"module_name", "数据分析:Orvik看板"}}));
+        console.service.on("GET", modulesPath, FakeService::envelope(listed));
+        console.service.on("GET", dashboardPath, FakeService::envelope(testing::wholeReply()));
+        console.start();
+        console.signInThroughTheForm();
+        QTRY_VERIFY(console.shown(QStringLiteral("workspace-sidebar")));
+        QCOMPARE(console.sent(dashboardPath), 0);
+        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + dataGroup);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("module-ORVIK_DATA")));
+        QTRY_VERIFY(console.shown(QStringLiteral("dashboard-scroll")));
+        QVERIFY(console.shown(QStringLiteral("dashboard-year")));
+        QCOMPARE(console.sent(dashboardPath), 1);
     }
 
     void signingInThroughTheFormAndOutThroughTheRail()

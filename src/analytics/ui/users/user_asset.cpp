@@ -6,27 +6,11 @@
 
 namespace quorvine::analytics {
 
-QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
-{
-    const QString base = QStringLiteral(":/assets/images/analytics/users_") + name;
-    const QString dense = base + QStringLiteral("@3x.png");
-    QPixmap image(devicePixelRatio > 1 && QFile::exists(dense) ? dense : base + QStringLiteral(".png"));
-    if (image.isNull())
-        return image;
-    const int side = qRound(width * devicePixelRatio);
-    QPixmap scaled = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(devicePixelRatio);
-    return scaled;
-}
+namespace {
 
-QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+QPixmap drawnSvg(const QString &file, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
 {
-    return userSvgAsset(name, QSize(width, width), std::move(tint), devicePixelRatio);
-}
-
-QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
-{
-    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/users_") + name + QStringLiteral(".svg"));
+    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/") + file);
     if (!renderer.isValid())
         return {};
     const QSize pixels(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio));
@@ -38,6 +22,42 @@ QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint
     }
     drawn.setDevicePixelRatio(devicePixelRatio);
     return tint ? tinted(drawn, *tint) : drawn;
+}
+
+} // namespace
+
+QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
+{
+    return analyticsImage(QStringLiteral("users_") + name, width, devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return userSvgAsset(name, QSize(width, width), std::move(tint), devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return drawnSvg(QStringLiteral("users_") + name + QStringLiteral(".svg"), size, std::move(tint),
+                    devicePixelRatio);
+}
+
+QPixmap analyticsImage(const QString &stem, int width, qreal devicePixelRatio)
+{
+    const QString base = QStringLiteral(":/assets/images/analytics/") + stem;
+    const QString dense = base + QStringLiteral("@3x.png");
+    QPixmap image(devicePixelRatio > 1 && QFile::exists(dense) ? dense : base + QStringLiteral(".png"));
+    if (image.isNull())
+        return image;
+    const int side = qRound(width * devicePixelRatio);
+    QPixmap scaled = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatio);
+    return scaled;
+}
+
+QPixmap analyticsSvg(const QString &file, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return drawnSvg(file, QSize(width, width), std::move(tint), devicePixelRatio);
 }
 
 QPixmap tinted(const QPixmap &source, const QColor &tint)
