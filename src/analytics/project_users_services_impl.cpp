@@ -13,39 +13,36 @@
 
 namespace quorvine::analytics {
 
+namespace {
+
+foundation::InvalidArgument notOurs(const QString &what, const foundation::DisposeGuard &model, const QString &message)
+{
+    return foundation::InvalidArgument(what, QString::fromLatin1(model.metaObject()->className()), message);
+}
+
+} // namespace
+
 ProjectUsersServicesImpl::ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api,
                                                    std::shared_ptr<OrvikUsersRepository> users,
-                                                   ProjectUsersServices *fallback,
                                                    std::shared_ptr<DashboardData> dashboard)
     : _api(std::move(api))
     , _users(std::move(users))
-    , _fallback(fallback)
     , _dashboard(std::move(dashboard))
     , _clock(&foundation::Clock::system())
 {
 }
 
-std::unique_ptr<ProjectUsersServicesImpl> ProjectUsersServicesImpl::remote(foundation::HttpApiClient &client,
-                                                                           ProjectUsersServices *fallback)
+std::unique_ptr<ProjectUsersServicesImpl> ProjectUsersServicesImpl::remote(foundation::HttpApiClient &client)
 {
     // The dashboard's road is made before the users', in the order the
     // window makes its repositories.
     auto dashboard = std::make_shared<DashboardData>(client);
     auto api = std::make_shared<OrvikUsersApiService>(client);
     auto users = std::make_shared<RemoteOrvikUsersRepository>(api);
-    return std::make_unique<ProjectUsersServicesImpl>(std::move(api), std::move(users), fallback,
-                                                      std::move(dashboard));
+    return std::make_unique<ProjectUsersServicesImpl>(std::move(api), std::move(users), std::move(dashboard));
 }
 
 ProjectUsersServicesImpl::~ProjectUsersServicesImpl() = default;
-
-ProjectUsersServices &ProjectUsersServicesImpl::fallback() const
-{
-    if (!_fallback)
-        throw foundation::InvalidArgument(QStringLiteral("module"), QStringLiteral("USER_MANAGEMENT_ORVIK"),
-                                          QStringLiteral("没有对应的管理页面"));
-    return *_fallback;
-}
 
 OrvikAiContentCounter &ProjectUsersServicesImpl::aiContent()
 {
@@ -54,24 +51,23 @@ OrvikAiContentCounter &ProjectUsersServicesImpl::aiContent()
 
 foundation::DisposeGuard *ProjectUsersServicesImpl::createDashboardModel(OrvikDashboardArguments arguments)
 {
-    // Made without the dashboard's road (the users' tests), the page is the fallback's.
-    if (!_dashboard)
-        return fallback().createDashboardModel(std::move(arguments));
     return new DashboardViewModel(_dashboard->repository(), arguments.canRead, *_clock);
 }
 
 QCoro::Task<> ProjectUsersServicesImpl::initializeDashboardModel(foundation::DisposeGuard &model)
 {
-    if (auto *dashboard = qobject_cast<DashboardViewModel *>(&model))
-        return dashboard->initialize();
-    return fallback().initializeDashboardModel(model);
+    auto *dashboard = qobject_cast<DashboardViewModel *>(&model);
+    if (!dashboard)
+        throw notOurs(QStringLiteral("dashboard"), model, QStringLiteral("不是数据看板"));
+    return dashboard->initialize();
 }
 
 QWidget *ProjectUsersServicesImpl::createDashboardView(foundation::DisposeGuard &model, QWidget *header)
 {
-    if (auto *dashboard = qobject_cast<DashboardViewModel *>(&model))
-        return new DashboardView(*dashboard, header);
-    return fallback().createDashboardView(model, header);
+    auto *dashboard = qobject_cast<DashboardViewModel *>(&model);
+    if (!dashboard)
+        throw notOurs(QStringLiteral("dashboard"), model, QStringLiteral("不是数据看板"));
+    return new DashboardView(*dashboard, header);
 }
 
 foundation::DisposeGuard *ProjectUsersServicesImpl::createUsersModel(OrvikUsersArguments arguments)
@@ -89,8 +85,7 @@ QCoro::Task<> ProjectUsersServicesImpl::initializeUsersModel(foundation::Dispose
 {
     auto *model = qobject_cast<OrvikUsersViewModel *>(&users);
     if (!model)
-        throw foundation::InvalidArgument(QStringLiteral("users"), QString::fromLatin1(users.metaObject()->className()),
-                                          QStringLiteral("不是用户列表"));
+        throw notOurs(QStringLiteral("users"), users, QStringLiteral("不是用户列表"));
     return model->initialize();
 }
 
@@ -100,8 +95,7 @@ QWidget *ProjectUsersServicesImpl::createUsersView(foundation::DisposeGuard &use
     auto *list = qobject_cast<OrvikUsersViewModel *>(&users);
     auto *balances = qobject_cast<OrvikAiBalanceViewModel *>(&balance);
     if (!list || !balances)
-        throw foundation::InvalidArgument(QStringLiteral("users"), QString::fromLatin1(users.metaObject()->className()),
-                                          QStringLiteral("不是用户列表"));
+        throw notOurs(QStringLiteral("users"), !list ? users : balance, QStringLiteral("不是用户列表"));
     return new OrvikUsersView(list, balances, header);
 }
 

@@ -129,7 +129,7 @@ QuorvineApp::QuorvineApp(std::unique_ptr<foundation::Preferences> preferences,
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
     _marketing = std::make_unique<marketing::MarketingServicesImpl>(*_api, *_standIns);
-    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
+    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api);
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = options.client.trustedCertificates;
     downloads.scheduler = options.scheduler;

@@ -62,7 +62,7 @@ struct Screen
     {
         service.on("GET", kPath, std::move(reply));
         client.setToken(QStringLiteral("t-dashboard"));
-        services = ProjectUsersServicesImpl::remote(client, nullptr);
+        services = ProjectUsersServicesImpl::remote(client);
         services->setClock(clock);
         const QStringList rights = canRead ? QStringList{"DATA_ANALYSIS_ORVIK.READ"} : QStringList{};
         auto *layout = new QVBoxLayout(window.home);
@@ -230,7 +230,7 @@ private slots:
     {
         FakeService service;
         HttpApiClient client{service.baseUrl()};
-        auto services = ProjectUsersServicesImpl::remote(client, nullptr);
+        auto services = ProjectUsersServicesImpl::remote(client);
         std::unique_ptr<DisposeGuard> guard(services->createDashboardModel({}));
         auto *model = qobject_cast<DashboardViewModel *>(guard.get());
         QVERIFY(model);

@@ -1,15 +1,15 @@
 #include "analytics/analytics_fixture.h"
+#include "analytics/models/dashboard_view_model.h"
 #include "analytics/models/orvik_ai_balance_view_model.h"
 #include "analytics/models/orvik_ai_missing_badge.h"
-#include "analytics/models/dashboard_view_model.h"
 #include "analytics/models/orvik_users_view_model.h"
 #include "analytics/orvik_replies.h"
+#include "analytics/project_users_services_impl.h"
+#include "analytics/ui/dashboard/dashboard_view.h"
 #include "analytics/ui/users/orvik_users_view.h"
 #include "app/hosts/orvik_users_page.h"
 #include "app/recording_services.h"
-#include "analytics/project_users_services_impl.h"
-#include "analytics/ui/dashboard/dashboard_view.h"
-#include "foundation/failure.h"
+#include "foundation/ui/invalid_argument.h"
 #include "foundation/view_models/dispose_guard.h"
 #include "support/fake_scheduler.h"
 #include "support/screen_window.h"
@@ -25,46 +25,6 @@ using namespace quorvine::foundation;
 using namespace quorvine::testing;
 
 namespace {
-
-//! Screens not built by the area yet: records what reaches it.
-class RecordingFallback final : public ProjectUsersServices
-{
-public:
-    OrvikAiContentCounter &aiContent() override { throw StateFailure(QStringLiteral("not the fallback's")); }
-
-    DisposeGuard *createDashboardModel(OrvikDashboardArguments) override { return made("dashboard"); }
-    QCoro::Task<> initializeDashboardModel(DisposeGuard &model) override { return note("init " + name(model)); }
-    QWidget *createDashboardView(DisposeGuard &model, QWidget *) override
-    {
-        calls << "view " + name(model);
-        return new QWidget;
-    }
-    DisposeGuard *createUsersModel(OrvikUsersArguments) override { return made("users"); }
-    DisposeGuard *createAiBalanceModel(OrvikAiBalanceArguments) override { return made("balance"); }
-    QCoro::Task<> initializeUsersModel(DisposeGuard &model) override { return note("init " + name(model)); }
-    QWidget *createUsersView(DisposeGuard &users, DisposeGuard &balance, QWidget *) override
-    {
-        calls << "view " + name(users) + "+" + name(balance);
-        return new QWidget;
-    }
-
-    QStringList calls;
-
-private:
-    static QString name(DisposeGuard &model) { return model.objectName(); }
-    DisposeGuard *made(const char *what)
-    {
-        calls << QStringLiteral("create ") + QLatin1String(what);
-        auto *model = new DisposeGuard;
-        model->setObjectName(QLatin1String(what));
-        return model;
-    }
-    QCoro::Task<> note(QString call)
-    {
-        calls << call;
-        co_return;
-    }
-};
 
 class Feed final : public SessionEventFeed
 {
@@ -83,8 +43,7 @@ private slots:
     {
         AnalyticsFixture fixture;
         fixture.answer("GET", QStringLiteral("/users/ai-content-summary"), Json::parse(R"({"missing_users":9})"));
-        RecordingFallback fallback;
-        auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
+        auto services = ProjectUsersServicesImpl::remote(fixture.client);
         QCOMPARE(runTask(services->aiContent().missingAiContentUsers()), 9);
         QCOMPARE(dynamic_cast<OrvikUsersRepository *>(&services->aiContent()), &services->users());
 
@@ -94,14 +53,12 @@ private slots:
         QTRY_COMPARE(badge.count(), 9);
         // The badge and the users share one read path: one request each time.
         QCOMPARE(fixture.service.requests().size(), 2);
-        QVERIFY(fallback.calls.isEmpty());
     }
 
     void theUsersPageIsTheAreasOwn()
     {
         AnalyticsFixture fixture;
-        RecordingFallback fallback;
-        auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
+        auto services = ProjectUsersServicesImpl::remote(fixture.client);
         fixture.answer("GET", QStringLiteral("/users"), orvikPage(Json::array({orvikUser()}), 1));
         OrvikUsersArguments arguments;
         arguments.canRead = true;
@@ -113,7 +70,6 @@ private slots:
         QCOMPARE(qobject_cast<OrvikUsersViewModel *>(users)->data()->items.size(), 1);
         std::unique_ptr<QWidget> usersView(services->createUsersView(*users, *balance, nullptr));
         QVERIFY(qobject_cast<OrvikUsersView *>(usersView.get()));
-        QVERIFY(fallback.calls.isEmpty());
         usersView.reset();
         for (DisposeGuard *model : {users, balance}) {
             model->dispose();
@@ -129,7 +85,7 @@ private slots:
         fixture.answer("GET", QStringLiteral("/overview"), usersOverview());
         fixture.answer("GET", QStringLiteral("/payment-skus"), Json::array());
         fixture.answer("GET", QStringLiteral("/ai-balances"), FakeService::envelope(aiBalances()).delayed(300));
-        auto services = ProjectUsersServicesImpl::remote(fixture.client, nullptr);
+        auto services = ProjectUsersServicesImpl::remote(fixture.client);
         Feed events;
         const auto snapshot = hosts_testing::snapshotOf({"USER_MANAGEMENT_ORVIK.READ", "USER_MANAGEMENT_ORVIK.WRITE"});
         ScreenWindow window;
@@ -166,8 +122,7 @@ private slots:
     void theDashboardIsTheAreasOwn()
     {
         AnalyticsFixture fixture;
-        RecordingFallback fallback;
-        auto services = ProjectUsersServicesImpl::remote(fixture.client, &fallback);
+        auto services = ProjectUsersServicesImpl::remote(fixture.client);
         OrvikDashboardArguments arguments;
         arguments.canRead = false;
         std::unique_ptr<DisposeGuard> dashboard(services->createDashboardModel(arguments));
@@ -176,15 +131,54 @@ private slots:
         runTask(services->initializeDashboardModel(*dashboard));
         std::unique_ptr<QWidget> view(services->createDashboardView(*dashboard, nullptr));
         QVERIFY(qobject_cast<DashboardView *>(view.get()));
-        QVERIFY(fallback.calls.isEmpty());
-        // A model of another area's making still goes back to the fallback.
-        DisposeGuard foreign;
-        foreign.setObjectName(QStringLiteral("foreign"));
-        runTask(services->initializeDashboardModel(foreign));
-        std::unique_ptr<QWidget> foreignView(services->createDashboardView(foreign, nullptr));
-        QCOMPARE(fallback.calls, (QStringList{"init foreign", "view foreign"}));
         view.reset();
         model->dispose();
+    }
+
+    void refusesAModelItDidNotMake_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("dashboard load") << "initializeDashboardModel";
+        QTest::newRow("dashboard screen") << "createDashboardView";
+        QTest::newRow("users load") << "initializeUsersModel";
+        QTest::newRow("users screen") << "createUsersView";
+        QTest::newRow("users screen, foreign balance") << "createUsersView/balance";
+    }
+
+    // Nothing is handed on to another area's services any more: a model made
+    // elsewhere is refused instead of being served.
+    void refusesAModelItDidNotMake()
+    {
+        QFETCH(QString, call);
+        AnalyticsFixture fixture;
+        auto services = ProjectUsersServicesImpl::remote(fixture.client);
+        DisposeGuard foreign;
+        std::unique_ptr<DisposeGuard> users(services->createUsersModel({}));
+        std::unique_ptr<DisposeGuard> balance(services->createAiBalanceModel({}));
+        const auto attempt = [&]() -> QWidget * {
+            if (call == QLatin1String("initializeDashboardModel"))
+                runTask(services->initializeDashboardModel(foreign));
+            else if (call == QLatin1String("createDashboardView"))
+                return services->createDashboardView(foreign, nullptr);
+            else if (call == QLatin1String("initializeUsersModel"))
+                runTask(services->initializeUsersModel(foreign));
+            else if (call == QLatin1String("createUsersView"))
+                return services->createUsersView(foreign, *balance, nullptr);
+            else
+                return services->createUsersView(*users, foreign, nullptr);
+            return nullptr;
+        };
+        bool refused = false;
+        try {
+            std::unique_ptr<QWidget> made(attempt());
+        } catch (const InvalidArgument &failure) {
+            refused = true;
+            QCOMPARE(failure.value(), QStringLiteral("quorvine::foundation::DisposeGuard"));
+        }
+        QVERIFY(refused);
+        QVERIFY(fixture.service.requests().isEmpty());
+        for (DisposeGuard *model : {users.get(), balance.get()})
+            model->dispose();
     }
 };
 

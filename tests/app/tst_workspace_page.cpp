@@ -428,7 +428,7 @@ private slots:
                                                                    {"unpriced_calls", 0},
                                                                    {"coupons", Json::array()},
                                                                    {"milestones", Json::array()}})));
-        rig.projectUsers = analytics::ProjectUsersServicesImpl::remote(rig.fixture.client, &rig.services);
+        rig.projectUsers = analytics::ProjectUsersServicesImpl::remote(rig.fixture.client);
         rig.open();
         rig.fixture.scheduler.advance(0ms);
         QTRY_COMPARE(rig.page->menuBadges().value(growthGroup), 2);

@@ -1,10 +1,14 @@
 #pragma once
 
 // The services of a workspace page in the tests and the gallery: one object
-// (recording services or the stand-ins) serves every feature area.
+// (recording services or the stand-ins) serves every feature area it
+// implements; the others are left for the caller to set.
 
+#include "analytics/project_users_services.h"
 #include "app/workspace/page/workspace_page_services.h"
 #include "shell_fixture.h"
+
+#include <type_traits>
 
 namespace quorvine::testing {
 
@@ -21,7 +25,8 @@ app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session,
     services.financeData = &features;
     services.financeFlows = &features;
     services.financeAccounts = &features;
-    services.projectUsers = &features;
+    if constexpr (std::is_convertible_v<Features *, analytics::ProjectUsersServices *>)
+        services.projectUsers = &features;
     services.marketing = &features;
     services.modelConfiguration = &features;
     services.scheduler = scheduler;

@@ -1,5 +1,6 @@
 #include "gallery_registry.h"
 
+#include "analytics/project_users_services_impl.h"
 #include "app/hosts/module_stand_ins.h"
 #include "app/session_fixture.h"
 #include "app/shell_fixture.h"
@@ -10,6 +11,8 @@
 #include "foundation/ui/theme_manager.h"
 
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace quorvine;
 using namespace quorvine::testing;
@@ -35,8 +38,9 @@ foundation::Json sampleModules()
     return list;
 }
 
-//! The workspace of a signed-in operator over the fake service and the
-//! stand-in feature services, owned together; the page goes first.
+//! The workspace of a signed-in operator over the fake service: the stand-in
+//! feature services, then the project-users area's own, all owned together;
+//! the page goes first.
 class WorkspaceSample : public QWidget
 {
 public:
@@ -44,6 +48,7 @@ public:
 
     explicit WorkspaceSample(Shows shows)
         : standIns(fixture.client)
+        , projectUsers(analytics::ProjectUsersServicesImpl::remote(fixture.client))
     {
         setFixedSize(1280, 800);
         shell.system.setDark(foundation::ThemeManager::instance().theme().isDark());
@@ -68,6 +73,7 @@ public:
         layout->addWidget(navigator);
         app::WorkspacePageServices services =
             workspaceServicesOver(fixture.session, shell, standIns, &fixture.scheduler);
+        services.projectUsers = projectUsers.get();
         services.hiddenModules = {QStringLiteral("FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT")};
         page = new app::WorkspacePage(std::move(services));
         navigator->setHome(page);
@@ -92,6 +98,7 @@ public:
     session_testing::SessionFixture fixture;
     ShellRig shell;
     app::ModuleStandIns standIns;
+    std::unique_ptr<analytics::ProjectUsersServicesImpl> projectUsers;
     foundation::RootNavigator *navigator = nullptr;
     app::WorkspacePage *page = nullptr;
 };

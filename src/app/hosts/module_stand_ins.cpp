@@ -25,7 +25,6 @@ public:
 ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
-    , _aiContent(client)
     , _withdrawTasks(std::make_shared<marketing::MarketingApiService>(client))
 {
 }
@@ -135,41 +134,6 @@ QCoro::Task<> ModuleStandIns::refreshChannelAccountsModel(DisposeGuard &)
 QWidget *ModuleStandIns::createChannelAccountsView(DisposeGuard &model, QWidget *header, finance::CredentialPicker)
 {
     return placeholder(model, header);
-}
-
-DisposeGuard *ModuleStandIns::createDashboardModel(analytics::OrvikDashboardArguments)
-{
-    return inert(QStringLiteral("DATA_ANALYSIS_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeDashboardModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createDashboardView(DisposeGuard &model, QWidget *header)
-{
-    return placeholder(model, header);
-}
-
-DisposeGuard *ModuleStandIns::createUsersModel(analytics::OrvikUsersArguments)
-{
-    return inert(QStringLiteral("USER_MANAGEMENT_ORVIK"));
-}
-
-DisposeGuard *ModuleStandIns::createAiBalanceModel(analytics::OrvikAiBalanceArguments)
-{
-    return inert(QStringLiteral("USER_MANAGEMENT_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeUsersModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createUsersView(DisposeGuard &users, DisposeGuard &, QWidget *header)
-{
-    return placeholder(users, header);
 }
 
 DisposeGuard *ModuleStandIns::createMarketingModel(marketing::OrvikMarketingArguments)
