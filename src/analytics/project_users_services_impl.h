@@ -4,6 +4,7 @@
 #include "analytics/data/repositories/orvik_users_repository.h"
 #include "analytics/data/services/orvik_users_api_service.h"
 #include "analytics/project_users_services.h"
+#include "foundation/async/scheduler.h"
 
 #include <memory>
 
@@ -15,25 +16,24 @@ namespace quorvine::analytics {
 
 //! The project-users area behind the workspace's page hosts. It holds the
 //! one API service and users repository of the window and answers the count
-//! of users without AI content through them, and the dashboard's service
-//! client and repository; the dashboard, users and
-//! balance screens go to `fallback` until this area makes them, and every
-//! model it did not make goes back there.
+//! of users without AI content, the users page (its list and AI balance view
+//! models and its screen) through them, and the dashboard's service client
+//! and repository, over which it makes the dashboard page. A model it did not
+//! make is refused.
 class ProjectUsersServicesImpl final : public ProjectUsersServices
 {
 public:
-    //! `fallback` must outlive this object; without one the screens it would
-    //! make are refused.
     ProjectUsersServicesImpl(std::shared_ptr<OrvikUsersApiService> api, std::shared_ptr<OrvikUsersRepository> users,
-                             ProjectUsersServices *fallback, std::shared_ptr<DashboardData> dashboard = {});
-    //! The remote repository over `client`, which must outlive this object.
-    static std::unique_ptr<ProjectUsersServicesImpl> remote(foundation::HttpApiClient &client,
-                                                            ProjectUsersServices *fallback);
+                             std::shared_ptr<DashboardData> dashboard);
+    //! The remote repositories over `client`, which must outlive this object.
+    static std::unique_ptr<ProjectUsersServicesImpl> remote(foundation::HttpApiClient &client);
     ~ProjectUsersServicesImpl() override;
 
     OrvikUsersRepository &users() const { return *_users; }
-    //! Null when this object was made without the dashboard's data.
-    DashboardData *dashboard() const { return _dashboard.get(); }
+    //! The clock the dashboard's business today is read from; `clock` must
+    //! outlive this object. The system clock until set.
+    void setClock(const foundation::Clock &clock) { _clock = &clock; }
+    DashboardData &dashboard() const { return *_dashboard; }
 
     OrvikAiContentCounter &aiContent() override;
 
@@ -48,12 +48,10 @@ public:
                              QWidget *header) override;
 
 private:
-    ProjectUsersServices &fallback() const;
-
     std::shared_ptr<OrvikUsersApiService> _api;
     std::shared_ptr<OrvikUsersRepository> _users;
-    ProjectUsersServices *_fallback;
     std::shared_ptr<DashboardData> _dashboard;
+    const foundation::Clock *_clock;
 };
 
 } // namespace quorvine::analytics

@@ -303,7 +303,7 @@ void QuorvineApp::createFeatureAreas()
     _standIns = std::make_unique<ModuleStandIns>(*_api);
     _organisation = std::make_unique<tenancy::OrganisationServicesImpl>(
         *_tenancy, std::make_shared<tenancy::RemoteProfileRepository>(*_api), _standIns.get());
-    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api, _standIns.get());
+    _projectUsers = analytics::ProjectUsersServicesImpl::remote(*_api);
     foundation::FileDownloaderOptions downloads = foundation::previewDownloadOptions();
     downloads.trustedCertificates = _trustedCertificates;
     downloads.scheduler = _scheduler;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Project users held in memory, for the gallery and the benchmarks, which
-// have no fake service: the AI analyses of one user and their records. Every
-// other read fails at once; a read without data waits on `gate` (a loading
+// have no fake service: a users page with its overview and SKUs, the AI
+// analyses of one user and their records. Every other read fails at once; a read without data waits on `gate` (a loading
 // state) until the owner completes it.
 
 #include "analytics/data/repositories/orvik_users_repository.h"
@@ -28,17 +28,24 @@ public:
     std::optional<analytics::OrvikAiTaskHistory> history;
     std::optional<analytics::OrvikAiTaskContent> content;
     std::optional<QList<analytics::OrvikAiBalance>> balances;
+    //! The users list, its overview and the payment SKUs; refused while none.
+    std::optional<analytics::UsersPage> usersPage;
+    std::optional<analytics::UsersOverview> usersOverview;
+    std::optional<QList<analytics::PaymentSku>> skus;
     foundation::AsyncCompletion<void> gate;
 
     QCoro::Task<qint64> missingAiContentUsers() override { return refused<qint64>(); }
     QCoro::Task<analytics::UsersPage> users(analytics::OrvikUsersQuery) override
     {
-        return refused<analytics::UsersPage>();
+        return usersPage ? now(*usersPage) : refused<analytics::UsersPage>();
     }
-    QCoro::Task<analytics::UsersOverview> overview() override { return refused<analytics::UsersOverview>(); }
+    QCoro::Task<analytics::UsersOverview> overview() override
+    {
+        return usersOverview ? now(*usersOverview) : refused<analytics::UsersOverview>();
+    }
     QCoro::Task<QList<analytics::PaymentSku>> paymentSkus() override
     {
-        return refused<QList<analytics::PaymentSku>>();
+        return skus ? now(*skus) : refused<QList<analytics::PaymentSku>>();
     }
     QCoro::Task<analytics::OrvikUserDetail> detail(DomainId) override { return refused<analytics::OrvikUserDetail>(); }
     QCoro::Task<analytics::UserOrdersPage> paymentOrders(DomainId, qint64) override

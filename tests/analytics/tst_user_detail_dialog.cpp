@@ -312,6 +312,29 @@ private slots:
         QCOMPARE(OrvikUserDetailDialog::itemText(items), shown);
     }
 
+    void stageColoursFollowThePercent_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("45 yellow") << 45 << QColor(0xFFE500);
+        QTest::newRow("54 blue") << 54 << QColor(0x0095FF);
+        QTest::newRow("81 blue") << 81 << QColor(0x0095FF);
+        QTest::newRow("90 purple") << 90 << QColor(0x963EFF);
+        QTest::newRow("99 green") << 99 << QColor(0x0EBA00);
+        QTest::newRow("100 green") << 100 << QColor(0x0EBA00);
+    }
+
+    void stageColoursFollowThePercent()
+    {
+        QFETCH(int, percent);
+        QFETCH(QColor, color);
+        QCOMPARE(OrvikUserDetailDialog::stageColor(percent), color);
+        bool listed = false;
+        for (const OrvikUserDetailDialog::Stage &stage : OrvikUserDetailDialog::stages())
+            listed = listed || stage.percent == percent;
+        QVERIFY(listed);
+    }
+
     void stagesTakeTheFirstExactMilestone()
     {
         const QDateTime first(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);

@@ -1,3 +1,4 @@
+#include "analytics/dashboard_replies.h"
 #include "app/console_entry.h"
 #include "app/login/login_view.h"
 #include "app/quorvine_app.h"
@@ -60,6 +61,8 @@ const QString usersCode = QStringLiteral("SYSTEM_MANAGEMENT-USER_MANAGEMENT");
 const QString financeGroup = QStringLiteral("MENU:财务收支");
 const QString systemGroup = QStringLiteral("MENU:系统管理");
 const QString growthGroup = QStringLiteral("MENU:增长营销");
+const QString dataGroup = QStringLiteral("MENU:数据分析");
+const QString dashboardPath = QStringLiteral("/api/data-analysis/orvik/dashboard");
 
 Json context(Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ"}))
 {
@@ -267,6 +270,61 @@ private slots:
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(console.window()->grab().save(QDir(folder).filePath(QStringLiteral("e2e-workspace.png"))));
         }
+    }
+
+    void theProjectUsersModuleOpensItsScreenAndADetail()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess(context(Json::array({"USER_MANAGEMENT_ORVIK.READ"})));
+        Json user = Json::parse(R"({"id": "11", "nickname": "小明", "avatar": null, "gender": "MALE",
+            "marriage_status": "SINGLE", "is_kol": false, "has_missing_ai_content": false, "inviter_nickname": "",
+            "invited_count": 0, "visit_count": 2, "progress_percent": 40, "progress_text": "已付费",
+            "payment_record_count": 0, "payment_records": [], "coupons": [], "last_visit_time": null,
+            "registered_at": null, "age": null, "commission_rate": null, "commission_amount_cent": 0})");
+        Json page = Json::object({{"total", 1}, {"current", 1}, {"page_size", 30}, {"data", Json::array({user})}});
+        console.service.on("GET", QStringLiteral("/api/data-analysis/orvik/users"), FakeService::envelope(page));
+        Json detail = Json::object({{"user", user}, {"revenue_cent", 0}, {"refund_cent", 0}, {"invite_visitors", 0},
+                                    {"input_tokens", 0}, {"output_tokens", 0}, {"unpriced_calls", 0},
+                                    {"coupons", Json::array()}, {"milestones", Json::array()}});
+        console.service.on("GET", QStringLiteral("/api/data-analysis/orvik/users/11"), FakeService::envelope(detail));
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + growthGroup);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("module-USER_MANAGEMENT_ORVIK")));
+        QVERIFY(console.shown(QStringLiteral("orvik-users-overview-strip")));
+        QTRY_VERIFY(console.shown(QStringLiteral("orvik-user-detail-11")));
+        QTest::mouseClick(visibleByKey<QWidget>(console.window(), QStringLiteral("orvik-user-detail-11")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("orvik-user-detail-dialog")));
+        // A reader gets no delete action.
+        QVERIFY(!console.shown(QStringLiteral("orvik-user-detail-delete")));
+    }
+
+    void theDashboardOpensFromTheSidebarAfterSigningIn()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.routeAccess(context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "DATA_ANALYSIS_ORVIK.READ"})));
+        Json listed = modules();
+        listed.push_back(Json::object({{"id", "399"}, {"module_code", "DATA_ANALYSIS-ORVIK"},
+                                       {"module_name", "数据分析:Orvik看板"}}));
+        console.service.on("GET", modulesPath, FakeService::envelope(listed));
+        console.service.on("GET", dashboardPath, FakeService::envelope(testing::wholeReply()));
+        console.start();
+        console.signInThroughTheForm();
+        QTRY_VERIFY(console.shown(QStringLiteral("workspace-sidebar")));
+        QCOMPARE(console.sent(dashboardPath), 0);
+        auto *entry = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + dataGroup);
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("module-ORVIK_DATA")));
+        QTRY_VERIFY(console.shown(QStringLiteral("dashboard-scroll")));
+        QVERIFY(console.shown(QStringLiteral("dashboard-year")));
+        QCOMPARE(console.sent(dashboardPath), 1);
     }
 
     void signingInThroughTheFormAndOutThroughTheRail()

@@ -1,8 +1,10 @@
+#include "analytics/project_users_services_impl.h"
 #include "app/workspace/page/menu_tab_pages.h"
 #include "app/workspace/page/pushed_module_page.h"
 #include "app/workspace/page/workspace_page.h"
 #include "app/workspace/workspace_shell.h"
 #include "foundation/async/async_completion.h"
+#include "foundation/async/task.h"
 #include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/components/menus/menu_selector_base.h"
 #include "foundation/components/tabs/menu_tab.h"
@@ -152,6 +154,8 @@ public:
     {
         app::WorkspacePageServices given =
             testing::workspaceServicesOver(fixture.session, shell, services, &fixture.scheduler);
+        if (projectUsers)
+            given.projectUsers = projectUsers.get();
         given.pickTenantLogo = pickLogo;
         given.hiddenModules = {categoriesCode, QStringLiteral("FINANCE_MANAGEMENT-CHANNEL_ACCOUNT")};
         page = new app::WorkspacePage(std::move(given));
@@ -178,6 +182,8 @@ public:
     app::WorkspacePage *page = nullptr;
     QStringList toasts;
     app::FilePicker pickLogo = pickedLogo;
+    //! The project-users area for real, over the fake service, when set before `open`.
+    std::unique_ptr<analytics::ProjectUsersServicesImpl> projectUsers;
 };
 
 } // namespace
@@ -390,6 +396,50 @@ private slots:
         QVERIFY(rig.services.log.isEmpty());
         auto *badge = byKey<QWidget>(rig.page->shell(), "menu-badge-" + growthGroup);
         QVERIFY(badge);
+    }
+
+    void aDetailThatDisagreesWithItsRowReloadsTheListAndTheBadge()
+    {
+        WorkspaceRig rig;
+        auto summaries = std::make_shared<int>(0);
+        rig.fixture.service.on("GET", missingPath, [summaries](const testing::RecordedRequest &) {
+            ++*summaries;
+            return FakeService::envelope(Json::object({{"missing_users", *summaries == 1 ? 2 : 1}}));
+        });
+        Json user = Json::parse(R"({"id": "11", "nickname": "小明", "avatar": null, "gender": "MALE",
+            "marriage_status": "SINGLE", "is_kol": false, "has_missing_ai_content": true, "inviter_nickname": "",
+            "invited_count": 0, "visit_count": 2, "progress_percent": 40, "progress_text": "已付费",
+            "payment_record_count": 0, "payment_records": [], "coupons": [], "last_visit_time": null,
+            "registered_at": null, "age": null, "commission_rate": null, "commission_amount_cent": 0})");
+        const QString usersPath = QStringLiteral("/api/data-analysis/orvik/users");
+        rig.fixture.service.on(
+            "GET", usersPath,
+            FakeService::envelope(Json::object(
+                {{"total", 1}, {"current", 1}, {"page_size", 30}, {"data", Json::array({user})}})));
+        Json fresh = user;
+        fresh["has_missing_ai_content"] = false;
+        rig.fixture.service.on("GET", usersPath + QStringLiteral("/11"),
+                               FakeService::envelope(Json::object({{"user", fresh},
+                                                                   {"revenue_cent", 0},
+                                                                   {"refund_cent", 0},
+                                                                   {"invite_visitors", 0},
+                                                                   {"input_tokens", 0},
+                                                                   {"output_tokens", 0},
+                                                                   {"unpriced_calls", 0},
+                                                                   {"coupons", Json::array()},
+                                                                   {"milestones", Json::array()}})));
+        rig.projectUsers = analytics::ProjectUsersServicesImpl::remote(rig.fixture.client);
+        rig.open();
+        rig.fixture.scheduler.advance(0ms);
+        QTRY_COMPARE(rig.page->menuBadges().value(growthGroup), 2);
+        foundation::detach(rig.page->openModule(projectUsersCode), "test project users");
+        QTRY_VERIFY(byKey<QWidget>(&rig.window, "orvik-user-detail-11"));
+        QCOMPARE(rig.sent(usersPath), 1);
+        QTest::mouseClick(byKey<QWidget>(&rig.window, "orvik-user-detail-11"), Qt::LeftButton);
+        QTRY_COMPARE(rig.sent(usersPath), 2);
+        QTRY_COMPARE(*summaries, 2);
+        QTRY_COMPARE(rig.page->menuBadges().value(growthGroup), 1);
+        QVERIFY(byKey<QWidget>(rig.page->shell(), "menu-badge-" + growthGroup));
     }
 
     void aNegativeCountCancelsNothing()

@@ -1,8 +1,10 @@
 #pragma once
 
 // The services of a workspace page in the tests and the gallery: one object
-// (recording services or the stand-ins) serves every feature area.
+// (recording services or the stand-ins) serves every feature area it
+// implements; the others are left for the caller to set.
 
+#include "analytics/project_users_services.h"
 #include "app/workspace/page/workspace_page_services.h"
 #include "marketing/marketing_services.h"
 #include "projects/model_configuration_services.h"
@@ -25,12 +27,14 @@ app::WorkspacePageServices workspaceServicesOver(app::SessionViewModel *session,
     services.financeData = &features;
     services.financeFlows = &features;
     services.financeAccounts = &features;
-    services.projectUsers = &features;
-    // The stand-ins serve neither KOL marketing nor the model configuration:
-    // callers that use them hand in those areas' own services.
-    if constexpr (std::is_base_of_v<marketing::MarketingServices, Features>)
+    // The stand-ins serve neither the project users, KOL marketing nor the
+    // model configuration: callers that use them hand in those areas' own
+    // services.
+    if constexpr (std::is_convertible_v<Features *, analytics::ProjectUsersServices *>)
+        services.projectUsers = &features;
+    if constexpr (std::is_convertible_v<Features *, marketing::MarketingServices *>)
         services.marketing = &features;
-    if constexpr (std::is_base_of_v<projects::ModelConfigurationServices, Features>)
+    if constexpr (std::is_convertible_v<Features *, projects::ModelConfigurationServices *>)
         services.modelConfiguration = &features;
     services.scheduler = scheduler;
     return services;

@@ -1,5 +1,6 @@
 #include "gallery_registry.h"
 
+#include "analytics/project_users_services_impl.h"
 #include "app/hosts/module_stand_ins.h"
 #include "app/session_fixture.h"
 #include "app/shell_fixture.h"
@@ -12,6 +13,8 @@
 #include "projects/model_configuration_services_impl.h"
 
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace quorvine;
 using namespace quorvine::testing;
@@ -37,8 +40,9 @@ foundation::Json sampleModules()
     return list;
 }
 
-//! The workspace of a signed-in operator over the fake service and the
-//! stand-in feature services, owned together; the page goes first.
+//! The workspace of a signed-in operator over the fake service: the stand-in
+//! feature services, then the project-users area's own, all owned together;
+//! the page goes first.
 class WorkspaceSample : public QWidget
 {
 public:
@@ -48,6 +52,7 @@ public:
         : standIns(fixture.client)
         , marketing(fixture.client)
         , configuration(fixture.client)
+        , projectUsers(analytics::ProjectUsersServicesImpl::remote(fixture.client))
     {
         setFixedSize(1280, 800);
         shell.system.setDark(foundation::ThemeManager::instance().theme().isDark());
@@ -74,6 +79,7 @@ public:
             workspaceServicesOver(fixture.session, shell, standIns, &fixture.scheduler);
         services.marketing = &marketing;
         services.modelConfiguration = &configuration;
+        services.projectUsers = projectUsers.get();
         services.hiddenModules = {QStringLiteral("FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT")};
         page = new app::WorkspacePage(std::move(services));
         navigator->setHome(page);
@@ -100,6 +106,7 @@ public:
     app::ModuleStandIns standIns;
     marketing::MarketingServicesImpl marketing;
     projects::ModelConfigurationServicesImpl configuration;
+    std::unique_ptr<analytics::ProjectUsersServicesImpl> projectUsers;
     foundation::RootNavigator *navigator = nullptr;
     app::WorkspacePage *page = nullptr;
 };

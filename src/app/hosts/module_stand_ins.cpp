@@ -14,7 +14,6 @@ using foundation::DisposeGuard;
 ModuleStandIns::ModuleStandIns(foundation::HttpApiClient &client)
     : _profile(client)
     , _pendingFlows(client)
-    , _aiContent(client)
 {
 }
 
@@ -123,41 +122,6 @@ QCoro::Task<> ModuleStandIns::refreshChannelAccountsModel(DisposeGuard &)
 QWidget *ModuleStandIns::createChannelAccountsView(DisposeGuard &model, QWidget *header, finance::CredentialPicker)
 {
     return placeholder(model, header);
-}
-
-DisposeGuard *ModuleStandIns::createDashboardModel(analytics::OrvikDashboardArguments)
-{
-    return inert(QStringLiteral("DATA_ANALYSIS_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeDashboardModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createDashboardView(DisposeGuard &model, QWidget *header)
-{
-    return placeholder(model, header);
-}
-
-DisposeGuard *ModuleStandIns::createUsersModel(analytics::OrvikUsersArguments)
-{
-    return inert(QStringLiteral("USER_MANAGEMENT_ORVIK"));
-}
-
-DisposeGuard *ModuleStandIns::createAiBalanceModel(analytics::OrvikAiBalanceArguments)
-{
-    return inert(QStringLiteral("USER_MANAGEMENT_ORVIK"));
-}
-
-QCoro::Task<> ModuleStandIns::initializeUsersModel(DisposeGuard &)
-{
-    return nothingToLoad();
-}
-
-QWidget *ModuleStandIns::createUsersView(DisposeGuard &users, DisposeGuard &, QWidget *header)
-{
-    return placeholder(users, header);
 }
 
 } // namespace quorvine::app

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "analytics/data/repositories/remote_orvik_users_repository.h"
-#include "analytics/project_users_services.h"
 #include "finance/data/remote_finance_pending_counter.h"
 #include "finance/finance_account_services.h"
 #include "finance/finance_data_services.h"
@@ -19,13 +17,12 @@ namespace quorvine::app {
 //! view models and, as every screen, the page header over the development
 //! notice, keyed "module-placeholder-" and the module code. What the
 //! workspace needs for real is real: the profile repository (for the logo
-//! upload) and the counts of the finance and AI sidebar badges, over the client. The
+//! upload) and the count of the finance sidebar badge, over the client. The
 //! settings screen adds a "修改密码" button that runs the change-password action.
 class ModuleStandIns final : public tenancy::OrganisationServices,
                              public finance::FinanceDataServices,
                              public finance::FinanceFlowServices,
-                             public finance::FinanceAccountServices,
-                             public analytics::ProjectUsersServices
+                             public finance::FinanceAccountServices
 {
 public:
     static inline const QString placeholderPrefix = QStringLiteral("module-placeholder-");
@@ -60,17 +57,6 @@ public:
     QWidget *createChannelAccountsView(foundation::DisposeGuard &model, QWidget *header,
                                        finance::CredentialPicker pickPaymentCredential) override;
 
-    // project users and dashboard
-    analytics::OrvikAiContentCounter &aiContent() override { return _aiContent; }
-    foundation::DisposeGuard *createDashboardModel(analytics::OrvikDashboardArguments arguments) override;
-    QCoro::Task<> initializeDashboardModel(foundation::DisposeGuard &model) override;
-    QWidget *createDashboardView(foundation::DisposeGuard &model, QWidget *header) override;
-    foundation::DisposeGuard *createUsersModel(analytics::OrvikUsersArguments arguments) override;
-    foundation::DisposeGuard *createAiBalanceModel(analytics::OrvikAiBalanceArguments arguments) override;
-    QCoro::Task<> initializeUsersModel(foundation::DisposeGuard &users) override;
-    QWidget *createUsersView(foundation::DisposeGuard &users, foundation::DisposeGuard &balance,
-                             QWidget *header) override;
-
 
 private:
     static foundation::DisposeGuard *inert(const QString &code);
@@ -79,7 +65,6 @@ private:
 
     tenancy::RemoteProfileRepository _profile;
     finance::RemoteFinancePendingCounter _pendingFlows;
-    analytics::RemoteOrvikUsersRepository _aiContent;
 };
 
 } // namespace quorvine::app

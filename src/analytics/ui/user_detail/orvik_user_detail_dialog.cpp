@@ -232,7 +232,7 @@ public:
         auto *iconBox = new QLabel;
         iconBox->setFixedWidth(34);
         iconBox->setAlignment(Qt::AlignCenter);
-        iconBox->setPixmap(userAsset(icon, 18, devicePixelRatioF()));
+        iconBox->setPixmap(userSvgAsset(icon, 18, QColor(Qt::white), devicePixelRatioF()));
         row->addWidget(iconBox);
         auto *texts = new QWidget;
         auto *flow = new FlowLayout(texts, 8, singleLine ? 0 : 3);
@@ -286,7 +286,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
         auto *iconLabel = new QLabel;
-        iconLabel->setPixmap(userAsset(icon, 12, devicePixelRatioF()));
+        iconLabel->setPixmap(userSvgAsset(icon, 12, color, devicePixelRatioF()));
         row->addWidget(iconLabel);
         row->addWidget(plainLabel(label, 12));
         flow->addWidget(caption);
@@ -509,6 +509,18 @@ private:
     QBoxLayout *_layout;
     bool _two = false;
     bool _applied = false;
+};
+
+//! A scroll view as high as its content, so the dialog shrinks to a short
+//! body and scrolls a long one within the window.
+class ContentScroll final : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), content.height() + 2};
+    }
 };
 
 QString sourceText(const OrvikUserDetail &detail)
@@ -824,6 +836,11 @@ OrvikUserDetailDialog::~OrvikUserDetailDialog()
         _viewModel->stopRefundStatusChecks();
 }
 
+QSize OrvikUserDetailDialog::sizeHint() const
+{
+    return {maximumWidth(), QWidget::sizeHint().height()};
+}
+
 void OrvikUserDetailDialog::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -1093,7 +1110,7 @@ void OrvikUserDetailDialog::syncBody()
     auto *layout = new Responsive(info, timelineColumn(rows));
     layout->setObjectName(QStringLiteral("orvik-detail-columns"));
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new ContentScroll;
     scroll->setObjectName(QStringLiteral("orvik-detail-body"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -72,6 +72,9 @@ public:
     int inset() const { return _inset; }
     int padding() const { return _padding; }
 
+    //! The whole box wide; as high as the content.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

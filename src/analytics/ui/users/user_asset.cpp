@@ -6,9 +6,45 @@
 
 namespace quorvine::analytics {
 
+namespace {
+
+QPixmap drawnSvg(const QString &file, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/") + file);
+    if (!renderer.isValid())
+        return {};
+    const QSize pixels(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio));
+    QPixmap drawn(pixels);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    return tint ? tinted(drawn, *tint) : drawn;
+}
+
+} // namespace
+
 QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
 {
-    const QString base = QStringLiteral(":/assets/images/analytics/users_") + name;
+    return analyticsImage(QStringLiteral("users_") + name, width, devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return userSvgAsset(name, QSize(width, width), std::move(tint), devicePixelRatio);
+}
+
+QPixmap userSvgAsset(const QString &name, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
+{
+    return drawnSvg(QStringLiteral("users_") + name + QStringLiteral(".svg"), size, std::move(tint),
+                    devicePixelRatio);
+}
+
+QPixmap analyticsImage(const QString &stem, int width, qreal devicePixelRatio)
+{
+    const QString base = QStringLiteral(":/assets/images/analytics/") + stem;
     const QString dense = base + QStringLiteral("@3x.png");
     QPixmap image(devicePixelRatio > 1 && QFile::exists(dense) ? dense : base + QStringLiteral(".png"));
     if (image.isNull())
@@ -19,20 +55,9 @@ QPixmap userAsset(const QString &name, int width, qreal devicePixelRatio)
     return scaled;
 }
 
-QPixmap userSvgAsset(const QString &name, int width, std::optional<QColor> tint, qreal devicePixelRatio)
+QPixmap analyticsSvg(const QString &file, int width, std::optional<QColor> tint, qreal devicePixelRatio)
 {
-    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/users_") + name + QStringLiteral(".svg"));
-    if (!renderer.isValid())
-        return {};
-    const int side = qRound(width * devicePixelRatio);
-    QPixmap drawn(side, side);
-    drawn.fill(Qt::transparent);
-    {
-        QPainter painter(&drawn);
-        renderer.render(&painter, QRectF(0, 0, side, side));
-    }
-    drawn.setDevicePixelRatio(devicePixelRatio);
-    return tint ? tinted(drawn, *tint) : drawn;
+    return drawnSvg(file, QSize(width, width), std::move(tint), devicePixelRatio);
 }
 
 QPixmap tinted(const QPixmap &source, const QColor &tint)

@@ -40,9 +40,39 @@ void AppProgressBar::setValue(std::optional<qreal> value)
     update();
 }
 
+void AppProgressBar::setBarHeight(int height, qreal radius)
+{
+    _barHeight = std::max(1, height);
+    _radius = std::max<qreal>(0, radius);
+    updateGeometry();
+    update();
+}
+
+void AppProgressBar::setBarColor(std::optional<QColor> color)
+{
+    _barColor = std::move(color);
+    update();
+}
+
+void AppProgressBar::setTrackColor(std::optional<QColor> color)
+{
+    _trackColor = std::move(color);
+    update();
+}
+
+QColor AppProgressBar::barColor() const
+{
+    return _barColor.value_or(AppPalette::of(this).colors.primary);
+}
+
+QColor AppProgressBar::trackColor() const
+{
+    return _trackColor.value_or(withOpacity(barColor(), 0.16));
+}
+
 QSize AppProgressBar::sizeHint() const
 {
-    return {200, 6};
+    return {200, _barHeight};
 }
 
 void AppProgressBar::showEvent(QShowEvent *event)
@@ -68,13 +98,12 @@ void AppProgressBar::updateAnimation()
 
 void AppProgressBar::paintEvent(QPaintEvent *)
 {
-    const Theme &theme = AppPalette::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, (height() - 6) / 2.0, width(), 6);
+    const QRectF track(0, (height() - _barHeight) / 2.0, width(), _barHeight);
     QPainterPath trackShape;
-    trackShape.addRoundedRect(track, 3, 3);
-    painter.fillPath(trackShape, withOpacity(theme.colors.primary, 0.16));
+    trackShape.addRoundedRect(track, _radius, _radius);
+    painter.fillPath(trackShape, trackColor());
     QRectF bar = track;
     if (_value) {
         bar.setWidth(track.width() * *_value);
@@ -90,8 +119,8 @@ void AppProgressBar::paintEvent(QPaintEvent *)
         return;
     painter.setClipPath(trackShape);
     QPainterPath barShape;
-    barShape.addRoundedRect(bar, 3, 3);
-    painter.fillPath(barShape, theme.colors.primary);
+    barShape.addRoundedRect(bar, _radius, _radius);
+    painter.fillPath(barShape, barColor());
 }
 
 } // namespace quorvine::foundation
