@@ -12,6 +12,7 @@
 #include "foundation/components/table/table_value.h"
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_detail_view_model.h"
+#include "marketing/ui/marketing_pages.h"
 #include "marketing/ui/marketing_surface.h"
 #include "marketing/ui/marketing_texts.h"
 
@@ -94,14 +95,7 @@ KolDetailsDialog::KolDetailsDialog(MarketingDetailViewModel *model, QSize window
     column->addWidget(_table, 1);
     _pager = new TablePagination;
     _pager->setObjectName(QStringLiteral("marketing-details-pager"));
-    _pager->setOnPageChanged([self](qint64 page) {
-        if (self && self->_model)
-            detach(self->_model->goToPage(page), "details page");
-    });
-    _pager->setOnPageSizeChanged([self](int size) {
-        if (self && self->_model)
-            detach(self->_model->changePageSize(size), "details page size");
-    });
+    followPages(_pager, _model.data(), "details page", "details page size");
     column->addWidget(_pager);
     _body->addWidget(content);
     _body->addWidget(new QWidget);
