@@ -18,6 +18,7 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/tabs/app_segmented_tabs.h"
 #include "foundation/ui/flow_layout.h"
+#include "foundation/view_models/end_view_model_after.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -454,22 +455,11 @@ QWidget *OrvikAiRecordsDialog::inputBody()
 
 QCoro::Task<> showOrvikAiRecords(QWidget *context, OrvikAiRecordsViewModel *viewModel, bool output)
 {
-    const QPointer<OrvikAiRecordsViewModel> model(viewModel);
-    std::exception_ptr failure;
-    try {
+    return endViewModelAfter(viewModel, [context, viewModel, output] {
         const QWidget *window = context ? context->window() : nullptr;
         auto *dialog = new OrvikAiRecordsDialog(viewModel, output, window ? window->height() : 0);
-        auto shown = closeWhenShown(context, dialog);
-        co_await std::move(shown);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (model) {
-        model->dispose();
-        model->deleteLater();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        return closeWhenShown(context, dialog);
+    });
 }
 
 } // namespace quorvine::analytics

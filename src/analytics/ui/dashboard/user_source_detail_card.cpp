@@ -1,4 +1,5 @@
 #include "analytics/ui/dashboard/user_source_detail_card.h"
+#include "analytics/ui/dashboard/dashboard_card.h"
 
 #include "analytics/ui/dashboard/dashboard_texts.h"
 #include "analytics/ui/users/user_asset.h"
@@ -176,19 +177,8 @@ UserSourceDetailCard::UserSourceDetailCard(const DashboardUserOriginAndPayment &
 
 void UserSourceDetailCard::rebuild()
 {
+    DashboardCard::reset(this, QStringLiteral("black"));
     const bool light = foundation::WorkspaceAppearance::isLight(this);
-    setStyleSheet(QStringLiteral("QFrame#dashboard-source { background: %1; border-radius: 8px; }")
-                      .arg(light ? QStringLiteral("white") : QStringLiteral("black")));
-    if (QLayout *old = layout()) {
-        while (QLayoutItem *item = old->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        delete old;
-    }
     const QString text = light ? QStringLiteral("#222222") : QStringLiteral("white");
     const QString titleStyle = QStringLiteral("font-size: 14px; font-weight: bold; color: %1;").arg(text);
     const QString greyStyle = QStringLiteral("font-size: 11px; color: #999999;");

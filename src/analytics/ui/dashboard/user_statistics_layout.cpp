@@ -1,4 +1,5 @@
 #include "analytics/ui/dashboard/user_statistics_layout.h"
+#include "analytics/ui/dashboard/dashboard_card.h"
 
 #include "analytics/ui/dashboard/dashboard_texts.h"
 #include "analytics/ui/orvik_figure_style.h"
@@ -151,19 +152,8 @@ UserStatisticsLayout::UserStatisticsLayout(const DashboardKpi &kpi, const Dashbo
 
 void UserStatisticsLayout::restyle()
 {
+    DashboardCard::reset(this, QStringLiteral("rgba(0, 0, 0, 0.3)"));
     const bool light = foundation::WorkspaceAppearance::isLight(this);
-    setStyleSheet(QStringLiteral("QFrame#dashboard-kpi { background: %1; border-radius: 8px; }")
-                      .arg(light ? QStringLiteral("white") : QStringLiteral("rgba(0, 0, 0, 0.3)")));
-    if (QLayout *old = layout()) {
-        while (QLayoutItem *item = old->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        delete old;
-    }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 15, 0, 15);
     row->setSpacing(0);

@@ -1,4 +1,5 @@
 #include "analytics/ui/dashboard/user_transform_card.h"
+#include "analytics/ui/dashboard/dashboard_card.h"
 
 #include "analytics/ui/dashboard/dashboard_geometry.h"
 #include "analytics/ui/dashboard/dashboard_texts.h"
@@ -320,19 +321,8 @@ UserTransformCard::UserTransformCard(const DashboardConversionFunnel &funnel, QW
 
 void UserTransformCard::rebuild()
 {
+    DashboardCard::reset(this, QStringLiteral("black"));
     const bool light = foundation::WorkspaceAppearance::isLight(this);
-    setStyleSheet(QStringLiteral("QFrame#dashboard-funnel { background: %1; border-radius: 8px; }")
-                      .arg(light ? QStringLiteral("white") : QStringLiteral("black")));
-    if (QLayout *old = layout()) {
-        while (QLayoutItem *item = old->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        delete old;
-    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(6);

@@ -22,6 +22,7 @@
 #include "foundation/ui/flow_layout.h"
 #include "foundation/ui/theme.h"
 #include "foundation/ui/ui_metrics.h"
+#include "foundation/view_models/end_view_model_after.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -1167,26 +1168,15 @@ QCoro::Task<> OrvikUserDetailDialog::openInviter(DomainId inviterId)
 QCoro::Task<> showOrvikUserDetail(QWidget *context, OrvikUserDetailViewModel *viewModel,
                                   OrvikUserDetailDialog::DeleteAction onDelete)
 {
-    const QPointer<OrvikUserDetailViewModel> model(viewModel);
-    std::exception_ptr failure;
-    try {
+    return endViewModelAfter(viewModel, [context, viewModel, onDelete = std::move(onDelete)]() mutable {
         auto *dialog = new OrvikUserDetailDialog(viewModel, std::move(onDelete));
         AppDialogSettings settings;
         settings.key = QStringLiteral("orvik-user-detail-route");
         const QWidget *window = context ? context->window() : nullptr;
         const int inset = OrvikUserDetailDialog::insetFor(window ? window->width() : 0);
         settings.insets = QMargins(0, inset, 0, inset);
-        auto shown = showAppDialog<bool>(context, dialog, std::move(settings));
-        co_await std::move(shown);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (model) {
-        model->dispose();
-        model->deleteLater();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        return showAppDialog<bool>(context, dialog, std::move(settings));
+    });
 }
 
 } // namespace quorvine::analytics

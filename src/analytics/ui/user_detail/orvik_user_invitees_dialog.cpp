@@ -10,6 +10,7 @@
 #include "foundation/components/panels/resource_body.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
+#include "foundation/view_models/end_view_model_after.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -168,23 +169,12 @@ QStringList OrvikUserInviteesDialog::cellValues(const UserInvitee &invitee)
 
 QCoro::Task<> showOrvikUserInvitees(QWidget *context, OrvikUserInviteesViewModel *viewModel)
 {
-    const QPointer<OrvikUserInviteesViewModel> model(viewModel);
-    std::exception_ptr failure;
-    try {
+    // A page that arrives later is dropped: disposing starts a new generation.
+    return endViewModelAfter(viewModel, [context, viewModel] {
         const QWidget *window = context ? context->window() : nullptr;
         auto *dialog = new OrvikUserInviteesDialog(viewModel, window ? window->height() : 0);
-        auto shown = closeWhenShown(context, dialog);
-        co_await std::move(shown);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A page that arrives later is dropped: disposing starts a new generation.
-    if (model) {
-        model->dispose();
-        model->deleteLater();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        return closeWhenShown(context, dialog);
+    });
 }
 
 } // namespace quorvine::analytics

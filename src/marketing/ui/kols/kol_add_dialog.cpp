@@ -15,6 +15,7 @@
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_candidate_view_model.h"
 #include "marketing/models/marketing_view_model.h"
+#include "marketing/ui/marketing_pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,14 +134,7 @@ KolAddDialog::KolAddDialog(MarketingCandidateViewModel *model, KolSubmission sub
     listColumn->addWidget(scroll, 1);
     _pager = new TablePagination;
     _pager->setObjectName(QStringLiteral("kol-candidates-pager"));
-    _pager->setOnPageChanged([self](qint64 page) {
-        if (self && self->_model)
-            detach(self->_model->goToPage(page), "candidates page");
-    });
-    _pager->setOnPageSizeChanged([self](int size) {
-        if (self && self->_model)
-            detach(self->_model->changePageSize(size), "candidates page size");
-    });
+    followPages(_pager, _model.data(), "candidates page", "candidates page size");
     listColumn->addWidget(_pager);
     _body->addWidget(listBox);
     _body->addWidget(new QWidget);

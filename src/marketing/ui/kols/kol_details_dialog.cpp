@@ -2,7 +2,6 @@
 
 #include "foundation/async/task.h"
 #include "foundation/components/buttons/app_button.h"
-#include "foundation/components/dialogs/app_alert_dialog.h"
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/components/feedback/error_toast_listener.h"
@@ -13,12 +12,13 @@
 #include "foundation/components/table/table_value.h"
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_detail_view_model.h"
+#include "marketing/ui/marketing_pages.h"
+#include "marketing/ui/marketing_surface.h"
 #include "marketing/ui/marketing_texts.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -95,29 +95,12 @@ KolDetailsDialog::KolDetailsDialog(MarketingDetailViewModel *model, QSize window
     column->addWidget(_table, 1);
     _pager = new TablePagination;
     _pager->setObjectName(QStringLiteral("marketing-details-pager"));
-    _pager->setOnPageChanged([self](qint64 page) {
-        if (self && self->_model)
-            detach(self->_model->goToPage(page), "details page");
-    });
-    _pager->setOnPageSizeChanged([self](int size) {
-        if (self && self->_model)
-            detach(self->_model->changePageSize(size), "details page size");
-    });
+    followPages(_pager, _model.data(), "details page", "details page size");
     column->addWidget(_pager);
     _body->addWidget(content);
     _body->addWidget(new QWidget);
 
-    auto *surfaceBody = new QWidget;
-    auto *surfaceColumn = new QVBoxLayout(surfaceBody);
-    surfaceColumn->setContentsMargins(0, 12, 0, 0);
-    surfaceColumn->addWidget(_body, 1);
-    auto *surface = new AppAlertDialog(header, surfaceBody, {});
-    surface->setMaximumWidth(QWIDGETSIZE_MAX);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface);
-    setFixedSize(std::max(0, std::min(maximumWidth, window.width() - windowMargin)),
-                 std::max(0, std::min(maximumHeight, window.height() - windowMargin)));
+    placeOnSurface(this, header, _body, window, {maximumWidth, maximumHeight}, windowMargin);
 
     if (_model) {
         connect(_model, &ChangeNotifier::changed, this, [this] { sync(); });

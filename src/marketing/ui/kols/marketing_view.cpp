@@ -21,6 +21,7 @@
 #include "marketing/models/marketing_detail_view_model.h"
 #include "marketing/models/marketing_view_model.h"
 #include "marketing/models/marketing_withdraw_requests_view_model.h"
+#include "marketing/ui/marketing_pages.h"
 #include "marketing/ui/marketing_texts.h"
 
 #include <QHBoxLayout>
@@ -231,15 +232,7 @@ QWidget *MarketingView::buildContent()
     layout->addWidget(tableAtTop(table), 1);
     auto *pager = new TablePagination;
     pager->setObjectName(QStringLiteral("marketing-pager"));
-    const QPointer<MarketingView> self(this);
-    pager->setOnPageChanged([self](qint64 page) {
-        if (self && self->_model)
-            detach(self->_model->goToPage(page), "marketing page");
-    });
-    pager->setOnPageSizeChanged([self](int size) {
-        if (self && self->_model)
-            detach(self->_model->changePageSize(size), "marketing page size");
-    });
+    followPages(pager, _model.data(), "marketing page", "marketing page size");
     layout->addWidget(pager);
     applyContent(content);
     return content;

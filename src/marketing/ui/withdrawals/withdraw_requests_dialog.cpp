@@ -16,6 +16,7 @@
 #include "foundation/components/table/table_value.h"
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_withdraw_requests_view_model.h"
+#include "marketing/ui/marketing_surface.h"
 #include "marketing/ui/marketing_texts.h"
 
 #include <QHBoxLayout>
@@ -102,17 +103,7 @@ WithdrawRequestsDialog::WithdrawRequestsDialog(MarketingWithdrawRequestsViewMode
     _table->setObjectName(QStringLiteral("withdraw-requests-table"));
     _body->addWidget(tableAtTop(_table));
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->addWidget(_body, 1);
-    auto *surface = new AppAlertDialog(header, content, {});
-    surface->setMaximumWidth(QWIDGETSIZE_MAX);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface);
-    setFixedSize(std::max(0, std::min(maximumWidth, window.width() - windowMargin)),
-                 std::max(0, std::min(maximumHeight, window.height() - windowMargin)));
+    placeOnSurface(this, header, _body, window, {maximumWidth, maximumHeight}, windowMargin);
 
     if (_model) {
         connect(_model, &ChangeNotifier::changed, this, [this] { sync(); });
