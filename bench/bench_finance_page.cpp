@@ -1,7 +1,10 @@
 // The business-flow page against a baseline measured in the same run: the
 // page over loaded data (15 trend buckets, 100 rows on each side, a catalog
 // of 500 icons) built and painted for the first time, against the same page
-// over empty lists (limit 2).
+// over empty lists (limit 2). And precaching 500 distinct 64 x 64 icons over
+// TLS against 500 plain GETs of the same files run 4 at a time (limit 1.5),
+// with the resident growth of the precache above the plain GETs' over the
+// decoded bytes the cache keeps (limit 1.5).
 #include "bench_server.h"
 #include "bench_support.h"
 #include "finance/data/repositories/remote_finance_repository.h"
@@ -12,17 +15,28 @@
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/http_api_client.h"
 #include "foundation/network/image_cache.h"
+#include "support/test_certificate.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
 #include <QPixmap>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <memory>
 
@@ -182,5 +196,158 @@ void BM_FinancePageFirstPaint(benchmark::State &state)
     state.counters["baseline_ms"] = baseline * 1000;
 }
 BENCHMARK(BM_FinancePageFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+//! Serves PNG bytes by path over TLS with the process's throw-away
+//! certificate; connections are kept open between requests.
+class IconServer : public QObject
+{
+public:
+    explicit IconServer(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            QImage image(64, 64, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv(i * 7 % 360, 80 + i % 170, 120 + i % 130));
+            QPainter painter(&image);
+            painter.setPen(Qt::white);
+            painter.drawText(image.rect(), Qt::AlignCenter, QString::number(i));
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            _files.insert("/icons/" + QByteArray::number(i) + ".png", bytes);
+        }
+        const auto &certificate = quorvine::testing::TestCertificate::shared();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate.certificate());
+        configuration.setPrivateKey(certificate.key());
+        _server.setSslConfiguration(configuration);
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (auto *socket = qobject_cast<QSslSocket *>(_server.nextPendingConnection())) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
+                    *buffer += socket->readAll();
+                    for (qsizetype end; (end = buffer->indexOf("\r\n\r\n")) >= 0;) {
+                        const QByteArray line = buffer->left(buffer->indexOf("\r\n"));
+                        buffer->remove(0, end + 4);
+                        const QByteArray path = line.split(' ').value(1);
+                        const auto found = _files.constFind(path);
+                        if (found == _files.constEnd()) {
+                            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+                            continue;
+                        }
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                                      + QByteArray::number(found->size()) + "\r\n\r\n" + *found);
+                    }
+                });
+            }
+        });
+    }
+
+    QString url(int i) const
+    {
+        return QStringLiteral("https://127.0.0.1:%1/icons/%2.png").arg(_server.serverPort()).arg(i);
+    }
+    QSslCertificate certificate() const { return quorvine::testing::TestCertificate::shared().certificate(); }
+
+private:
+    QSslServer _server;
+    QHash<QByteArray, QByteArray> _files;
+};
+
+constexpr int iconCount = 500;
+
+template<typename Done>
+void spinUntil(Done done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+//! The 500 files fetched with plain GETs, 4 at a time, the bodies dropped.
+//! Returns the count of bodies that arrived whole.
+int plainGets(const IconServer &icons)
+{
+    QNetworkAccessManager manager;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(icons.certificate());
+    int next = 1;
+    int finished = 0;
+    int received = 0;
+    std::function<void()> start = [&] {
+        if (next > iconCount)
+            return;
+        QNetworkRequest request(QUrl(icons.url(next++)));
+        request.setSslConfiguration(configuration);
+        QNetworkReply *reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+            if (reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty())
+                ++received;
+            ++finished;
+            reply->deleteLater();
+            start();
+        });
+    };
+    for (int i = 0; i < 4; ++i)
+        start();
+    spinUntil([&] { return finished == iconCount; });
+    return received;
+}
+
+quorvine::foundation::ImageCacheOptions trustingOptions(const IconServer &icons)
+{
+    quorvine::foundation::ImageCacheOptions options;
+    options.maxConcurrentDownloads = 4;
+    options.download.trustedCertificates = {icons.certificate()};
+    return options;
+}
+
+//! The 500 files precached into `cache`; returns the count it holds.
+int precacheAll(const IconServer &icons, quorvine::foundation::ImageCache &cache)
+{
+    for (int i = 1; i <= iconCount; ++i)
+        cache.precache(icons.url(i), QSize(64, 64));
+    spinUntil([&] { return cache.activeDownloads() == 0 && cache.queuedDownloads() == 0
+                           && cache.entryCount() == iconCount; });
+    return cache.entryCount();
+}
+
+void BM_FinancePageIconPrecache(benchmark::State &state)
+{
+    IconServer icons(iconCount);
+    if (plainGets(icons) != iconCount) {
+        state.SkipWithError("the plain GETs did not all arrive");
+        return;
+    }
+    {
+        quorvine::foundation::ImageCache cache(trustingOptions(icons));
+        if (precacheAll(icons, cache) != iconCount) {
+            state.SkipWithError("the cache did not hold every icon");
+            return;
+        }
+    }
+    const double baseline = quorvine::bench::fastestSeconds([&] { benchmark::DoNotOptimize(plainGets(icons)); }, 5);
+    quorvine::bench::measureAgainst(state, baseline, 1.5, [&] {
+        quorvine::foundation::ImageCache cache(trustingOptions(icons));
+        benchmark::DoNotOptimize(precacheAll(icons, cache));
+    });
+    state.counters["baseline_ms"] = baseline * 1000;
+
+    const double plainGrowth = quorvine::bench::residentGrowthMegabytes([&] { plainGets(icons); });
+    qint64 kept = 0;
+    const double precacheGrowth = quorvine::bench::residentGrowthMegabytes([&] {
+        quorvine::foundation::ImageCache cache(trustingOptions(icons));
+        precacheAll(icons, cache);
+        kept = cache.currentBytes();
+    });
+    const double keptMegabytes = double(kept) / (1024 * 1024);
+    state.counters["decoded_mb"] = keptMegabytes;
+    state.counters["growth_ratio"] = (precacheGrowth - plainGrowth) / keptMegabytes;
+    state.counters["growth_limit"] = 1.5;
+}
+BENCHMARK(BM_FinancePageIconPrecache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
