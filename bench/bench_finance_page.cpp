@@ -152,7 +152,7 @@ Json trendJson()
     for (int month = 1; month <= 15; ++month) {
         const int year = 2025 + (month - 1) / 12;
         const int inYear = 1 + (month - 1) % 12;
-        char date[11];
+        char date[32];
         std::snprintf(date, sizeof date, "%04d-%02d-01", year, inYear);
         points.push_back({{"bucket_date", date}, {"cash_in_cent", 100000 + month * 7919},
                           {"cash_out_cent", 60000 + month * 3301}, {"net_cashflow_cent", 40000},
