@@ -3,30 +3,16 @@
 #include "finance/models/finance_import_view_model.h"
 #include "finance/ui/finance_import_dialog.h"
 #include "finance/ui/show_finance_dialog.h"
-
-#include <QPointer>
-
-#include <exception>
+#include "foundation/view_models/end_view_model_after.h"
 
 namespace quorvine::finance {
 
 QCoro::Task<> runFinanceImport(QWidget *context, FinanceImportViewModel *viewModel)
 {
-    const QPointer<FinanceImportViewModel> model(viewModel);
-    std::exception_ptr failure;
-    try {
+    return foundation::endViewModelAfter(viewModel, [context, viewModel]() -> QCoro::Task<> {
         auto *dialog = new FinanceImportDialog(viewModel);
-        auto showing = showFinanceDialog(context, dialog, false, QStringLiteral("finance-import-route"));
-        co_await std::move(showing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (model) {
-        model->dispose();
-        model->deleteLater();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        co_await showFinanceDialog(context, dialog, false, QStringLiteral("finance-import-route"));
+    });
 }
 
 } // namespace quorvine::finance
