@@ -11,6 +11,8 @@
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -157,6 +159,22 @@ private slots:
         QVERIFY(!world.result.isValid());
     }
 
+    void categoryShowsItsPathOnceTheTreeArrives()
+    {
+        DialogWorld world;
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        auto *picker = world.window->find<QWidget>(QStringLiteral("finance-category-picker"));
+        QVERIFY(picker);
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        QTRY_VERIFY(!picker->findChildren<QLabel *>().isEmpty());
+        QStringList shown;
+        for (QLabel *label : picker->findChildren<QLabel *>())
+            shown.append(label->text());
+        QVERIFY2(shown.contains(QStringLiteral("房租")), qPrintable(shown.join(QLatin1Char('|'))));
+    }
+
     void editedFlowClosesWithItsId()
     {
         DialogWorld world;
@@ -235,10 +253,15 @@ private slots:
         DialogWorld world;
         FlowDialog *dialog = world.open(world.editor());
         QVERIFY(dialog);
-        const QList<QWidget *> before = dialog->findChildren<QWidget *>();
+        QTRY_COMPARE(dialog->state().categoryId(), QString());
+        QList<QPointer<QWidget>> before;
+        for (QWidget *widget : dialog->findChildren<QWidget *>())
+            before.append(widget);
         world.type(QStringLiteral("title"), QStringLiteral("rent"));
         world.type(QStringLiteral("amount"), QStringLiteral("12"));
-        QCOMPARE(dialog->findChildren<QWidget *>(), before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(std::count(before.cbegin(), before.cend(), nullptr), qsizetype(0));
+        QCOMPARE(dialog->findChildren<QWidget *>().size(), before.size());
         QVERIFY(world.field(QStringLiteral("amount"))->lineEdit()->hasFocus());
     }
 

@@ -4,6 +4,7 @@
 #include "finance/models/flows/finance_flow_editor.h"
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/ui/choice.h"
+#include "finance/ui/flows/category_picker.h"
 #include "finance/ui/flows/flow_field.h"
 #include "finance/ui/flows/flow_form_editor.h"
 #include "finance/ui/flows/flow_time_input.h"
@@ -145,7 +146,8 @@ void FlowDialog::build(std::function<void()> onImport)
     channel.onChanged = [this](const QString &value) { changeChannel(value); };
     _channel = new Choice(std::move(channel));
     _channel->setObjectName(QStringLiteral("finance-channel-picker"));
-    _channelGroup = new FormGroup(FormGroup::Rows{{_channel}});
+    _category = new CategoryPicker(categorySettings());
+    _channelGroup = new FormGroup(FormGroup::Rows{{_channel, _category}});
 
     FieldSettings titleSettings;
     titleSettings.maxLength = 120;
@@ -285,7 +287,15 @@ void FlowDialog::sync()
                             {shown(QStringLiteral("channel_trans_no"))},
                             {shown(QStringLiteral("channel_refund_no"))}});
     _titleGroup->setErrors({{shown(QStringLiteral("title"))}});
-    _channelGroup->setErrors({{shown(QStringLiteral("channel"))}});
+    _channelGroup->setErrors({{shown(QStringLiteral("channel")), shown(QStringLiteral("category"))}});
+    // The picker rebuilds its menu when given settings: only on a real change.
+    const QString categoryShownNow = categoryShown();
+    if (_categoryShown != categoryShownNow || _categoryTreeShown != _categoriesLoaded || _categoryBusy != busy) {
+        _categoryShown = categoryShownNow;
+        _categoryTreeShown = _categoriesLoaded;
+        _categoryBusy = busy;
+        _category->setCategorySettings(categorySettings());
+    }
     _statusGroup->setErrors({{shown(QStringLiteral("invoice_status")).has_value() ? shown(QStringLiteral("invoice_status"))
                                                                                     : shown(QStringLiteral("statuses"))},
                              {shown(QStringLiteral("reimbursement_status"))},
@@ -312,6 +322,36 @@ void FlowDialog::sync()
     };
     _partyGroup->setErrors({{message(QStringLiteral("payer_name")), accountMessage(QStringLiteral("payer"))},
                             {message(QStringLiteral("payee_name")), accountMessage(QStringLiteral("payee"))}});
+}
+
+QString FlowDialog::categoryShown() const
+{
+    const QString &id = _state.categoryId();
+    if (!id.isEmpty()) {
+        for (const FinanceCategoryOption &option : _tree.optionsById(std::nullopt, QStringLiteral(" > ")))
+            if (option.key == id)
+                return option.label;
+        const std::optional<FinanceFlow> &original = _state.original();
+        if (original && original->categoryId && original->categoryId->value() == id)
+            return original->categoryName.isEmpty() ? original->categoryCode : original->categoryName;
+        return QStringLiteral("已选分类");
+    }
+    return _state.categoryText().isEmpty() ? QStringLiteral("请选择分类") : _state.categoryText();
+}
+
+CategoryPickerSettings FlowDialog::categorySettings()
+{
+    CategoryPickerSettings settings;
+    settings.tree = _tree;
+    settings.shownValue = categoryShown();
+    if (!_view->busy())
+        settings.onSelect = [this](const QString &id) {
+            clearErrors({QStringLiteral("category")});
+            _state.selectCategory(DomainId(id));
+            sync();
+            report();
+        };
+    return settings;
 }
 
 void FlowDialog::changeRecordType(const QString &recordType)
@@ -363,6 +403,7 @@ QCoro::Task<> FlowDialog::loadCategories(bool refresh)
     if (!self || generation != self->_categoriesGeneration)
         co_return;
     self->_tree = std::move(tree);
+    ++self->_categoriesLoaded;
     self->_state.restoreCategory(self->_tree);
     self->sync();
     self->report();

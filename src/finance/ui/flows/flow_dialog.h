@@ -18,6 +18,8 @@ class AppTextField;
 
 namespace quorvine::finance {
 
+class CategoryPicker;
+struct CategoryPickerSettings;
 class Choice;
 class FinanceFlowEditor;
 class FinanceViewModel;
@@ -55,6 +57,8 @@ private:
     void sync();
     void report();
     void clearErrors(const QStringList &keys);
+    QString categoryShown() const;
+    CategoryPickerSettings categorySettings();
     void changeRecordType(const QString &recordType);
     void changeChannel(const QString &channel);
     void partyEdited(const QString &key);
@@ -67,11 +71,17 @@ private:
     FlowFormState _state;
     FinanceCategoryTree _tree;
     quint64 _categoriesGeneration = 0;
+    //! Counts the trees taken, so the picker learns of each one once.
+    quint64 _categoriesLoaded = 0;
+    quint64 _categoryTreeShown = 0;
+    QString _categoryShown;
+    bool _categoryBusy = false;
     bool _saving = false;
     QHash<QString, foundation::AppTextField *> _fields;
     FlowTimeInput *_time = nullptr;
     Segments *_segments = nullptr;
     Choice *_channel = nullptr;
+    CategoryPicker *_category = nullptr;
     Choice *_invoice = nullptr;
     Choice *_reimbursement = nullptr;
     Choice *_tax = nullptr;
