@@ -111,10 +111,8 @@ FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::
     detach(loadCategories(false), "flow dialog categories");
 }
 
-FlowDialog::~FlowDialog()
-{
-    _editor.disconnect(this);
-}
+// The editor's connections end with this widget, their context.
+FlowDialog::~FlowDialog() = default;
 
 void FlowDialog::build(std::function<void()> onImport)
 {
