@@ -500,8 +500,9 @@ private slots:
         auto *other = f.window->find<FlowRow>(QStringLiteral("finance-flow-8"));
         for (QLabel *label : other->findChildren<QLabel *>())
             QVERIFY(!(label->isVisibleTo(other) && label->text().startsWith(QLatin1Char('['))));
-        // The page passes no add action yet, so no add button shows.
-        QVERIFY(!visibleByKey(f.window->root.get(), QStringLiteral("finance-income-add")));
+        // The page gives both cards their add action; this one may write.
+        QVERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-income-add")));
+        QVERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-expense-add")));
     }
 
     void theAddButtonNeedsWriteAndAnAction_data()

@@ -5,6 +5,8 @@
 #include "finance/ui/overview/finance_view.h"
 #include "finance/ui/flows/flow_actor.h"
 #include "finance/ui/flows/flow_detail_dialog.h"
+#include "finance/ui/flows/flow_dialog.h"
+#include "foundation/components/fields/app_text_field.h"
 #include "foundation/components/panels/value_block.h"
 #include "finance/ui/flows/raw_data_dialog.h"
 #include "finance/ui/flows/raw_data_title.h"
@@ -108,7 +110,6 @@ struct PageWorld : FinanceScreenFixture
     FinanceViewModel *model = nullptr;
     std::unique_ptr<ScreenWindow> window;
     FinanceView *view = nullptr;
-    QList<FinanceFlow> edits;
 
     explicit PageWorld(bool write)
     {
@@ -142,8 +143,6 @@ struct PageWorld : FinanceScreenFixture
         settings.viewer.images = images.get();
         settings.scheduler = &window->scheduler;
         view->setDetailSettings(settings);
-        QObject::connect(view, &FinanceView::editRequested, view,
-                         [this](const FinanceFlow &flow) { edits.append(flow); });
         column->addWidget(view);
         detach(model->initialize(), "finance page test");
     }
@@ -497,17 +496,75 @@ private slots:
         if (!write) {
             QTest::mouseClick(world.window->navigator->topRoute(), Qt::LeftButton, {}, QPoint(5, 5));
             QTRY_VERIFY(!world.model->detail());
-            QVERIFY(world.edits.isEmpty());
+            QVERIFY(!world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog")));
             // The detail closed with its dialog, so the next row opens again.
             QVERIFY(world.openRow(QStringLiteral("2")));
             QVERIFY(world.model->detail());
             return;
         }
         QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
-        QTRY_COMPARE(world.edits.size(), 1);
-        QCOMPARE(world.edits.first().id.value(), QStringLiteral("1"));
+        FlowDialog *editor = nullptr;
+        QTRY_VERIFY((editor = world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog"))));
+        QCOMPARE(editor->textField(QStringLiteral("title"))->text(), QStringLiteral("已加载的标题"));
         QVERIFY(!world.model->detail());
         QTRY_VERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
+    }
+
+    void cardAddOpensTheEditorOfItsSide_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::newRow("income") << "INCOME";
+        QTest::newRow("expense") << "OUTCOME";
+    }
+
+    void cardAddOpensTheEditorOfItsSide()
+    {
+        QFETCH(QString, side);
+        PageWorld world(true);
+        const QString key = side == QLatin1String("INCOME") ? QStringLiteral("finance-income-add")
+                                                            : QStringLiteral("finance-expense-add");
+        QAbstractButton *add = nullptr;
+        QTRY_VERIFY((add = visibleByKey<QAbstractButton>(world.window->root.get(), key)));
+        QTest::mouseClick(add, Qt::LeftButton);
+        FlowDialog *editor = nullptr;
+        QTRY_VERIFY((editor = world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog"))));
+        QCOMPARE(editor->state().recordType(), side);
+        // "批量导入" opens the import over the editor; its view model ends with it.
+        QAbstractButton *import = visibleByKey<QAbstractButton>(editor, QStringLiteral("finance-import"));
+        QVERIFY(import);
+        QTest::mouseClick(import, Qt::LeftButton);
+        QWidget *importDialog = nullptr;
+        QTRY_VERIFY((importDialog = visibleByKey<QWidget>(world.window->root.get(), QStringLiteral("finance-import-dialog"))));
+        QTest::mouseClick(visibleByKey<QWidget>(importDialog, QStringLiteral("finance-import-close")), Qt::LeftButton);
+        QTRY_VERIFY(!visibleByKey<QWidget>(world.window->root.get(), QStringLiteral("finance-import-dialog")));
+        // Closing the editor ends it.
+        const QPointer<FlowDialog> shown(editor);
+        QTest::mouseClick(visibleByKey<QWidget>(editor, QStringLiteral("app-dialog-close")), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        QVERIFY(world.window->toastTexts("success").isEmpty());
+    }
+
+    void savedEditShowsTheToast()
+    {
+        PageWorld world(true);
+        Json stored = flowJson("1");
+        stored["category_code"] = "SALARY";
+        stored["invoice_status"] = stored["tax_status"] = stored["reimbursement_status"] = "PENDING";
+        stored["payee_name"] = "青藤科技";
+        stored["payee_account"] = "6222001";
+        world.answer("GET", QStringLiteral("/finance/flows/1"), stored);
+        world.answer("PATCH", QStringLiteral("/finance/flows/1"), stored);
+        FlowDetailDialog *dialog = world.openRow(QStringLiteral("1"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")));
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
+        FlowDialog *editor = nullptr;
+        QTRY_VERIFY((editor = world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog"))));
+        const QPointer<FlowDialog> shown(editor);
+        QTest::mouseClick(visibleByKey<QWidget>(editor, QStringLiteral("finance-form-save")), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        QTRY_VERIFY(world.window->toastTexts("success").contains(QStringLiteral("收支流水已保存")));
+        QCOMPARE(world.requestsTo("PATCH", QStringLiteral("/finance/flows/1")).size(), 1);
     }
 
     void editingWaitsForWriteAtTheEnd()
@@ -521,7 +578,7 @@ private slots:
         world.model->dispose();
         QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
         QTRY_VERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
-        QVERIFY(world.edits.isEmpty());
+        QVERIFY(!world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog")));
     }
 };
 

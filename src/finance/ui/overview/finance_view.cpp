@@ -6,11 +6,16 @@
 #include "finance/ui/accounts/account_drawer.h"
 #include "finance/ui/accounts/account_editor.h"
 #include "finance/ui/flow_icon.h"
+#include "finance/models/flows/finance_flow_editor.h"
 #include "finance/ui/flows/flow_card.h"
+#include "finance/ui/flows/flow_dialog.h"
+#include "finance/ui/run_finance_import.h"
+#include "finance/ui/show_finance_dialog.h"
 #include "finance/ui/metrics.h"
 #include "finance/ui/trend/trend_card.h"
 #include "foundation/async/task.h"
 #include "foundation/components/dates/date_selector.h"
+#include "foundation/components/feedback/app_toast.h"
 #include "foundation/components/feedback/error_toast_listener.h"
 #include "foundation/components/panels/end_drawer_host.h"
 #include "foundation/components/panels/work_panel.h"
@@ -127,9 +132,19 @@ FinanceView::FinanceView(FinanceViewModel *viewModel, QWidget *header, FinanceVi
                 self->openAccount(flow);
         };
     }
-    _income = new FlowCard(&viewModel->income(), viewModel, images, actions);
+    FlowCard::Actions incomeActions = actions;
+    incomeActions.onAdd = [self] {
+        if (self)
+            self->create(QStringLiteral("INCOME"));
+    };
+    FlowCard::Actions expenseActions = actions;
+    expenseActions.onAdd = [self] {
+        if (self)
+            self->create(QStringLiteral("OUTCOME"));
+    };
+    _income = new FlowCard(&viewModel->income(), viewModel, images, incomeActions);
     _income->setObjectName(QStringLiteral("finance-income-list"));
-    _expense = new FlowCard(&viewModel->expense(), viewModel, images, actions);
+    _expense = new FlowCard(&viewModel->expense(), viewModel, images, expenseActions);
     _expense->setObjectName(QStringLiteral("finance-expense-list"));
     dashboardColumn->addWidget(_cardsBox);
     column->addWidget(dashboard);
@@ -327,11 +342,54 @@ QCoro::Task<> FinanceView::showDetailById(DomainId id, std::optional<FinanceFlow
     }
     if (edited && self && isVisible() && model && !model->disposed() && model->canWrite()) {
         model->closeDetail();
-        emit editRequested(*edited);
+        detach(runEditor(model->edit(*edited)), "finance flow editor");
         if (!self)
             co_return;
     }
     closeOwn();
+}
+
+void FinanceView::create(const QString &recordType)
+{
+    if (_viewModel && !_viewModel->disposed() && _viewModel->canWrite())
+        detach(runEditor(_viewModel->createEditor(recordType)), "finance flow editor");
+}
+
+void FinanceView::importFlows()
+{
+    if (_viewModel && !_viewModel->disposed() && _viewModel->canImport())
+        detach(runFinanceImport(this, _viewModel->createImport()), "finance import");
+}
+
+QCoro::Task<> FinanceView::runEditor(QPointer<FinanceFlowEditor> editor)
+{
+    // The editor is this run's to end, whichever way it ends.
+    const auto end = qScopeGuard([editor] {
+        if (editor) {
+            editor->dispose();
+            editor->deleteLater();
+        }
+    });
+    const QPointer<FinanceView> self(this);
+    const QPointer<FinanceViewModel> model(_viewModel);
+    if (!editor)
+        co_return;
+    co_await editor->loadDraft();
+    if (!self || !self->isVisible() || !model || model->disposed() || !editor || !editor->allowed())
+        co_return;
+    std::function<void()> onImport;
+    if (!editor->original() && model->canImport())
+        onImport = [self] {
+            if (self)
+                self->importFlows();
+        };
+    co_await showFinanceDialog<QVariant>(this, new FlowDialog(*model, *editor, std::move(onImport)));
+    if (!editor)
+        co_return;
+    co_await editor->saveDraft();
+    if (self && self->isVisible() && model && !model->disposed() && self->_viewModel == model && editor
+        && editor->saved())
+        AppToast::success(self, QStringLiteral("收支流水已保存"));
 }
 
 bool FinanceView::eventFilter(QObject *watched, QEvent *event)

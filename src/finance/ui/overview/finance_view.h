@@ -26,6 +26,7 @@ class ImageCache;
 
 namespace quorvine::finance {
 
+class FinanceFlowEditor;
 class FinanceViewModel;
 class FlowCard;
 class Metrics;
@@ -80,7 +81,7 @@ public:
     void showDetail(const FinanceFlowSummary &flow);
     //! Opens the details of `id` when no other detail is open, and closes
     //! them when the dialog ends. "编辑" in them, while the operator may still
-    //! write, closes them and hands the flow to `editRequested`.
+    //! write, closes them and opens the editor of that flow.
     QCoro::Task<> showDetailById(foundation::DomainId id, std::optional<FinanceFlowSummary> placeholder);
 
     //! Whether cards stand side by side at a list width of `width`.
@@ -89,16 +90,19 @@ public:
     //! `available` high (none: unbounded).
     static int cardHeight(int width, std::optional<int> available);
 
-signals:
-    //! The flow whose details asked to edit it; the detail is closed by then.
-    void editRequested(const quorvine::finance::FinanceFlow &flow);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void sync();
+    //! Opens the editor of a new flow of `recordType`.
+    void create(const QString &recordType);
+    //! Opens the batch import.
+    void importFlows();
+    //! Shows the dialog of `editor` once its draft has loaded, and ends the
+    //! editor afterwards; "收支流水已保存" when it saved.
+    QCoro::Task<> runEditor(QPointer<FinanceFlowEditor> editor);
     void arrangeCards();
     void placeContent(QWidget *content);
     void preloadIcons();

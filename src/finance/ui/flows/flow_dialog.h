@@ -1,0 +1,99 @@
+#pragma once
+
+#include "finance/data/finance_category_tree.h"
+#include "finance/ui/flows/flow_form_state.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace quorvine::foundation {
+class AppTextField;
+}
+
+namespace quorvine::finance {
+
+class CategoryPicker;
+struct CategoryPickerSettings;
+class Choice;
+class FinanceFlowEditor;
+class FinanceViewModel;
+class FlowTimeInput;
+class FormGroup;
+class FormShell;
+class Segments;
+
+//! The sheet in which one income or expense flow is added or edited, shown
+//! as a finance dialog whose result is the flow id to open, or nothing.
+//!
+//! Its widgets are built once and brought up to date on every change of the
+//! editor, so typing keeps text, focus and cursor. Every change of a text,
+//! a choice or the editor goes to the editor's draft.
+class FlowDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    //! `model` and `editor` must outlive the dialog. `onImport` (new flows
+    //! that may be imported only) opens the batch import.
+    FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport = {},
+               QWidget *parent = nullptr);
+    ~FlowDialog() override;
+
+    const FlowFormState &state() const { return _state; }
+    foundation::AppTextField *textField(const QString &key) const { return _fields.value(key); }
+
+private:
+    class EditorView;
+
+    void build(std::function<void()> onImport);
+    void applyForm(const FinanceDraftForm &form);
+    void pushTexts();
+    void sync();
+    void report();
+    void clearErrors(const QStringList &keys);
+    QString categoryShown() const;
+    CategoryPickerSettings categorySettings();
+    void changeRecordType(const QString &recordType);
+    void changeChannel(const QString &channel);
+    void partyEdited(const QString &key);
+    QCoro::Task<> loadCategories(bool refresh);
+    QCoro::Task<> save(QPointer<QWidget> button);
+
+    FinanceViewModel &_model;
+    FinanceFlowEditor &_editor;
+    std::unique_ptr<EditorView> _view;
+    FlowFormState _state;
+    FinanceCategoryTree _tree;
+    quint64 _categoriesGeneration = 0;
+    //! Counts the trees taken, so the picker learns of each one once.
+    quint64 _categoriesLoaded = 0;
+    quint64 _categoryTreeShown = 0;
+    QString _categoryShown;
+    bool _categoryBusy = false;
+    bool _saving = false;
+    QHash<QString, foundation::AppTextField *> _fields;
+    FlowTimeInput *_time = nullptr;
+    Segments *_segments = nullptr;
+    Choice *_channel = nullptr;
+    CategoryPicker *_category = nullptr;
+    Choice *_invoice = nullptr;
+    Choice *_reimbursement = nullptr;
+    Choice *_tax = nullptr;
+    QWidget *_refundRow = nullptr;
+    QWidget *_tradeRow = nullptr;
+    FormGroup *_channelGroup = nullptr;
+    FormGroup *_titleGroup = nullptr;
+    FormGroup *_moneyGroup = nullptr;
+    FormGroup *_partyGroup = nullptr;
+    FormGroup *_statusGroup = nullptr;
+    FormGroup *_remarkGroup = nullptr;
+    FormShell *_shell = nullptr;
+};
+
+} // namespace quorvine::finance
