@@ -10,6 +10,7 @@
 
 #include <QCoroSignal>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quorvine::analytics;
@@ -208,6 +209,64 @@ private slots:
         QVERIFY(table->builtRows().size() <= rows + 2);
         if (count > 0)
             QVERIFY(world.shown("payment-channel-1000"));
+    }
+
+    void aStatusCheckChangesRowsInTheTableAlreadyShown()
+    {
+        // Twelve orders: the first and the last refund in flight; the last is
+        // out of view, so its cell is built only after the check.
+        auto orders = std::make_shared<Json>(Json::array());
+        for (int i = 0; i < 12; ++i) {
+            Json row = recordOrder(QByteArray::number(1000 + i).constData());
+            if (i == 0 || i == 11) {
+                row["refund_pending"] = true;
+                row["refund_status"] = "PROCESSING";
+                row["refund_no"] = "R" + std::to_string(i);
+            }
+            orders->push_back(std::move(row));
+        }
+        DetailWorld world;
+        world.fixture.service.on("GET", detailPath, FakeService::envelope(DetailWorld::detailWith(12)));
+        world.fixture.service.on("GET", ordersPath, [orders](const RecordedRequest &) {
+            return FakeService::envelope(orvikPage(*orders, 12, 1, 100));
+        });
+        world.open();
+        QTRY_VERIFY_WITH_TIMEOUT(world.shown("orvik-payment-list"), 30000);
+        const QPointer<ManagementTable> table =
+            world.window.find<ManagementTable>(QStringLiteral("orvik-payment-table"));
+        QVERIFY(table);
+        QTRY_VERIFY(world.shown("payment-channel-1000"));
+        const auto states = [&world](const char *key) {
+            QStringList texts;
+            if (QWidget *cell = world.shown(key)) {
+                for (const QLabel *label : cell->findChildren<QLabel *>()) {
+                    if (label->isVisibleTo(cell))
+                        texts << label->text();
+                }
+            }
+            return texts;
+        };
+        QVERIFY(states("payment-channel-1000").contains(QStringLiteral("正在退款")));
+        const QPointer<QWidget> firstCell = world.shown("payment-channel-1000");
+
+        for (int i : {0, 11}) {
+            Json &row = (*orders)[i];
+            row["refund_pending"] = false;
+            row["refund_status"] = "SUCCESS";
+            row["status"] = "FULLY_REFUNDED";
+            row["refund_cent"] = row["amount_cent"];
+        }
+        // The first check runs five seconds after the orders are shown.
+        world.window.scheduler.advance(std::chrono::seconds(5));
+        QTRY_VERIFY(states("payment-channel-1000").contains(QStringLiteral("已退款")));
+        // The same table and cell, synced in place.
+        QVERIFY(table);
+        QVERIFY(firstCell);
+        QCOMPARE(world.shown("payment-channel-1000"), firstCell.data());
+        // A row built after the check shows its new state too.
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QTRY_VERIFY(world.shown("payment-channel-1011"));
+        QVERIFY(states("payment-channel-1011").contains(QStringLiteral("已退款")));
     }
 
     void aFailedOrderReadKeepsThePaymentSkeleton()

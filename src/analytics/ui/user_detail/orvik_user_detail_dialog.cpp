@@ -39,6 +39,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 
 namespace quorvine::analytics {
 
@@ -570,24 +571,27 @@ public:
         const std::optional<OrvikUserDetail> current = _model->data();
         const OrvikUser &user = current ? current->user : _fallback.user;
         const bool skeleton = _model->paymentsLoading() || _model->paymentError().has_value();
-        if (!skeleton && _content && _content->objectName() == QStringLiteral("orvik-payment-list") &&
-            _orders == user.paymentRecords) {
+        if (!skeleton && _content && _content->objectName() == QStringLiteral("orvik-payment-list")
+            && sameShownRows(*_orders, user.paymentRecords)) {
+            // Rows not built yet read the new orders when they scroll into view.
+            *_orders = user.paymentRecords;
             resyncCells();
             return;
         }
         delete _content;
         if (skeleton) {
-            _orders.clear();
+            _orders = std::make_shared<QList<UserOrder>>();
             _content = skeletonTable(QStringLiteral("orvik-payment-loading"),
                                      OrvikUserDetailDialog::visiblePaymentRows(user.paymentRecordCount), 2, 48,
                                      {0.8, 1.2, 2.0});
         } else {
-            _orders = user.paymentRecords;
+            // A fresh list of its own: cells of the table being replaced never see it.
+            _orders = std::make_shared<QList<UserOrder>>(user.paymentRecords);
             const QPointer<OrvikUserDetailViewModel> model(_model);
             OrderRefundFlow *flow = _flow;
-            const QList<UserOrder> orders = _orders;
+            const std::shared_ptr<const QList<UserOrder>> orders = _orders;
             auto cells = [model, flow, orders](int row, int column) -> QWidget * {
-                const UserOrder &order = orders.at(row);
+                const UserOrder &order = orders->at(row);
                 if (column == 0) {
                     auto *cell = new TableValueLine(OrvikUserDetailDialog::itemText(order.description), false);
                     return cell;
@@ -596,24 +600,43 @@ public:
                     return new TableValue(
                         QStringLiteral("¥") + QString::number(double(order.amountCent) / 100, 'f', 2),
                         userTime(order.paidAt));
-                auto *cell = new PaymentChannelCell(order.id.value(), [model, flow, order] {
-                    if (model)
-                        detach(flow->refund(order), "order refund");
+                // The refund reads the order as it is when pressed, not as it was when built.
+                auto *cell = new PaymentChannelCell(order.id.value(), [model, flow, orders, row] {
+                    if (model && row < orders->size())
+                        detach(flow->refund(orders->at(row)), "order refund");
                 });
                 if (model)
                     cell->sync(RefundCell::of(*model, order, flow->submitting(order.id.value())));
                 return cell;
             };
             _content = table({QStringLiteral("付费项目"), QStringLiteral("付费金额"), QStringLiteral("付费渠道")},
-                             int(_orders.size()), std::move(cells), 2, QStringLiteral("orvik-payment-table"),
+                             int(_orders->size()), std::move(cells), 2, QStringLiteral("orvik-payment-table"),
                              QStringLiteral("orvik-payment-list"), 48,
-                             OrvikUserDetailDialog::visiblePaymentRows(_orders.size()), false, {0.8, 1.2, 2.0});
+                             OrvikUserDetailDialog::visiblePaymentRows(_orders->size()), false, {0.8, 1.2, 2.0});
         }
         _column->addWidget(_content);
     }
 
 private:
-    //! The refund state changes without new rows: only the built cells.
+    //! Whether `next` shows the same rows as `shown` in the same places, with
+    //! only their refund state possibly changed: then the built cells stay.
+    static bool sameShownRows(const QList<UserOrder> &shown, const QList<UserOrder> &next)
+    {
+        if (shown.size() != next.size())
+            return false;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const UserOrder &a = shown.at(i);
+            const UserOrder &b = next.at(i);
+            if (a.id != b.id || a.description != b.description || a.amountCent != b.amountCent
+                || a.paidAt != b.paidAt)
+                return false;
+        }
+        return true;
+    }
+
+    //! The refund state changes without new rows: only the built cells. A
+    //! cell whose order is unchanged is synced too, since the view model's
+    //! own refund records (receipts, submissions) may have changed.
     void resyncCells()
     {
         auto *tableWidget = _content->findChild<ManagementTable *>();
@@ -621,7 +644,7 @@ private:
             return;
         for (int row : tableWidget->builtRows()) {
             if (auto *cell = qobject_cast<PaymentChannelCell *>(tableWidget->cellWidget(row, 2)))
-                cell->sync(RefundCell::of(*_model, _orders.at(row), _flow->submitting(_orders.at(row).id.value())));
+                cell->sync(RefundCell::of(*_model, _orders->at(row), _flow->submitting(_orders->at(row).id.value())));
         }
     }
 
@@ -630,7 +653,7 @@ private:
     OrvikUserDetail _fallback;
     QVBoxLayout *_column;
     QPointer<QWidget> _content;
-    QList<UserOrder> _orders;
+    std::shared_ptr<QList<UserOrder>> _orders = std::make_shared<QList<UserOrder>>();
 };
 
 QWidget *coupons(const QList<UserCoupon> &list)
