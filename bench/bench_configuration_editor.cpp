@@ -162,12 +162,23 @@ void BM_ChainEditorDragStep(benchmark::State &state)
     const QPoint origin = nodes->mapToGlobal(nodes->cards().at(0)->geometry().center());
     nodes->pressHandle(0, origin);
     nodes->moveTo(origin + QPoint(0, 40));
+    if (!nodes->isDragging()) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    QCoreApplication::processEvents();
     int step = 0;
     bench::measureAgainst(state, opening, 0.05, [&] {
-        // Down the list and back: the picture moves and the drop place changes.
+        // Down the list and back: the picture moves and the drop place
+        // changes, and the step ends once the editor has repainted for it.
         ++step;
         nodes->moveTo(origin + QPoint(0, 40 + (step % 50) * 120));
+        QCoreApplication::processEvents();
     });
+    if (!nodes->isDragging() || nodes->cards().size() != nodeCount) {
+        state.SkipWithError("the drag ended while it was measured");
+        return;
+    }
     nodes->cancelDrag();
     state.counters["opening_ms"] = opening * 1000;
 }
