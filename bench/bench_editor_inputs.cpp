@@ -45,7 +45,9 @@ QList<FinanceFlowAccount> &savedAccounts()
 
 QCoro::Task<QList<FinanceFlowAccount>> answerAll(QString)
 {
-    co_return savedAccounts();
+    // A copy: the task moves what it returns, and every run answers all.
+    QList<FinanceFlowAccount> all = savedAccounts();
+    co_return all;
 }
 
 void settle()

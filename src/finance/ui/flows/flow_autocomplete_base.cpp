@@ -316,13 +316,14 @@ QCoro::Task<> FlowAutocompleteBase::query(bool keepOpen)
         co_return;
     // A reply listing one id twice shows it once, as first listed.
     QSet<QString> seen;
+    seen.reserve(found.size());
     QList<FlowOption> unique;
     unique.reserve(found.size());
     for (FlowOption &option : found) {
-        if (!seen.contains(option.row.id.value())) {
-            seen.insert(option.row.id.value());
+        const qsizetype before = seen.size();
+        seen.insert(option.row.id.value());
+        if (seen.size() != before)
             unique.append(std::move(option));
-        }
     }
     _options = std::move(unique);
     _failed = failed;
@@ -388,7 +389,6 @@ void FlowAutocompleteBase::showPanel()
         _list->setFrameShape(QFrame::NoFrame);
         _list->viewport()->setAutoFillBackground(false);
         _list->setAutoFillBackground(false);
-        _list->setStyleSheet(QStringLiteral("background: transparent;"));
         layout->addWidget(_list);
         _popup->setContent(_panel);
         _popup->setTakesFocus(false);
