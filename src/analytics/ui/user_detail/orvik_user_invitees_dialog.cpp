@@ -6,6 +6,7 @@
 #include "foundation/components/dialogs/app_alert_dialog.h"
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/resource_body.h"
 #include "foundation/components/table/management_table.h"
@@ -54,15 +55,7 @@ public:
         column->addWidget(_table, 1);
         _pager = new TablePagination;
         _pager->setObjectName(QStringLiteral("orvik-invitees-pagination"));
-        const QPointer<OrvikUserInviteesViewModel> model(viewModel);
-        _pager->setOnPageChanged([model](qint64 page) {
-            if (model)
-                detach(model->goToPage(page), "invitees page");
-        });
-        _pager->setOnPageSizeChanged([model](int size) {
-            if (model)
-                detach(model->changePageSize(size), "invitees page size");
-        });
+        followPages(_pager, viewModel, "invitees page", "invitees page size");
         column->addWidget(_pager);
         connect(viewModel, &ChangeNotifier::changed, this, [this] { sync(); });
         sync();

@@ -9,13 +9,13 @@
 #include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/components/feedback/error_toast_listener.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/management_toolbar.h"
 #include "foundation/failure_message.h"
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_candidate_view_model.h"
 #include "marketing/models/marketing_view_model.h"
-#include "marketing/ui/marketing_pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,7 +134,7 @@ KolAddDialog::KolAddDialog(MarketingCandidateViewModel *model, KolSubmission sub
     listColumn->addWidget(scroll, 1);
     _pager = new TablePagination;
     _pager->setObjectName(QStringLiteral("kol-candidates-pager"));
-    followPages(_pager, _model.data(), "candidates page", "candidates page size");
+    foundation::followPages(_pager, _model.data(), "candidates page", "candidates page size");
     listColumn->addWidget(_pager);
     _body->addWidget(listBox);
     _body->addWidget(new QWidget);

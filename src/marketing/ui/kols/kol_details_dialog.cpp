@@ -6,13 +6,13 @@
 #include "foundation/components/dialogs/app_dialog_header.h"
 #include "foundation/components/feedback/error_toast_listener.h"
 #include "foundation/components/indicators/app_spinner.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/management_toolbar.h"
 #include "foundation/components/table/management_table.h"
 #include "foundation/components/table/table_value.h"
 #include "foundation/ui/app_palette.h"
 #include "marketing/models/marketing_detail_view_model.h"
-#include "marketing/ui/marketing_pages.h"
 #include "marketing/ui/marketing_surface.h"
 #include "marketing/ui/marketing_texts.h"
 
@@ -95,7 +95,7 @@ KolDetailsDialog::KolDetailsDialog(MarketingDetailViewModel *model, QSize window
     column->addWidget(_table, 1);
     _pager = new TablePagination;
     _pager->setObjectName(QStringLiteral("marketing-details-pager"));
-    followPages(_pager, _model.data(), "details page", "details page size");
+    foundation::followPages(_pager, _model.data(), "details page", "details page size");
     column->addWidget(_pager);
     _body->addWidget(content);
     _body->addWidget(new QWidget);

@@ -8,6 +8,7 @@
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/feedback/app_toast.h"
 #include "foundation/components/indicators/app_count_badge.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/management_toolbar.h"
 #include "foundation/components/panels/resource_body.h"
@@ -21,7 +22,6 @@
 #include "marketing/models/marketing_detail_view_model.h"
 #include "marketing/models/marketing_view_model.h"
 #include "marketing/models/marketing_withdraw_requests_view_model.h"
-#include "marketing/ui/marketing_pages.h"
 #include "marketing/ui/marketing_texts.h"
 
 #include <QHBoxLayout>
@@ -232,7 +232,7 @@ QWidget *MarketingView::buildContent()
     layout->addWidget(tableAtTop(table), 1);
     auto *pager = new TablePagination;
     pager->setObjectName(QStringLiteral("marketing-pager"));
-    followPages(pager, _model.data(), "marketing page", "marketing page size");
+    foundation::followPages(pager, _model.data(), "marketing page", "marketing page size");
     layout->addWidget(pager);
     applyContent(content);
     return content;

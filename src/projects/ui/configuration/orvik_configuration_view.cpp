@@ -7,6 +7,7 @@
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/feedback/app_toast.h"
 #include "foundation/components/menus/menu_selector.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/management_toolbar.h"
 #include "foundation/components/panels/resource_body.h"
@@ -218,15 +219,7 @@ public:
         column->addWidget(_table, 1);
         _pager = new TablePagination;
         _pager->setObjectName(QStringLiteral("configuration-pagination"));
-        const Model model(viewModel);
-        _pager->setOnPageChanged([model](qint64 page) {
-            if (model)
-                detach(model->goToPage(page), "configuration page");
-        });
-        _pager->setOnPageSizeChanged([model](int size) {
-            if (model)
-                detach(model->changePageSize(size), "configuration page size");
-        });
+        followPages(_pager, viewModel, "configuration page", "configuration page size");
         column->addWidget(_pager);
         connect(viewModel, &ChangeNotifier::changed, this, [this] { sync(); });
         sync();

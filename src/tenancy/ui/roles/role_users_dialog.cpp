@@ -4,6 +4,7 @@
 #include "foundation/components/dialogs/app_alert_dialog.h"
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/app_dialog_header.h"
+#include "foundation/components/pager/follow_pages.h"
 #include "foundation/components/pager/table_pagination.h"
 #include "foundation/components/panels/management_toolbar.h"
 #include "foundation/components/panels/resource_body.h"
@@ -63,15 +64,7 @@ public:
         _table->setObjectName(QStringLiteral("role-users-table"));
         column->addWidget(_table, 1);
         _pager = new TablePagination;
-        const QPointer<RoleUsersViewModel> model(viewModel);
-        _pager->setOnPageChanged([model](qint64 page) {
-            if (model)
-                detach(model->goToPage(page), "role users page");
-        });
-        _pager->setOnPageSizeChanged([model](int size) {
-            if (model)
-                detach(model->changePageSize(size), "role users page size");
-        });
+        followPages(_pager, viewModel, "role users page", "role users page size");
         column->addWidget(_pager);
         connect(viewModel, &ChangeNotifier::changed, this, [this] { sync(); });
         sync();

@@ -5,22 +5,22 @@
 
 #include <QPointer>
 
-namespace quorvine::marketing {
+namespace quorvine::foundation {
 
 //! Lets `pager` move `model` to the page and page size it picks, for as long
 //! as the model lives. `pageWhat` and `sizeWhat` name the loads in failures.
 template<typename Model>
-void followPages(foundation::TablePagination *pager, Model *model, const char *pageWhat, const char *sizeWhat)
+void followPages(TablePagination *pager, Model *model, const char *pageWhat, const char *sizeWhat)
 {
     const QPointer<Model> guarded(model);
     pager->setOnPageChanged([guarded, pageWhat](qint64 page) {
         if (guarded)
-            foundation::detach(guarded->goToPage(page), pageWhat);
+            detach(guarded->goToPage(page), pageWhat);
     });
     pager->setOnPageSizeChanged([guarded, sizeWhat](int size) {
         if (guarded)
-            foundation::detach(guarded->changePageSize(size), sizeWhat);
+            detach(guarded->changePageSize(size), sizeWhat);
     });
 }
 
-} // namespace quorvine::marketing
+} // namespace quorvine::foundation
