@@ -468,6 +468,22 @@ private slots:
         QCOMPARE(font.weight(), QFont::Bold);
     }
 
+    void aFigureTooWideIsCutWithItsTooltip()
+    {
+        Metrics metrics;
+        metrics.setTotals(totals(9007199254740991, 5, -50));
+        metrics.resize(420, 120);
+        metrics.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&metrics));
+        QLabel *wide = metrics.figureLabel(Metrics::Figure::cashIn);
+        QCOMPARE(wide->text(), QStringLiteral("90071992547409.91"));
+        QTRY_COMPARE(wide->toolTip(), QStringLiteral("90071992547409.91"));
+        QVERIFY(metrics.figureLabel(Metrics::Figure::cashOut)->toolTip().isEmpty());
+        // Given room, the whole figure shows and the tooltip goes.
+        metrics.resize(1400, 120);
+        QTRY_VERIFY(wide->toolTip().isEmpty());
+    }
+
     // -- form group ----------------------------------------------------------
 
     void errorLinesShowOnlyMessages()

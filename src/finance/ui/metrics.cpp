@@ -1,13 +1,15 @@
 #include "finance/ui/metrics.h"
 
 #include "finance/ui/card_surface.h"
+#include "foundation/components/feedback/tool_tip_text.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quorvine::finance {
@@ -40,6 +42,43 @@ QFont figureFont(const QWidget *context)
     return font;
 }
 
+//! A figure on one line: the whole text while it fits, else cut with an
+//! ellipsis and shown whole in its tooltip. `text()` stays the whole figure.
+class FigureLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // A new text, font or width decides again whether the figure is cut.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange || event->type() == QEvent::Polish)
+            refit();
+        return QLabel::event(event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown());
+    }
+
+public:
+    void refit()
+    {
+        const bool cut = shown() != text();
+        setToolTip(cut ? escapedToolTip(text()) : QString());
+    }
+
+private:
+    QString shown() const { return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()); }
+};
+
 } // namespace
 
 Metrics::Metrics(QWidget *parent)
@@ -60,22 +99,13 @@ Metrics::Metrics(QWidget *parent)
         labelFont.setPixelSize(12);
         label->setFont(labelFont);
         column->addWidget(label);
-        auto *figure = new QLabel;
+        auto *figure = new FigureLabel;
         figure->setTextFormat(Qt::PlainText);
         figure->setObjectName(keyOf(card.figure) + QStringLiteral("-figure"));
         figure->setFont(figureFont(this));
-        // One line that scrolls sideways when it does not fit.
-        auto *scroller = new QScrollArea;
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setWidget(figure);
-        scroller->setWidgetResizable(true);
-        scroller->setFixedHeight(int(23 * 1.15) + 2);
-        scroller->viewport()->setAutoFillBackground(false);
-        scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        figure->setAutoFillBackground(false);
-        column->addWidget(scroller);
+        figure->setFixedHeight(int(23 * 1.15) + 2);
+        figure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        column->addWidget(figure);
         column->addStretch();
         auto *surface = new CardSurface(QMargins(20, 16, 20, 16), content);
         surface->setObjectName(keyOf(card.figure));
@@ -141,8 +171,11 @@ void Metrics::setLoading(bool loading)
 
 void Metrics::sync()
 {
-    for (const Card &card : cards())
-        _figures.at(int(card.figure))->setText(figureText(_totals, _loading, card.figure));
+    for (const Card &card : cards()) {
+        auto *figure = static_cast<FigureLabel *>(_figures.at(int(card.figure)));
+        figure->setText(figureText(_totals, _loading, card.figure));
+        figure->refit();
+    }
 }
 
 } // namespace quorvine::finance
