@@ -13,8 +13,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -296,6 +299,55 @@ private slots:
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(result->done);
         QCOMPARE(QApplication::focusWidget(), window.homeEdit);
+    }
+
+    void tabReadsAScrolledBodyAsOneBlockInItsOwnOrder()
+    {
+        // Two fields a row inside a scrolled body that takes Tab focus itself,
+        // then a footer button: the keyboard reads the rows, then the footer,
+        // whatever the body's scroll position.
+        Window window;
+        auto *body = new QWidget;
+        auto *layout = new QVBoxLayout(body);
+        auto *scroller = new QScrollArea;
+        scroller->setObjectName("s-body");
+        scroller->setFocusPolicy(Qt::StrongFocus);
+        scroller->setWidgetResizable(true);
+        auto *rows = new QWidget;
+        auto *grid = new QGridLayout(rows);
+        QStringList expected;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                auto *edit = new QLineEdit;
+                const QString key = QStringLiteral("s-%1-%2").arg(row).arg(column);
+                edit->setObjectName(key);
+                edit->setMinimumHeight(40);
+                // Made in reverse, so the focus chain Qt keeps is not the visual one.
+                grid->addWidget(edit, 5 - row, 1 - column);
+            }
+        }
+        for (int shown = 0; shown < 6; ++shown)
+            expected << QStringLiteral("s-%1-1").arg(5 - shown) << QStringLiteral("s-%1-0").arg(5 - shown);
+        scroller->setWidget(rows);
+        scroller->setFixedHeight(120);
+        auto *footer = new QPushButton("footer");
+        footer->setObjectName("s-footer");
+        layout->addWidget(scroller);
+        layout->addWidget(footer);
+        body->setFixedSize(320, 200);
+        auto result = started(openText(window.home, body, {}));
+        QTRY_VERIFY(QApplication::focusWidget() && body->isAncestorOf(QApplication::focusWidget()));
+        // Scrolled to the end first: the rows out of view above stay first.
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+        byKey<QLineEdit>(body, expected.first())->setFocus(Qt::TabFocusReason);
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, expected + QStringList{"s-footer"});
+        closeAppDialog(footer, QStringLiteral("done"));
+        QTRY_VERIFY(result->done);
     }
 
     void escapeAndBackReachTheTopmostLayerFirst()

@@ -1,13 +1,16 @@
 #include "foundation/ui/dialog_focus_order.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvine::foundation {
 
@@ -53,6 +56,50 @@ QList<QWidget *> inReadingOrder(QList<Placed> placed)
     return ordered;
 }
 
+//! The outermost scroll area between `widget` and `root` (both excluded), or null.
+QAbstractScrollArea *outermostAreaBelow(const QWidget *root, const QWidget *widget)
+{
+    QAbstractScrollArea *found = nullptr;
+    for (QWidget *up = widget->parentWidget(); up && up != root; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up))
+            found = area;
+    }
+    return found;
+}
+
+//! `members` (descendants of `root`) in reading order. The members inside a
+//! scroll area read as one block where the area stands, in the order of the
+//! area's own content: a scrolled body keeps its order and never mixes with
+//! the controls around the area (a footer standing at the height of a field
+//! scrolled out of view).
+QList<QWidget *> readingOrderIn(const QWidget *root, const QList<QWidget *> &members)
+{
+    QList<Placed> placed;
+    QList<QAbstractScrollArea *> areas;
+    QHash<const QWidget *, QList<QWidget *>> blocks;
+    for (QWidget *widget : members) {
+        QAbstractScrollArea *area = outermostAreaBelow(root, widget);
+        if (!area) {
+            placed.append({widget, QRect(widget->mapTo(root, QPoint(0, 0)), widget->size())});
+            continue;
+        }
+        if (!blocks.contains(area))
+            areas.append(area);
+        blocks[area].append(widget);
+    }
+    for (QAbstractScrollArea *area : std::as_const(areas))
+        placed.append({area, QRect(area->mapTo(root, QPoint(0, 0)), area->size())});
+    QList<QWidget *> ordered;
+    for (QWidget *widget : inReadingOrder(std::move(placed))) {
+        const auto block = blocks.constFind(widget);
+        if (block == blocks.cend())
+            ordered.append(widget);
+        else
+            ordered += readingOrderIn(static_cast<QAbstractScrollArea *>(widget)->viewport(), block.value());
+    }
+    return ordered;
+}
+
 } // namespace
 
 bool takesTabFocus(const QWidget *widget)
@@ -77,22 +124,29 @@ QList<QWidget *> dialogFocusOrder(const QWidget *content)
 {
     if (!content)
         return {};
-    QList<Placed> fields;
-    QList<Placed> actions;
+    QList<QWidget *> fields;
+    QList<QWidget *> actions;
     QList<QWidget *> closing;
-    const QList<QWidget *> children = content->findChildren<QWidget *>();
-    for (QWidget *widget : children) {
-        if (!takesTabFocus(widget))
+    QList<QWidget *> candidates;
+    for (QWidget *widget : content->findChildren<QWidget *>()) {
+        if (takesTabFocus(widget))
+            candidates.append(widget);
+    }
+    for (QWidget *widget : std::as_const(candidates)) {
+        // A scroll area around the fields takes Tab focus by default; as one
+        // tall entry it would merge every row it spans into one, so a widget
+        // holding other focusable controls is a container, not a stop.
+        if (std::any_of(candidates.cbegin(), candidates.cend(),
+                        [widget](const QWidget *other) { return other != widget && widget->isAncestorOf(other); }))
             continue;
         if (widget->objectName() == closeButtonKey) {
             closing.append(widget);
             continue;
         }
-        const QRect rect(widget->mapTo(content, QPoint(0, 0)), widget->size());
-        (isAction(widget) ? actions : fields).append({widget, rect});
+        (isAction(widget) ? actions : fields).append(widget);
     }
-    QList<QWidget *> order = inReadingOrder(std::move(fields));
-    order += inReadingOrder(std::move(actions));
+    QList<QWidget *> order = readingOrderIn(content, fields);
+    order += readingOrderIn(content, actions);
     order += closing;
     return order;
 }
