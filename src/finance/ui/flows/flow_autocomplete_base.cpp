@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -131,7 +132,8 @@ public:
     QSize sizeHint() const override
     {
         const QMargins margins = contentsMargins();
-        return QSize(0, QFontMetrics(font()).height() + margins.top() + margins.bottom());
+        // A line of laid-out text, rounded up as text layout rounds it.
+        return QSize(0, qCeil(QFontMetricsF(font()).height()) + margins.top() + margins.bottom());
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -149,7 +151,8 @@ protected:
         }
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QPoint(box.left(), box.top() + metrics.ascent()), _elided);
+        const int top = box.top() + (box.height() - metrics.height()) / 2;
+        painter.drawText(QPoint(box.left(), top + metrics.ascent()), _elided);
     }
 
 private:
