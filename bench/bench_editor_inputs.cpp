@@ -160,8 +160,9 @@ double menuSeconds(const QList<CascadeMenuEntry> &entries)
 
 QByteArray noisePicture(const char *format)
 {
-    // About 30 MB encoded: noise does not compress.
-    const int side = qstrcmp(format, "PNG") == 0 ? 2900 : 5600;
+    // About 30 MB encoded: noise does not compress (3 bytes a pixel in an
+    // uncompressed PNG, about 2 in a JPEG of quality 100).
+    const int side = qstrcmp(format, "PNG") == 0 ? 3240 : 4000;
     QImage image(side, side, QImage::Format_RGB32);
     QRandomGenerator random(7);
     for (int y = 0; y < image.height(); ++y) {
@@ -195,8 +196,10 @@ std::pair<double, double> tileShare(const QByteArray &bytes)
                                       ProofViewerSettings{{}, {}, &images}, window.home);
     tile->setFixedSize(56, 56);
     tile->show();
+    // Sleeps until the next event: the timed variant of processEvents drops
+    // WaitForMoreEvents and would spin, charging the wait to the UI thread.
     while (tile->state() == ProofPreviewTile::State::Loading)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     settle();
     const double ui = bench::threadSeconds() - before;
     const double decodeStart = bench::threadSeconds();

@@ -10,6 +10,7 @@
 #include "foundation/async/task.h"
 #include "foundation/components/buttons/app_button.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/components/indicators/app_spinner.h"
 #include "foundation/components/menus/cascade_menu.h"
 #include "foundation/components/panels/fixed_row_list.h"
 #include "foundation/components/preview/file_preview.h"
@@ -267,12 +268,18 @@ private slots:
     {
         World world;
         world.answer("GET", accountsPath,
-                     accounts({{"5", "<b>房东</b>", "<img src=x>"}, {"5", "重复", ""}, {"6", "物业", ""}}));
+                     accounts({{"5", "<b>房东</b>", "<img src=x>"}, {"6", "物业", ""}, {"5", "重复", ""},
+                               {"7", "仓库", ""}, {"6", "又一个", ""}}));
         FlowAutocompleteBase *autocomplete = world.savedAccounts();
         world.focusAndWait(autocomplete);
-        QCOMPARE(autocomplete->options().size(), 2);
-        QCOMPARE(autocomplete->options().first().row.title, QStringLiteral("<b>房东</b>"));
+        QStringList titles;
+        for (const FlowOption &option : autocomplete->options())
+            titles.append(option.row.title);
+        QCOMPARE(titles, (QStringList{QStringLiteral("<b>房东</b>"), QStringLiteral("物业"), QStringLiteral("仓库")}));
         QCOMPARE(autocomplete->options().first().row.detail, QStringLiteral("<img src=x>"));
+        // A row after a dropped one picks its own account.
+        QTest::mouseClick(rowOf(world.window, "7"), Qt::LeftButton);
+        QCOMPARE(world.picked, QStringList{QStringLiteral("仓库")});
     }
 
     void arrowsWrapAndEnterPicks_data()
@@ -388,10 +395,18 @@ private slots:
                                                                                   {"message", "删除失败"}}));
         FlowAutocompleteBase *autocomplete = world.savedAccounts();
         world.focusAndWait(autocomplete);
+        const auto markShown = [&world] {
+            auto *mark = rowOf(world.window, "5")->findChild<QWidget *>(
+                QStringLiteral("finance-flow-account-delete-mark"));
+            return mark && mark->isVisible();
+        };
+        QVERIFY(!markShown());
         QTest::mouseClick(rowOf(world.window, "5"), Qt::RightButton);
         QCOMPARE(autocomplete->armedId(), std::optional(id("5")));
+        QVERIFY(markShown());
         QTest::mouseClick(rowOf(world.window, "5"), Qt::RightButton);
         QVERIFY(!autocomplete->armedId());
+        QVERIFY(!markShown());
         QTest::mouseClick(rowOf(world.window, "5"), Qt::RightButton);
         press(world.line(autocomplete), Qt::Key_Down);
         QVERIFY(!autocomplete->armedId());
@@ -403,6 +418,9 @@ private slots:
         QTest::mouseClick(rowOf(world.window, "5"), Qt::LeftButton);
         QCOMPARE(autocomplete->deletingId(), std::optional(id("5")));
         QVERIFY(rowOf(world.window, "5")->property("deleting").toBool());
+        QVERIFY(!markShown());
+        auto *spinner = rowOf(world.window, "5")->findChild<AppSpinner *>();
+        QVERIFY(spinner && spinner->isVisible());
         QTRY_VERIFY(!autocomplete->deletingId());
         if (deleteStatus == 200) {
             QTRY_COMPARE(lists, 2);

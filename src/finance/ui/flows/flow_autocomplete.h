@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <utility>
 
 namespace quorvine::finance {
 
@@ -27,16 +28,24 @@ struct FlowAutocompleteOptions
 namespace detail {
 
 template<typename T>
-QCoro::Task<QList<FlowOption>> describedOptions(std::function<QCoro::Task<QList<T>>(QString)> search,
-                                                std::function<FlowSuggestion(const T &)> describe, QString keyword)
+QCoro::Task<FlowOptions> describedOptions(std::function<QCoro::Task<QList<T>>(QString)> search,
+                                         std::function<FlowSuggestion(const T &)> describe, QString keyword)
 {
     auto pending = search(std::move(keyword));
-    const QList<T> found = co_await std::move(pending);
-    QList<FlowOption> options;
-    options.reserve(found.size());
-    for (const T &value : found)
-        options.append(FlowOption{describe(value), std::any(value)});
+    QList<T> found = co_await std::move(pending);
+    FlowOptions options;
+    options.rows.reserve(found.size());
+    for (qsizetype index = 0; index < found.size(); ++index)
+        options.rows.append(FlowOption{describe(std::as_const(found).at(index)), index});
+    // The values are kept once, as found; the rows point into them.
+    options.values = std::move(found);
     co_return options;
+}
+
+template<typename T>
+const T &valueAt(const std::any &values, qsizetype index)
+{
+    return std::any_cast<const QList<T> &>(values).at(index);
 }
 
 } // namespace detail
@@ -62,12 +71,14 @@ private:
         settings.search = [search = options.search, describe = options.describe](QString keyword) {
             return detail::describedOptions<T>(search, describe, std::move(keyword));
         };
-        settings.onSelected = [onSelected = options.onSelected](const std::any &value) {
-            onSelected(std::any_cast<const T &>(value));
+        settings.onSelected = [onSelected = options.onSelected](const std::any &values, qsizetype index) {
+            onSelected(detail::valueAt<T>(values, index));
         };
         if (options.onDelete) {
-            settings.onDelete = [onDelete = options.onDelete](std::any value) {
-                return onDelete(std::any_cast<T>(std::move(value)));
+            // The value is copied before the deletion starts: the search's
+            // values may be replaced while it runs.
+            settings.onDelete = [onDelete = options.onDelete](const std::any &values, qsizetype index) {
+                return onDelete(detail::valueAt<T>(values, index));
             };
         }
         return settings;

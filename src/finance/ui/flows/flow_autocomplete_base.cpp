@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -76,17 +77,24 @@ protected:
     {
         const AppMenuStyle menu = AppMenuStyle::of(this);
         const MenuShape shape = menu.shape();
+        const QColor fill = panelColor(menu.light());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), shape.cornerRadius, shape.cornerRadius);
-        painter.fillPath(path, panelColor(menu.light()));
-        if (shape.borderWidth > 0) {
-            const qreal inset = shape.borderWidth / 2;
-            painter.setPen(QPen(shape.borderColor, shape.borderWidth));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), shape.cornerRadius - inset,
-                                    shape.cornerRadius - inset);
+        const QRectF box(rect());
+        QPainterPath outline;
+        outline.addRoundedRect(box, shape.cornerRadius, shape.cornerRadius);
+        if (shape.borderWidth <= 0) {
+            painter.fillPath(outline, fill);
+            return;
         }
+        // The outline in the border colour as it shows over the fill, then
+        // the inside: two fills cost far less than stroking the outline.
+        painter.fillPath(outline, blendOver(shape.borderColor, shape.borderColor.alphaF(), fill));
+        const qreal width = shape.borderWidth;
+        QPainterPath inside;
+        inside.addRoundedRect(box.adjusted(width, width, -width, -width), std::max<qreal>(0, shape.cornerRadius - width),
+                              std::max<qreal>(0, shape.cornerRadius - width));
+        painter.fillPath(inside, fill);
     }
 
     void resizeEvent(QResizeEvent *) override
@@ -96,6 +104,60 @@ protected:
         path.addRoundedRect(QRectF(rect()), radius, radius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
+};
+
+// The line over the rows: one line of text, elided with the whole text as
+// its tooltip. Its height follows from the font alone, so laying the panel
+// out measures no text.
+class HeaderLine final : public QWidget
+{
+public:
+    explicit HeaderLine(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setText(const QString &text)
+    {
+        if (text == _text)
+            return;
+        _text = text;
+        _elided = QString();
+        update();
+    }
+
+    QString text() const { return _text; }
+
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        // A line of laid-out text, rounded up as text layout rounds it.
+        return QSize(0, qCeil(QFontMetricsF(font()).height()) + margins.top() + margins.bottom());
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { _elided = QString(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect box = contentsRect();
+        const QFontMetrics metrics(font());
+        if (_elided.isNull()) {
+            _elided = metrics.elidedText(_text, Qt::ElideRight, box.width());
+            setToolTip(_elided == _text ? QString() : _text);
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int top = box.top() + (box.height() - metrics.height()) / 2;
+        painter.drawText(QPoint(box.left(), top + metrics.ascent()), _elided);
+    }
+
+private:
+    QString _text;
+    QString _elided;
 };
 
 } // namespace
@@ -113,15 +175,6 @@ public:
         setFocusPolicy(Qt::NoFocus);
         _titleFont = titleFont(owner);
         _detailFont = smallFont(owner);
-        _spinner = new AppSpinner(this);
-        _spinner->setDiameter(18);
-        _spinner->setStrokeWidth(2);
-        _spinner->hide();
-        const bool light = AppMenuStyle::of(owner).light();
-        _delete = new GlyphIcon(glyphs::deleteOutline, 20, QColor::fromRgba(light ? 0xFFD32F2Fu : 0xFFFF5252u), this);
-        _delete->setObjectName(QStringLiteral("finance-flow-account-delete-mark"));
-        _delete->setAccessibleName(QStringLiteral("删除常用账号"));
-        _delete->hide();
     }
 
     void bind(int index)
@@ -136,8 +189,7 @@ public:
         _highlighted = index == _owner->_highlighted;
         _armed = _owner->_armedId == option.row.id;
         _deleting = _owner->_deletingId == option.row.id;
-        _spinner->setVisible(_deleting);
-        _delete->setVisible(_armed && !_deleting);
+        showCovers();
         setProperty("highlighted", _highlighted);
         setProperty("armed", _armed);
         setProperty("deleting", _deleting);
@@ -149,13 +201,7 @@ public:
     QString detail() const { return _detail; }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        _spinner->setGeometry((width() - 18) / 2, (height() - 18) / 2, 18, 18);
-        const QSize mark = _delete->sizeHint();
-        _delete->setGeometry((width() - mark.width()) / 2, (height() - mark.height()) / 2, mark.width(),
-                             mark.height());
-    }
+    void resizeEvent(QResizeEvent *) override { placeCovers(); }
 
     void paintEvent(QPaintEvent *) override
     {
@@ -175,14 +221,14 @@ protected:
         const QFontMetrics title(_titleFont);
         const QFontMetrics detail(_detailFont);
         const int top = (height() - title.height() - detail.height()) / 2;
+        // Elided texts fit their room: drawn at their baselines, with no
+        // second layout by alignment flags.
         painter.setFont(_titleFont);
         painter.setPen(menu.light() ? QColor::fromRgba(0xFF222222u) : QColor(Qt::white));
-        painter.drawText(QRect(11, top, room, title.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         title.elidedText(_title, Qt::ElideRight, room));
+        painter.drawText(QPoint(11, top + title.ascent()), title.elidedText(_title, Qt::ElideRight, room));
         painter.setFont(_detailFont);
         painter.setPen(mutedColor(_owner));
-        painter.drawText(QRect(11, top + title.height(), room, detail.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(QPoint(11, top + title.height() + detail.ascent()),
                          detail.elidedText(_detail, Qt::ElideRight, room));
         if (_armed || _deleting) {
             QColor cover = panelColor(menu.light());
@@ -213,6 +259,45 @@ protected:
     }
 
 private:
+    // The spinner and the delete mark are made the first time this row is
+    // deleting or armed: most rows never are.
+    void showCovers()
+    {
+        if (_deleting && !_spinner) {
+            _spinner = new AppSpinner(this);
+            _spinner->setDiameter(18);
+            _spinner->setStrokeWidth(2);
+            placeCovers();
+        }
+        if (_spinner)
+            _spinner->setVisible(_deleting);
+        const bool marked = _armed && !_deleting;
+        if (marked && !_delete) {
+            const bool light = AppMenuStyle::of(_owner).light();
+            _delete = new GlyphIcon(glyphs::deleteOutline, 20, QColor::fromRgba(light ? 0xFFD32F2Fu : 0xFFFF5252u),
+                                    this);
+            _delete->setAccessibleName(QStringLiteral("删除常用账号"));
+            placeCovers();
+        }
+        if (_delete) {
+            // A pooled row loses its keys; the mark is named whenever shown.
+            if (marked)
+                _delete->setObjectName(QStringLiteral("finance-flow-account-delete-mark"));
+            _delete->setVisible(marked);
+        }
+    }
+
+    void placeCovers()
+    {
+        if (_spinner)
+            _spinner->setGeometry((width() - 18) / 2, (height() - 18) / 2, 18, 18);
+        if (_delete) {
+            const QSize mark = _delete->sizeHint();
+            _delete->setGeometry((width() - mark.width()) / 2, (height() - mark.height()) / 2, mark.width(),
+                                 mark.height());
+        }
+    }
+
     QPointer<FlowAutocompleteBase> _owner;
     int _index = -1;
     QString _title;
@@ -222,8 +307,8 @@ private:
     bool _deleting = false;
     QFont _titleFont;
     QFont _detailFont;
-    AppSpinner *_spinner;
-    GlyphIcon *_delete;
+    AppSpinner *_spinner = nullptr;
+    GlyphIcon *_delete = nullptr;
 };
 
 FlowAutocompleteBase::FlowAutocompleteBase(Settings settings, AppTextField *field, QWidget *parent)
@@ -300,7 +385,7 @@ QCoro::Task<> FlowAutocompleteBase::query(bool keepOpen)
         co_return;
     const int generation = ++_generation;
     const QPointer<FlowAutocompleteBase> self(this);
-    QList<FlowOption> found;
+    FlowOptions found;
     bool failed = false;
     try {
         auto pending = _settings.search(keyword);
@@ -310,22 +395,32 @@ QCoro::Task<> FlowAutocompleteBase::query(bool keepOpen)
             co_return;
         qCDebug(lcFinance) << "suggestion search failed:" << failure.what();
         failed = true;
-        found.clear();
+        found = {};
     }
     if (!self || !isVisible() || generation != _generation || !_editor || !_editor->hasFocus())
         co_return;
-    // A reply listing one id twice shows it once, as first listed.
-    QSet<QString> seen;
-    seen.reserve(found.size());
-    QList<FlowOption> unique;
-    unique.reserve(found.size());
-    for (FlowOption &option : found) {
-        const qsizetype before = seen.size();
-        seen.insert(option.row.id.value());
-        if (seen.size() != before)
-            unique.append(std::move(option));
+    // A reply listing one id twice shows it once, as first listed: the
+    // rows kept close up in place.
+    {
+        QList<FlowOption> &rows = found.rows;
+        QSet<QStringView> seen;
+        seen.reserve(rows.size());
+        qsizetype kept = 0;
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            const qsizetype before = seen.size();
+            // The views stay valid: moving a row keeps its strings' data.
+            seen.insert(QStringView(std::as_const(rows).at(index).row.id.value()));
+            if (seen.size() == before)
+                continue;
+            if (kept != index)
+                rows[kept] = std::move(rows[index]);
+            ++kept;
+        }
+        if (kept != rows.size())
+            rows.remove(kept, rows.size() - kept);
     }
-    _options = std::move(unique);
+    _options = std::move(found.rows);
+    _values = std::move(found.values);
     _failed = failed;
     _highlighted = _settings.manualEntry ? -1 : 0;
     if (_options.isEmpty() && !keepOpen && !_settings.manualEntry) {
@@ -375,8 +470,17 @@ void FlowAutocompleteBase::showPanel()
         palette.setColor(QPalette::WindowText, mutedColor(this));
         message->setPalette(palette);
         message->setWordWrap(true);
+        message->hide();
         _message = message;
         layout->addWidget(message);
+        auto *header = new HeaderLine(_panel);
+        header->setObjectName(_settings.keyPrefix + QStringLiteral("-header"));
+        header->setFont(message->font());
+        header->setPalette(palette);
+        header->setContentsMargins(12 - listInset, 8, 12 - listInset, 4);
+        header->hide();
+        _header = header;
+        layout->addWidget(header);
         const QPointer<FlowAutocompleteBase> self(this);
         _list = new FixedRowList(
             _rowHeight, [self](QWidget *parent) -> QWidget * { return new SuggestionRow(self, parent); },
@@ -406,29 +510,33 @@ void FlowAutocompleteBase::syncPanel()
     if (!_panel)
         return;
     auto *message = static_cast<QLabel *>(_message);
+    auto *header = static_cast<HeaderLine *>(_header);
     auto *layout = static_cast<QVBoxLayout *>(_panel->layout());
     const int width = std::max(_field->width(), minimumPanelWidth);
     if (_options.isEmpty()) {
         message->setText(emptyText());
         layout->setContentsMargins(12, 12, 12, 12);
+        header->hide();
         _list->hide();
         _list->setRowCount(0);
+        message->show();
         const int height = std::min(message->heightForWidth(width - 24) + 24, maximumPanelHeight);
         _panel->setFixedSize(width, height);
         return;
     }
-    message->setText(_settings.manualEntry ? QStringLiteral("选择关联记录，或按回车手动添加交易号")
-                                           : QStringLiteral("常用账号 · 右键删除"));
+    message->hide();
+    header->setText(_settings.manualEntry ? QStringLiteral("选择关联记录，或按回车手动添加交易号")
+                                          : QStringLiteral("常用账号 · 右键删除"));
+    header->show();
     layout->setContentsMargins(listInset, 0, listInset, listInset);
-    message->setContentsMargins(12 - listInset, 8, 12 - listInset, 4);
-    const int header = message->heightForWidth(width - 2 * listInset);
+    const int headerHeight = header->sizeHint().height();
     const int wanted = static_cast<int>(std::min<qsizetype>(_options.size(), 1000)) * _rowHeight;
-    const int listHeight = std::min(wanted, maximumPanelHeight - header - listInset);
+    const int listHeight = std::min(wanted, maximumPanelHeight - headerHeight - listInset);
     _list->setFixedHeight(listHeight);
     _list->show();
+    // Setting the count binds every row in view again.
     _list->setRowCount(static_cast<int>(_options.size()));
-    _panel->setFixedSize(width, header + listHeight + listInset);
-    _list->refresh();
+    _panel->setFixedSize(width, headerHeight + listHeight + listInset);
 }
 
 void FlowAutocompleteBase::bindRow(QWidget *row, int index)
@@ -528,11 +636,12 @@ void FlowAutocompleteBase::select(int index)
 {
     if (index < 0 || index >= _options.size())
         return;
-    const std::any value = _options.at(index).value;
+    // A copy: what the callback does may replace the search's values.
+    const std::any values = _values;
     const QPointer<FlowAutocompleteBase> self(this);
     _selecting = true;
     try {
-        _settings.onSelected(value);
+        _settings.onSelected(values, _options.at(index).index);
     } catch (const std::exception &failure) {
         qCWarning(lcFinance) << "applying a suggestion failed:" << failure.what();
         if (self) {
@@ -561,7 +670,7 @@ void FlowAutocompleteBase::clickRow(int index)
         _armedId.reset();
         _deletingId = id;
         _list->refresh();
-        detach(remove(id, _options.at(index).value), "suggestion delete");
+        detach(remove(id, _values, _options.at(index).index), "suggestion delete");
         return;
     }
     select(index);
@@ -579,12 +688,12 @@ void FlowAutocompleteBase::rightClickRow(int index)
     _list->refresh();
 }
 
-QCoro::Task<> FlowAutocompleteBase::remove(DomainId id, std::any value)
+QCoro::Task<> FlowAutocompleteBase::remove(DomainId id, std::any values, qsizetype index)
 {
     const QPointer<FlowAutocompleteBase> self(this);
     std::exception_ptr failure;
     try {
-        auto pending = _settings.onDelete(std::move(value));
+        auto pending = _settings.onDelete(values, index);
         co_await std::move(pending);
     } catch (...) {
         failure = std::current_exception();

@@ -33,11 +33,19 @@ struct FlowSuggestion
     foundation::DomainId id;
 };
 
-//! A suggestion with the caller's option behind it.
+//! A suggestion and where its option lies in the values of its search.
 struct FlowOption
 {
     FlowSuggestion row;
-    std::any value;
+    qsizetype index = -1;
+};
+
+//! What one search found: a row per option, and the caller's options
+//! themselves, kept once for all rows (a `QList<T>` in the typed face).
+struct FlowOptions
+{
+    QList<FlowOption> rows;
+    std::any values;
 };
 
 //! The untyped half of `FlowAutocomplete<T>`: a text field (handed in, kept
@@ -55,9 +63,10 @@ class FlowAutocompleteBase : public QWidget
 public:
     static constexpr std::chrono::milliseconds searchDelay{200};
 
-    using Search = std::function<QCoro::Task<QList<FlowOption>>(QString keyword)>;
-    using Select = std::function<void(const std::any &value)>;
-    using Delete = std::function<QCoro::Task<>(std::any value)>;
+    using Search = std::function<QCoro::Task<FlowOptions>(QString keyword)>;
+    //! The option at `index` of a search's `values`.
+    using Select = std::function<void(const std::any &values, qsizetype index)>;
+    using Delete = std::function<QCoro::Task<>(const std::any &values, qsizetype index)>;
 
     struct Settings
     {
@@ -116,7 +125,7 @@ private:
     void select(int index);
     void clickRow(int index);
     void rightClickRow(int index);
-    QCoro::Task<> remove(foundation::DomainId id, std::any value);
+    QCoro::Task<> remove(foundation::DomainId id, std::any values, qsizetype index);
 
     Settings _settings;
     foundation::Scheduler &_scheduler;
@@ -124,13 +133,18 @@ private:
     QPointer<QWidget> _editor;
     QPointer<foundation::AnchoredPopup> _popup;
     QWidget *_panel = nullptr;
+    //! The empty text, shown instead of the rows.
     QWidget *_message = nullptr;
+    //! The line over the rows.
+    QWidget *_header = nullptr;
     foundation::FixedRowList *_list = nullptr;
     int _rowHeight = 0;
     std::function<bool(QKeyEvent *)> _keyFallback;
 
     bool _failed = false;
     QList<FlowOption> _options;
+    //! The values `_options` point into.
+    std::any _values;
     int _highlighted = 0;
     int _generation = 0;
     foundation::ScheduledCall _debounce;
