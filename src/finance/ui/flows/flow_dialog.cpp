@@ -371,6 +371,8 @@ void FlowDialog::changeRecordType(const QString &recordType)
 void FlowDialog::partyEdited(const QString &key)
 {
     if (_state.prefilling() && _state.ownCell(key)) {
+        // The typed text is the state's before the controls are brought up to date.
+        _state.setText(key, _fields.value(key)->text());
         _state.clearAccountSelection(false);
         pushTexts();
         sync();
