@@ -328,7 +328,10 @@ private slots:
         FakeStream *reply = world.service.waitForStream();
         QVERIFY(reply);
         QCOMPARE(world.picked(), QStringLiteral("正在读取账号…"));
+        auto *save = visibleByKey<QWidget>(world.window->root.get(), QStringLiteral("finance-form-save"));
+        QVERIFY(!save->isEnabled());
         world.type(QStringLiteral("payee_name"), QStringLiteral("Li"));
+        QVERIFY(save->isEnabled());
         QVERIFY(!dialog->state().prefilling());
         QCOMPARE(world.picked(), QStringLiteral("支付宝"));
 

@@ -273,6 +273,8 @@ void FlowDialog::sync()
     _segments->setOnChanged(busy ? std::function<void(QString)>()
                                  : [this](const QString &value) { changeRecordType(value); });
     _parties->sync();
+    if (_shell)
+        _shell->setSaveWithheld(_state.prefilling());
     _invoice->setValue(_state.invoice());
     _reimbursement->setValue(_state.reimbursement());
     _tax->setValue(_state.tax());
