@@ -13,6 +13,7 @@
 #include "foundation/components/fields/app_text_field.h"
 #include "foundation/failure_message.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -40,6 +41,20 @@ std::function<QWidget *(QWidget *)> badgeOf(const QString &channel)
     return [channel](QWidget *parent) -> QWidget * { return channelIcon(channel, QString(), parent); };
 }
 
+//! The badge before the picker's value, clear of the field's edge and text.
+std::function<QWidget *(QWidget *)> leadingBadgeOf(const QString &channel)
+{
+    if (!channelCodes().contains(channel))
+        return {};
+    return [channel](QWidget *parent) -> QWidget * {
+        auto *box = new QWidget(parent);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 0, 8, 0);
+        row->addWidget(channelIcon(channel, QString(), box));
+        return box;
+    };
+}
+
 QString partyOf(const QString &cell)
 {
     return cell.section(QLatin1Char('_'), 0, 0);
@@ -58,9 +73,17 @@ FlowDialogParties::FlowDialogParties(FinanceViewModel &model, FinanceFlowEditor 
     , _dialog(dialog)
 {
     _picker = new CascadePicker(CascadePickerSettings{});
-    _retry = AppButton::textButton(QString());
+    _retryRow = new QWidget;
+    auto *row = new QHBoxLayout(_retryRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    _retry = AppButton::textButton(QString(), QStringLiteral("danger"));
     _retry->setObjectName(QStringLiteral("finance-channel-accounts-retry"));
-    _retry->setVisible(false);
+    // A long message ends in an ellipsis; the tooltip holds it whole.
+    _retry->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    _retry->setMinimumWidth(1);
+    row->addWidget(_retry);
+    row->addStretch(1);
+    _retryRow->setVisible(false);
     const QPointer<FlowDialogParties> self(this);
     connect(_retry, &QAbstractButton::clicked, this, [self] {
         if (self && !self->_sheet.busy())
@@ -73,7 +96,7 @@ FlowDialogParties::~FlowDialogParties() = default;
 
 QWidget *FlowDialogParties::retry() const
 {
-    return _retry;
+    return _retryRow;
 }
 
 QString FlowDialogParties::shownValue() const
@@ -97,7 +120,7 @@ void FlowDialogParties::sync()
         settings.key = QStringLiteral("finance-channel-picker");
         settings.title = QStringLiteral("支付渠道");
         settings.shownValue = now.value;
-        settings.leading = badgeOf(now.channel);
+        settings.leading = leadingBadgeOf(now.channel);
         settings.managementLabel = QStringLiteral("渠道账号管理");
         for (const QString &code : channelCodes()) {
             CascadeItem item{code, financeChannelLabel(code), {}, badgeOf(code)};
@@ -120,9 +143,11 @@ void FlowDialogParties::sync()
         _picker->setSettings(std::move(settings));
     }
     const QString retryText = _accountError ? retryPrefix + *_accountError : QString();
-    if (_retry->text() != retryText)
+    if (_retry->text() != retryText) {
         _retry->setText(retryText);
-    _retry->setVisible(_accountError.has_value());
+        _retry->setToolTip(retryText);
+    }
+    _retryRow->setVisible(_accountError.has_value());
 }
 
 void FlowDialogParties::load(bool refresh)

@@ -93,6 +93,7 @@ private:
     FinanceAction _openChannelAccounts;
     QPointer<QWidget> _dialog;
     CascadePicker *_picker = nullptr;
+    QWidget *_retryRow = nullptr;
     foundation::AppButton *_retry = nullptr;
     QHash<QString, foundation::AppTextField *> _cells;
     QList<FinanceChannelAccount> _accounts;
