@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -565,6 +566,74 @@ private slots:
         QTRY_VERIFY(!shown);
         QTRY_VERIFY(world.window->toastTexts("success").contains(QStringLiteral("收支流水已保存")));
         QCOMPARE(world.requestsTo("PATCH", QStringLiteral("/finance/flows/1")).size(), 1);
+    }
+
+    void leavingTheEditorOpensTheFlowsDetails_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("whileLoading");
+        QTest::newRow("saved: read afresh, nothing stands in") << true << QStringLiteral("收支记录详情");
+        QTest::newRow("cancelled: the flow as it was stands in") << false << QStringLiteral("旧标题");
+    }
+    void leavingTheEditorOpensTheFlowsDetails()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, whileLoading);
+        PageWorld world(true);
+        Json stored = flowJson("1");
+        stored["title"] = "旧标题";
+        stored["category_code"] = "SALARY";
+        stored["invoice_status"] = stored["tax_status"] = stored["reimbursement_status"] = "PENDING";
+        stored["payee_name"] = "青藤科技";
+        stored["payee_account"] = "6222001";
+        world.answer("GET", QStringLiteral("/finance/flows/1"), stored);
+        world.answer("PATCH", QStringLiteral("/finance/flows/1"), stored);
+        FlowDetailDialog *dialog = world.openRow(QStringLiteral("1"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")));
+        QTest::mouseClick(visibleByKey<QAbstractButton>(dialog, QStringLiteral("finance-edit")), Qt::LeftButton);
+        FlowDialog *editor = nullptr;
+        QTRY_VERIFY((editor = world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog"))));
+        QTRY_VERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
+        const QPointer<FlowDialog> shown(editor);
+        // The details that open next wait for their read.
+        world.service.on("GET", QStringLiteral("/api/finance/flows/1"), FakeReply::stream(200, "application/json"));
+        const QString leave = save ? QStringLiteral("finance-form-save") : QStringLiteral("finance-form-cancel");
+        QTest::mouseClick(visibleByKey<QWidget>(editor, leave), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        FlowDetailDialog *details = nullptr;
+        QTRY_VERIFY((details = world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail"))));
+        const auto title = [details] {
+            auto *label = visibleByKey<QLabel>(details, QStringLiteral("finance-detail-title"));
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(title(), whileLoading);
+        FakeStream *reply = world.service.waitForStream();
+        QVERIFY(reply);
+        Json fresh = stored;
+        fresh["title"] = "新标题";
+        reply->write(QByteArray::fromStdString(Json{{"code", 200}, {"data", fresh}}.dump()));
+        reply->finish();
+        QTRY_COMPARE(title(), QStringLiteral("新标题"));
+        QCOMPARE(world.window->toastTexts("success").contains(QStringLiteral("收支流水已保存")), save);
+    }
+
+    void leavingANewFlowUnsavedOpensNothing()
+    {
+        PageWorld world(true);
+        QAbstractButton *add = nullptr;
+        QTRY_VERIFY((add = visibleByKey<QAbstractButton>(world.window->root.get(), QStringLiteral("finance-income-add"))));
+        QTest::mouseClick(add, Qt::LeftButton);
+        FlowDialog *editor = nullptr;
+        QTRY_VERIFY((editor = world.window->find<FlowDialog>(QStringLiteral("finance-flow-dialog"))));
+        QTest::keyClicks(editor->textField(QStringLiteral("title"))->lineEdit(), QStringLiteral("rent"));
+        const QPointer<FlowDialog> shown(editor);
+        QTest::mouseClick(visibleByKey<QWidget>(editor, QStringLiteral("app-dialog-close")), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        // The draft is written once the dialog has gone; nothing opens after it.
+        QTRY_VERIFY(world.preferences.contains(world.draftPreference(QStringLiteral("3.8.new-INCOME"))));
+        QVERIFY(!world.window->find<FlowDetailDialog>(QStringLiteral("finance-detail")));
+        QVERIFY(!world.model->detail());
     }
 
     void editingWaitsForWriteAtTheEnd()

@@ -3,7 +3,9 @@
 #include "finance/models/finance_flow_body.h"
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/finance_replies.h"
+#include "finance/ui/flows/cascade_picker.h"
 #include "finance/ui/flows/flow_dialog.h"
+#include "finance/ui/flows/flow_dialog_parties.h"
 #include "finance/ui/show_finance_dialog.h"
 #include "foundation/async/task.h"
 #include "foundation/components/fields/app_text_field.h"
@@ -11,6 +13,7 @@
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -25,6 +28,27 @@ using namespace quorvine::testing;
 namespace {
 
 const QString submissions = QStringLiteral("/finance/flows/submissions");
+const QString accountOptions = QStringLiteral("/finance/channel-account-options");
+const QString alipayPrefill = QStringLiteral("/finance/channel-account-options/31");
+const QString savedPairs = QStringLiteral("/finance/flow-accounts");
+
+//! A company channel account as the option list and its read send it.
+Json companyAccount(const char *accountId, const char *type = "ALIPAY", const char *status = "ENABLED")
+{
+    Json account = accountJson(accountId, "2088000000000001");
+    account["channel_type"] = type;
+    account["short_name"] = "收款主账号";
+    account["login_account"] = " pay@qt.test ";
+    account["status"] = status;
+    return account;
+}
+
+//! The enabled Alipay account 31, a disabled WeChat Pay account 32 and the
+//! enabled bank account 33.
+Json companyAccounts()
+{
+    return Json::array({companyAccount("31"), companyAccount("32", "WXPAY", "DISABLED"), companyAccount("33", "BANK")});
+}
 
 QCoro::Task<> noWork()
 {
@@ -55,6 +79,9 @@ struct DialogWorld : EditorFixture
     {
         answer("GET", QStringLiteral("/finance/categories"), categoriesReply());
         answer("GET", QStringLiteral("/finance/icons"), iconsReply(QStringLiteral("https://cdn.test"), {}));
+        answer("GET", accountOptions, companyAccounts());
+        answer("GET", alipayPrefill, companyAccount("31"));
+        answer("GET", savedPairs, Json::array());
         OperatingFinanceArguments arguments;
         arguments.canReadFlows = true;
         arguments.canWriteFlows = true;
@@ -83,10 +110,10 @@ struct DialogWorld : EditorFixture
         closed = true;
     }
 
-    FlowDialog *open(FinanceFlowEditor *editor)
+    FlowDialog *open(FinanceFlowEditor *editor, FinanceAction openChannelAccounts = {})
     {
         runTask(editor->loadDraft());
-        dialog = new FlowDialog(*model, *editor);
+        dialog = new FlowDialog(*model, *editor, {}, std::move(openChannelAccounts));
         detach(show(dialog), "flow dialog test");
         if (!QTest::qWaitFor([&] { return visibleByKey<QWidget>(window->root.get(), QStringLiteral("finance-form-save")); }))
             return nullptr;
@@ -106,6 +133,28 @@ struct DialogWorld : EditorFixture
             edit->plainTextEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(input, text);
     }
+
+    QWidget *shown(const QString &key) const { return visibleByKey<QWidget>(window->root.get(), key); }
+
+    //! Chooses the account `accountId` of `channel` in the channel picker's menu.
+    bool chooseAccount(const QString &channel, const QString &accountId) const
+    {
+        if (!QTest::qWaitFor([&] { return !dialog->parties()->accounts().isEmpty(); }))
+            return false;
+        QTest::mouseClick(shown(QStringLiteral("finance-channel-picker")), Qt::LeftButton);
+        QWidget *parent = shown(QStringLiteral("finance-channel-picker-") + channel);
+        if (!parent)
+            return false;
+        parent->setFocus();
+        QTest::keyClick(parent, Qt::Key_Right);
+        QWidget *entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = shown(QStringLiteral("finance-channel-picker-") + accountId)); }))
+            return false;
+        QTest::keyClick(entry, Qt::Key_Return);
+        return true;
+    }
+
+    QString picked() const { return dialog->parties()->picker()->shownText(); }
 
     void save() const
     {
@@ -220,6 +269,214 @@ private slots:
             QTRY_VERIFY(world.field(QStringLiteral("channel_trans_no"))->lineEdit()->hasFocus());
             QVERIFY(!world.closed);
         }
+    }
+
+    void aChosenAccountFillsAndLocksTheOwnParty_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("income: the payee") << "INCOME" << "payee" << "payer";
+        QTest::newRow("expense: the payer") << "OUTCOME" << "payer" << "payee";
+    }
+    void aChosenAccountFillsAndLocksTheOwnParty()
+    {
+        QFETCH(QString, side);
+        QFETCH(QString, own);
+        QFETCH(QString, other);
+        DialogWorld world;
+        FlowDialog *dialog = world.open(world.editor(std::nullopt, side));
+        QVERIFY(dialog);
+        QCOMPARE(world.picked(), QStringLiteral("请选择"));
+        world.type(own + QStringLiteral("_name"), QStringLiteral("hand"));
+        QVERIFY(world.chooseAccount(QStringLiteral("ALIPAY"), QStringLiteral("31")));
+        // Only enabled accounts are offered, each under its own channel.
+        QVERIFY(!world.window->find(QStringLiteral("finance-channel-picker-32")));
+        QTRY_COMPARE(world.field(own + QStringLiteral("_name"))->text(), QStringLiteral("青藤科技"));
+        QCOMPARE(world.field(own + QStringLiteral("_account"))->text(), QStringLiteral("pay@qt.test"));
+        QCOMPARE(dialog->state().text(own + QStringLiteral("_id")), QStringLiteral("2088000000000001"));
+        QCOMPARE(dialog->state().text(own + QStringLiteral("_bank_name")), QStringLiteral("招商银行"));
+        QCOMPARE(dialog->state().channel(), QStringLiteral("ALIPAY"));
+        QCOMPARE(dialog->state().accountId(), std::optional(DomainId(QStringLiteral("31"))));
+        QCOMPARE(world.picked(), QStringLiteral("支付宝 · 收款主账号"));
+        QVERIFY(!world.field(own + QStringLiteral("_name"))->isEnabled());
+        QVERIFY(!world.field(own + QStringLiteral("_account"))->isEnabled());
+        QVERIFY(world.field(other + QStringLiteral("_name"))->isEnabled());
+        QCOMPARE(world.requestsTo("GET", alipayPrefill).size(), 1);
+
+        // The other side drops the account, the channel and the party it filled.
+        const QString otherSide = side == QLatin1String("INCOME") ? QStringLiteral("OUTCOME") : QStringLiteral("INCOME");
+        QTest::mouseClick(world.shown(QStringLiteral("finance-segment-") + otherSide), Qt::LeftButton);
+        QTRY_COMPARE(dialog->state().recordType(), otherSide);
+        QCOMPARE(dialog->state().accountId(), std::nullopt);
+        QCOMPARE(dialog->state().channel(), QString());
+        QCOMPARE(world.field(own + QStringLiteral("_name"))->text(), QString());
+        QCOMPARE(world.field(own + QStringLiteral("_account"))->text(), QString());
+        QCOMPARE(dialog->state().text(own + QStringLiteral("_id")), QString());
+        QCOMPARE(dialog->state().text(own + QStringLiteral("_bank_name")), QString());
+        QVERIFY(world.field(own + QStringLiteral("_name"))->isEnabled());
+        QCOMPARE(world.picked(), QStringLiteral("请选择"));
+    }
+
+    void typingDuringTheReadDropsItsLateReply()
+    {
+        DialogWorld world;
+        world.service.on("GET", QStringLiteral("/api") + alipayPrefill, FakeReply::stream(200, "application/json"));
+        FlowDialog *dialog = world.open(world.editor(std::nullopt, QStringLiteral("INCOME")));
+        QVERIFY(dialog);
+        QVERIFY(world.chooseAccount(QStringLiteral("ALIPAY"), QStringLiteral("31")));
+        FakeStream *reply = world.service.waitForStream();
+        QVERIFY(reply);
+        QCOMPARE(world.picked(), QStringLiteral("正在读取账号…"));
+        auto *save = visibleByKey<QWidget>(world.window->root.get(), QStringLiteral("finance-form-save"));
+        QVERIFY(!save->isEnabled());
+        world.type(QStringLiteral("payee_name"), QStringLiteral("Li"));
+        QVERIFY(save->isEnabled());
+        QVERIFY(!dialog->state().prefilling());
+        QCOMPARE(world.picked(), QStringLiteral("支付宝"));
+
+        reply->write(QByteArray::fromStdString(Json{{"code", 200}, {"data", companyAccount("31")}}.dump()));
+        reply->finish();
+        // Awaiting the same read resumes after the dialog's own waiter.
+        const FinanceChannelAccount late = runTask(world.model->channelAccountPrefill(
+            DomainId(QStringLiteral("31")), QStringLiteral("2026-01-01T00:00:00Z")));
+        QCOMPARE(late.accountName, QStringLiteral("青藤科技"));
+        QCOMPARE(world.field(QStringLiteral("payee_name"))->text(), QStringLiteral("Li"));
+        QCOMPARE(dialog->state().text(QStringLiteral("payee_id")), QString());
+        QCOMPARE(dialog->state().accountId(), std::nullopt);
+        QVERIFY(world.field(QStringLiteral("payee_account"))->isEnabled());
+        QCOMPARE(world.picked(), QStringLiteral("支付宝"));
+    }
+
+    void aChangedAccountReloadsAndAsksAgain_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("disabled meanwhile") << "ALIPAY" << "DISABLED";
+        QTest::newRow("now another channel") << "WXPAY" << "ENABLED";
+    }
+    void aChangedAccountReloadsAndAsksAgain()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, status);
+        DialogWorld world;
+        world.answer("GET", alipayPrefill, companyAccount("31", qPrintable(type), qPrintable(status)));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        QVERIFY(world.chooseAccount(QStringLiteral("ALIPAY"), QStringLiteral("31")));
+        QAbstractButton *retry = nullptr;
+        QTRY_VERIFY((retry = visibleByKey<QAbstractButton>(world.window->root.get(),
+                                                           QStringLiteral("finance-channel-accounts-retry"))));
+        QCOMPARE(retry->text(), QStringLiteral("重试加载渠道账号 · 该账号已变更或停用，请重新选择"));
+        QCOMPARE(world.requestsTo("GET", accountOptions).size(), 2);
+        QVERIFY(!dialog->state().prefilling());
+        QCOMPARE(dialog->state().accountId(), std::nullopt);
+        QCOMPARE(dialog->state().channel(), QStringLiteral("ALIPAY"));
+        QCOMPARE(world.field(QStringLiteral("payer_name"))->text(), QString());
+        QVERIFY(world.field(QStringLiteral("payer_name"))->isEnabled());
+        // The retry loads the list again and, done, goes away.
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(!world.shown(QStringLiteral("finance-channel-accounts-retry")));
+        QCOMPARE(world.requestsTo("GET", accountOptions).size(), 3);
+    }
+
+    void theManagementLinkReadsTheChosenAccountAgain()
+    {
+        DialogWorld world;
+        auto opened = std::make_shared<int>(0);
+        FlowDialog *dialog = world.open(world.editor(), [opened]() -> QCoro::Task<> {
+            ++*opened;
+            co_return;
+        });
+        QVERIFY(dialog);
+        QVERIFY(world.chooseAccount(QStringLiteral("ALIPAY"), QStringLiteral("31")));
+        QTRY_COMPARE(world.field(QStringLiteral("payer_name"))->text(), QStringLiteral("青藤科技"));
+        Json renamed = companyAccount("31");
+        renamed["account_name"] = "青藤科技（新）";
+        world.answer("GET", alipayPrefill, renamed);
+        QTest::mouseClick(world.shown(QStringLiteral("finance-channel-picker")), Qt::LeftButton);
+        QTest::mouseClick(world.shown(QStringLiteral("finance-channel-picker-manage")), Qt::LeftButton);
+        QTRY_COMPARE(world.field(QStringLiteral("payer_name"))->text(), QStringLiteral("青藤科技（新）"));
+        QCOMPARE(*opened, 1);
+        QCOMPARE(world.requestsTo("GET", accountOptions).size(), 2);
+        QCOMPARE(world.requestsTo("GET", alipayPrefill).size(), 2);
+        QCOMPARE(dialog->state().accountId(), std::optional(DomainId(QStringLiteral("31"))));
+    }
+
+    void withoutTheManagementEntryThereIsNoLink()
+    {
+        DialogWorld world;
+        QVERIFY(world.open(world.editor()));
+        QTRY_VERIFY(!world.dialog->parties()->accounts().isEmpty());
+        QTest::mouseClick(world.shown(QStringLiteral("finance-channel-picker")), Qt::LeftButton);
+        QTRY_VERIFY(world.shown(QStringLiteral("finance-channel-picker-ALIPAY")));
+        QVERIFY(!world.window->find(QStringLiteral("finance-channel-picker-manage")));
+    }
+
+    void aPickedSavedPairFillsBothCellsAndDropsTheMerchantNumber()
+    {
+        DialogWorld world;
+        world.answer("GET", savedPairs, Json::array({Json{{"id", "5"}, {"name", "房东"}, {"account", "6222"}}}));
+        world.storeDraft(QStringLiteral(R"({"form":{"record_type":"OUTCOME","channel":"ALIPAY","payer_id":"2088001",)"
+                                        R"("payee_id":"2088999"}})"));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->state().text(QStringLiteral("payee_id")), QStringLiteral("2088999"));
+        world.field(QStringLiteral("payee_name"))->setFocus(Qt::OtherFocusReason);
+        world.type(QStringLiteral("payee_name"), QString());
+        QWidget *row = nullptr;
+        QTRY_VERIFY((row = world.shown(QStringLiteral("finance-flow-account-payee_name-5"))));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_COMPARE(world.field(QStringLiteral("payee_name"))->text(), QStringLiteral("房东"));
+        QCOMPARE(world.field(QStringLiteral("payee_account"))->text(), QStringLiteral("6222"));
+        QCOMPARE(dialog->state().text(QStringLiteral("payee_id")), QString());
+        QCOMPARE(dialog->state().text(QStringLiteral("payer_id")), QStringLiteral("2088001"));
+    }
+
+    void theOfferSavesOnlyTheTickedPairs()
+    {
+        DialogWorld world;
+        world.answer("PUT", submissions, flowJson("900"));
+        world.answer("POST", savedPairs, Json{{"id", "8"}, {"name", "房东"}, {"account", "6222 02"}});
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        world.type(QStringLiteral("payer_name"), QStringLiteral("Qingteng"));
+        world.type(QStringLiteral("payer_account"), QStringLiteral("6222 01"));
+        world.type(QStringLiteral("payee_account"), QStringLiteral("6222 02"));
+        world.save();
+        QWidget *first = nullptr;
+        QTRY_VERIFY((first = world.shown(QStringLiteral("finance-flow-account-offer-0"))));
+        QVERIFY(world.shown(QStringLiteral("finance-flow-account-offer-1")));
+        QVERIFY(!world.closed);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::mouseClick(world.shown(QStringLiteral("finance-flow-account-offer-save")), Qt::LeftButton);
+        QTRY_VERIFY(world.closed);
+        const QList<RecordedRequest> kept = world.requestsTo("POST", savedPairs);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(dumped(kept.first().json()), dumped(Json{{"name", "房东"}, {"account", "6222 02"}}));
+    }
+
+    void aSavedSheetClosesOnceNothingStandsAboveIt()
+    {
+        DialogWorld world;
+        world.service.on("PATCH", QStringLiteral("/api/finance/flows/41"), FakeReply::stream(200, "application/json"));
+        FinanceFlowEditor *editor = world.editor(storedExpense());
+        QVERIFY(world.open(editor));
+        world.save();
+        FakeStream *reply = world.service.waitForStream();
+        QVERIFY(reply);
+        // A screen opens above the sheet while it saves.
+        auto *above = new QLabel(QStringLiteral("渠道账号"));
+        world.window->navigator->open(above);
+        reply->write(QByteArray::fromStdString(Json{{"code", 200}, {"data", flowJson("41")}}.dump()));
+        reply->finish();
+        QTRY_VERIFY(editor->saved());
+        QVERIFY(!world.closed);
+        QVERIFY(world.window->navigator->pop());
+        QTRY_VERIFY(world.closed);
+        QCOMPARE(world.result.toString(), QStringLiteral("41"));
     }
 
     void typeSwitchKeepsHandTypedPartiesWithoutAccount()

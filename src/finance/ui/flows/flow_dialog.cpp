@@ -5,6 +5,7 @@
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/ui/choice.h"
 #include "finance/ui/flows/category_picker.h"
+#include "finance/ui/flows/flow_dialog_parties.h"
 #include "finance/ui/flows/flow_field.h"
 #include "finance/ui/flows/flow_form_editor.h"
 #include "finance/ui/flows/flow_time_input.h"
@@ -16,6 +17,7 @@
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/popconfirm.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/ui/root_navigator.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -92,7 +94,7 @@ private:
 };
 
 FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport,
-                       QWidget *parent)
+                       FinanceAction openChannelAccounts, QWidget *parent)
     : QWidget(parent)
     , _model(model)
     , _editor(editor)
@@ -100,7 +102,7 @@ FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::
     , _state(FlowFormState::initialForm(editor.recordType(), editor.original()), editor.original())
 {
     setObjectName(QStringLiteral("finance-flow-dialog"));
-    build(std::move(onImport));
+    build(std::move(onImport), std::move(openChannelAccounts));
     applyForm(_editor.restoredForm().value_or(_state.initial()));
     _editor.setDraftBaseline(_state.initial());
     connect(&_editor, &ChangeNotifier::changed, this, [this] {
@@ -109,12 +111,13 @@ FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::
     });
     sync();
     detach(loadCategories(false), "flow dialog categories");
+    _parties->load(false);
 }
 
 // The editor's connections end with this widget, their context.
 FlowDialog::~FlowDialog() = default;
 
-void FlowDialog::build(std::function<void()> onImport)
+void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannelAccounts)
 {
     const auto textField = [this](const QString &label, const QString &key, FieldSettings settings) {
         const QPointer<FlowDialog> self(this);
@@ -135,17 +138,17 @@ void FlowDialog::build(std::function<void()> onImport)
     _segments = new Segments(_state.recordType(), {{income, QStringLiteral("收入")}, {outcome, QStringLiteral("支出")}},
                              [this](const QString &value) { changeRecordType(value); });
 
-    Choice::Settings channel;
-    channel.label = QStringLiteral("支付渠道");
-    channel.hint = QStringLiteral("请选择");
-    channel.options = {{QStringLiteral("WXPAY"), financeChannelLabel(QStringLiteral("WXPAY"))},
-                       {QStringLiteral("ALIPAY"), financeChannelLabel(QStringLiteral("ALIPAY"))},
-                       {QStringLiteral("BANK"), financeChannelLabel(QStringLiteral("BANK"))}};
-    channel.onChanged = [this](const QString &value) { changeChannel(value); };
-    _channel = new Choice(std::move(channel));
-    _channel->setObjectName(QStringLiteral("finance-channel-picker"));
+    FlowDialogParties::Sheet sheet;
+    sheet.refresh = [this] {
+        pushTexts();
+        sync();
+    };
+    sheet.report = [this] { report(); };
+    sheet.clearErrors = [this](const QStringList &keys) { clearErrors(keys); };
+    sheet.busy = [this] { return _view->busy(); };
+    _parties = new FlowDialogParties(_model, _editor, _state, std::move(sheet), std::move(openChannelAccounts), this);
     _category = new CategoryPicker(categorySettings());
-    _channelGroup = new FormGroup(FormGroup::Rows{{_channel, _category}});
+    _channelGroup = new FormGroup(FormGroup::Rows{{_parties->picker(), _category}});
 
     FieldSettings titleSettings;
     titleSettings.maxLength = 120;
@@ -175,7 +178,7 @@ void FlowDialog::build(std::function<void()> onImport)
         settings.lines = FieldLines::softWrap;
         settings.inputFormatters = {partyFilter()};
         settings.onChanged = [this, key] { partyEdited(key); };
-        return textField(label, key, settings);
+        return _parties->suggest(key, textField(label, key, settings));
     };
     _partyGroup = new FormGroup(
         FormGroup::Rows{{partyCell(QStringLiteral("付款方名称"), QStringLiteral("payer_name"), 120),
@@ -228,7 +231,7 @@ void FlowDialog::build(std::function<void()> onImport)
     };
     actions.onImport = std::move(onImport);
     _shell = new FormShell(*_view, _segments,
-                           QList<QWidget *>{_channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup, _remarkGroup},
+                           QList<QWidget *>{_parties->retry(), _channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup, _remarkGroup},
                            std::move(actions));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -269,7 +272,9 @@ void FlowDialog::sync()
     _segments->setValue(_state.recordType());
     _segments->setOnChanged(busy ? std::function<void(QString)>()
                                  : [this](const QString &value) { changeRecordType(value); });
-    _channel->setValue(_state.channel().isEmpty() ? std::nullopt : std::optional<QString>(_state.channel()));
+    _parties->sync();
+    if (_shell)
+        _shell->setSaveWithheld(_state.prefilling());
     _invoice->setValue(_state.invoice());
     _reimbursement->setValue(_state.reimbursement());
     _tax->setValue(_state.tax());
@@ -365,19 +370,11 @@ void FlowDialog::changeRecordType(const QString &recordType)
     report();
 }
 
-void FlowDialog::changeChannel(const QString &channel)
-{
-    if (_view->busy())
-        return;
-    clearErrors(_state.chooseChannel(channel));
-    pushTexts();
-    sync();
-    report();
-}
-
 void FlowDialog::partyEdited(const QString &key)
 {
     if (_state.prefilling() && _state.ownCell(key)) {
+        // The typed text is the state's before the controls are brought up to date.
+        _state.setText(key, _fields.value(key)->text());
         _state.clearAccountSelection(false);
         pushTexts();
         sync();
@@ -413,6 +410,7 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
     _saving = true;
     _time->complete();
     _state.setText(QStringLiteral("paid_at"), _fields.value(QStringLiteral("paid_at"))->text());
+    QList<FinanceFlowAccountEntry> offered = _state.savedAccountEntries();
     FinanceFlowDraft draft = _state.draft(_tree, _editor.proofIds(FinanceProofKind::invoice),
                                           _editor.proofIds(FinanceProofKind::payment),
                                           _editor.proofIds(FinanceProofKind::reimbursement));
@@ -421,8 +419,11 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
         co_return;
     _saving = false;
     if (saved) {
+        co_await _parties->offer(std::move(offered));
+        if (!self)
+            co_return;
         const std::optional<DomainId> id = _view->originalId();
-        closeAppDialog(this, id ? QVariant(id->value()) : QVariant());
+        closeWhenTopmost(id ? QVariant(id->value()) : QVariant());
         co_return;
     }
     const std::optional<DomainId> duplicate = _editor.duplicateId();
@@ -441,6 +442,28 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
     number->lineEdit()->setFocus(Qt::OtherFocusReason);
     if (auto *scroller = _shell->findChild<QScrollArea *>(QStringLiteral("finance-form-content")))
         scroller->ensureWidgetVisible(number);
+}
+
+void FlowDialog::closeWhenTopmost(QVariant result)
+{
+    if (closeAppDialog(this, result))
+        return;
+    // A saved sheet has no way out of its own: it closes once the screen or
+    // dialog above it has gone.
+    RootNavigator *navigator = RootNavigator::of(this);
+    if (!navigator || _waitForTop)
+        return;
+    const QPointer<FlowDialog> self(this);
+    _waitForTop = connect(navigator, &RootNavigator::topRouteChanged, this, [self, result] {
+        // Not inside the navigator's own change: after it, on the next turn.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result] {
+                if (self && closeAppDialog(self, result))
+                    disconnect(self->_waitForTop);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace quorvine::finance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/data/finance_category_tree.h"
+#include "finance/finance_flow_services.h"
 #include "finance/ui/flows/flow_form_state.h"
 
 #include <QHash>
@@ -23,6 +24,7 @@ struct CategoryPickerSettings;
 class Choice;
 class FinanceFlowEditor;
 class FinanceViewModel;
+class FlowDialogParties;
 class FlowTimeInput;
 class FormGroup;
 class FormShell;
@@ -40,18 +42,20 @@ class FlowDialog : public QWidget
 
 public:
     //! `model` and `editor` must outlive the dialog. `onImport` (new flows
-    //! that may be imported only) opens the batch import.
+    //! that may be imported only) opens the batch import;
+    //! `openChannelAccounts` (none: no link) the channel accounts' screen.
     FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport = {},
-               QWidget *parent = nullptr);
+               FinanceAction openChannelAccounts = {}, QWidget *parent = nullptr);
     ~FlowDialog() override;
 
     const FlowFormState &state() const { return _state; }
+    FlowDialogParties *parties() const { return _parties; }
     foundation::AppTextField *textField(const QString &key) const { return _fields.value(key); }
 
 private:
     class EditorView;
 
-    void build(std::function<void()> onImport);
+    void build(std::function<void()> onImport, FinanceAction openChannelAccounts);
     void applyForm(const FinanceDraftForm &form);
     void pushTexts();
     void sync();
@@ -60,10 +64,11 @@ private:
     QString categoryShown() const;
     CategoryPickerSettings categorySettings();
     void changeRecordType(const QString &recordType);
-    void changeChannel(const QString &channel);
     void partyEdited(const QString &key);
     QCoro::Task<> loadCategories(bool refresh);
     QCoro::Task<> save(QPointer<QWidget> button);
+    //! Closes with `result` now, or as soon as nothing stands above the dialog.
+    void closeWhenTopmost(QVariant result);
 
     FinanceViewModel &_model;
     FinanceFlowEditor &_editor;
@@ -80,7 +85,8 @@ private:
     QHash<QString, foundation::AppTextField *> _fields;
     FlowTimeInput *_time = nullptr;
     Segments *_segments = nullptr;
-    Choice *_channel = nullptr;
+    FlowDialogParties *_parties = nullptr;
+    QMetaObject::Connection _waitForTop;
     CategoryPicker *_category = nullptr;
     Choice *_invoice = nullptr;
     Choice *_reimbursement = nullptr;

@@ -162,7 +162,7 @@ void FormShell::sync()
     _formError->setText(formError.value_or(QString()));
     _formError->setVisible(formError && !formError->isEmpty());
     _save->setBusy(busy);
-    if (_actions.onSubmit && !busy && !saved) {
+    if (_actions.onSubmit && !busy && !saved && !_saveWithheld) {
         const QPointer<FormShell> self(this);
         _save->setOnPressed([self] {
             if (self && self->_actions.onSubmit)
@@ -172,6 +172,14 @@ void FormShell::sync()
         _save->setOnPressed({});
     }
     update();
+}
+
+void FormShell::setSaveWithheld(bool withheld)
+{
+    if (_saveWithheld == withheld)
+        return;
+    _saveWithheld = withheld;
+    sync();
 }
 
 void FormShell::paintEvent(QPaintEvent *)

@@ -51,6 +51,8 @@ public:
     Segments *heading() const { return _heading; }
     foundation::AppDialogHeader *header() const { return _header; }
     foundation::DialogActionButton *saveButton() const { return _save; }
+    //! While withheld, "保存" is disabled as without a save action.
+    void setSaveWithheld(bool withheld);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,6 +63,7 @@ private:
     FlowFormEditor &_editor;
     Actions _actions;
     Segments *_heading;
+    bool _saveWithheld = false;
     foundation::AppDialogHeader *_header = nullptr;
     foundation::ActionButton *_import = nullptr;
     foundation::AppButton *_reset = nullptr;

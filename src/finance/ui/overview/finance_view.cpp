@@ -364,7 +364,7 @@ void FinanceView::importFlows()
 QCoro::Task<> FinanceView::runEditor(QPointer<FinanceFlowEditor> editor)
 {
     // The editor is this run's to end, whichever way it ends.
-    const auto end = qScopeGuard([editor] {
+    auto end = qScopeGuard([editor] {
         if (editor) {
             editor->dispose();
             editor->deleteLater();
@@ -383,13 +383,28 @@ QCoro::Task<> FinanceView::runEditor(QPointer<FinanceFlowEditor> editor)
             if (self)
                 self->importFlows();
         };
-    co_await showFinanceDialog<QVariant>(this, new FlowDialog(*model, *editor, std::move(onImport)));
+    const std::optional<QVariant> result = co_await showFinanceDialog<QVariant>(
+        this, new FlowDialog(*model, *editor, std::move(onImport), _entries.openChannelAccounts));
     if (!editor)
         co_return;
     co_await editor->saveDraft();
-    if (self && self->isVisible() && model && !model->disposed() && self->_viewModel == model && editor
-        && editor->saved())
+    if (!self || !self->isVisible() || !model || model->disposed() || self->_viewModel != model || !editor)
+        co_return;
+    const bool saved = editor->saved();
+    if (saved)
         AppToast::success(self, QStringLiteral("收支流水已保存"));
+    const QString id = result ? result->toString() : QString();
+    if (id.isEmpty())
+        co_return;
+    // A saved flow is read afresh; an unsaved one shows as it was meanwhile.
+    std::optional<FinanceFlowSummary> placeholder;
+    if (!saved && editor->original())
+        placeholder = *editor->original();
+    // The editor is done with before the details open.
+    end.dismiss();
+    editor->dispose();
+    editor->deleteLater();
+    co_await self->showDetailById(DomainId(id), std::move(placeholder));
 }
 
 bool FinanceView::eventFilter(QObject *watched, QEvent *event)
