@@ -10,12 +10,17 @@
 #include "finance/ui/flows/flow_time_input.h"
 #include "finance/ui/flows/form_group.h"
 #include "finance/ui/flows/form_shell.h"
+#include "finance/ui/flows/parent_numbers_field.h"
+#include "finance/ui/flows/proof_attachments.h"
 #include "finance/ui/flows/segments.h"
 #include "foundation/async/task.h"
 #include "foundation/change_notifier.h"
+#include "foundation/components/buttons/app_button.h"
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/popconfirm.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/failure_message.h"
+#include "foundation/ui/material_icons.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -92,12 +97,13 @@ private:
 };
 
 FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport,
-                       QWidget *parent)
+                       FlowDialogSettings settings, QWidget *parent)
     : QWidget(parent)
     , _model(model)
     , _editor(editor)
     , _view(std::make_unique<EditorView>(editor))
     , _state(FlowFormState::initialForm(editor.recordType(), editor.original()), editor.original())
+    , _settings(std::move(settings))
 {
     setObjectName(QStringLiteral("finance-flow-dialog"));
     build(std::move(onImport));
@@ -107,6 +113,8 @@ FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::
         sync();
         report();
     });
+    // The category icons follow the page's icon catalog.
+    connect(&_model, &ChangeNotifier::changed, this, [this] { sync(); });
     sync();
     detach(loadCategories(false), "flow dialog categories");
 }
@@ -146,6 +154,9 @@ void FlowDialog::build(std::function<void()> onImport)
     _channel->setObjectName(QStringLiteral("finance-channel-picker"));
     _category = new CategoryPicker(categorySettings());
     _channelGroup = new FormGroup(FormGroup::Rows{{_channel, _category}});
+    _categoryRetry = flowRetryButton(QStringLiteral("finance-category-retry"), [this] {
+        detach(loadCategories(true), "flow dialog categories");
+    });
 
     FieldSettings titleSettings;
     titleSettings.maxLength = 120;
@@ -155,6 +166,11 @@ void FlowDialog::build(std::function<void()> onImport)
     amountSettings.money = true;
     FieldSettings timeSettings;
     timeSettings.hintText = QStringLiteral("2026-01-01 12:30:00");
+    _timePicker = AppButton::iconButton(glyphs::calendarToday);
+    _timePicker->setObjectName(QStringLiteral("finance-time-picker"));
+    _timePicker->setToolTip(QStringLiteral("选择时间"));
+    _timePicker->setOnPressed([this] { detach(pickTime(), "flow dialog time picker"); });
+    timeSettings.suffix = _timePicker;
     AppTextField *amount = textField(QStringLiteral("金额（元）"), QStringLiteral("amount"), amountSettings);
     AppTextField *paidAt = textField(QStringLiteral("支付时间"), QStringLiteral("paid_at"), timeSettings);
     _time = new FlowTimeInput(paidAt->lineEdit(), [this] {
@@ -167,7 +183,9 @@ void FlowDialog::build(std::function<void()> onImport)
     _tradeRow = textField(QStringLiteral("渠道方订单号（渠道方交易号）"), QStringLiteral("channel_trans_no"),
                           numberSettings);
     _refundRow = textField(QStringLiteral("退款批次号"), QStringLiteral("channel_refund_no"), numberSettings);
-    _moneyGroup = new FormGroup(FormGroup::Rows{{amount, paidAt}, {_tradeRow}, {_refundRow}});
+    _parents = new ParentNumbersField(QStringLiteral("关联的渠道方订单号（关联的渠道方交易号）"), &_editor,
+                                      _settings.scheduler);
+    _moneyGroup = new FormGroup(FormGroup::Rows{{amount, paidAt}, {_parents}, {_tradeRow}, {_refundRow}}, nullptr, true);
 
     const auto partyCell = [&](const QString &label, const QString &key, int maxLength) {
         FieldSettings settings;
@@ -212,6 +230,8 @@ void FlowDialog::build(std::function<void()> onImport)
     remarkSettings.lines = FieldLines::multiline;
     _remarkGroup =
         new FormGroup(FormGroup::Rows{{textField(QStringLiteral("备注"), QStringLiteral("remark"), remarkSettings)}}, nullptr, true);
+    _proofs = new ProofAttachments(
+        &_editor, [this] { return _fields.value(QStringLiteral("title"))->text(); }, _settings.viewer);
 
     FormShell::Actions actions;
     const QPointer<FlowDialog> self(this);
@@ -228,7 +248,8 @@ void FlowDialog::build(std::function<void()> onImport)
     };
     actions.onImport = std::move(onImport);
     _shell = new FormShell(*_view, _segments,
-                           QList<QWidget *>{_channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup, _remarkGroup},
+                           QList<QWidget *>{_categoryRetry, _channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup,
+                                            _remarkGroup, _proofs},
                            std::move(actions));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -239,6 +260,7 @@ void FlowDialog::applyForm(const FinanceDraftForm &form)
 {
     clearErrors(_state.apply(form, _tree));
     pushTexts();
+    _parents->field()->setText(QString());
 }
 
 void FlowDialog::pushTexts()
@@ -273,8 +295,10 @@ void FlowDialog::sync()
     _invoice->setValue(_state.invoice());
     _reimbursement->setValue(_state.reimbursement());
     _tax->setValue(_state.tax());
-    _moneyGroup->rowWidget(1)->setVisible(_state.channel() != QStringLiteral("BANK"));
-    _moneyGroup->rowWidget(2)->setVisible(_state.refundNumberShown());
+    _timePicker->setEnabled(!busy);
+    _moneyGroup->rowWidget(2)->setVisible(_state.channel() != QStringLiteral("BANK"));
+    _moneyGroup->rowWidget(3)->setVisible(_state.refundNumberShown());
+    showFlowRetry(_categoryRetry, QStringLiteral("重试加载分类 · "), _categoriesError);
     const auto &shownErrors = _editor.fieldErrors();
     const auto shown = [&shownErrors](const QString &key) -> std::optional<QString> {
         if (shownErrors.contains(key))
@@ -282,13 +306,17 @@ void FlowDialog::sync()
         return std::nullopt;
     };
     _moneyGroup->setErrors({{shown(QStringLiteral("amount")), shown(QStringLiteral("paid_at"))},
+                            {shown(QStringLiteral("parent_transaction_no"))},
                             {shown(QStringLiteral("channel_trans_no"))},
                             {shown(QStringLiteral("channel_refund_no"))}});
     _titleGroup->setErrors({{shown(QStringLiteral("title"))}});
     _channelGroup->setErrors({{shown(QStringLiteral("channel")), shown(QStringLiteral("category"))}});
     // The picker rebuilds its menu when given settings: only on a real change.
     const QString categoryShownNow = categoryShown();
-    if (_categoryShown != categoryShownNow || _categoryTreeShown != _categoriesLoaded || _categoryBusy != busy) {
+    const void *icons = _model.iconList().get();
+    if (_categoryShown != categoryShownNow || _categoryTreeShown != _categoriesLoaded || _categoryBusy != busy
+        || _categoryIcons != icons) {
+        _categoryIcons = icons;
         _categoryShown = categoryShownNow;
         _categoryTreeShown = _categoriesLoaded;
         _categoryBusy = busy;
@@ -299,6 +327,7 @@ void FlowDialog::sync()
                              {shown(QStringLiteral("reimbursement_status"))},
                              {shown(QStringLiteral("tax_status"))}});
     _remarkGroup->setErrors({{shown(QStringLiteral("remark"))}});
+    _proofs->setProofsError(shown(QStringLiteral("proofs")));
     const bool locked = _state.accountId().has_value();
     for (const QString &key : {QStringLiteral("payer_name"), QStringLiteral("payer_account"),
                                QStringLiteral("payee_name"), QStringLiteral("payee_account")})
@@ -342,6 +371,10 @@ CategoryPickerSettings FlowDialog::categorySettings()
     CategoryPickerSettings settings;
     settings.tree = _tree;
     settings.shownValue = categoryShown();
+    settings.leading = FlowCategoryIcons::preview(_model, _tree, _state.categoryId(), _settings.icons);
+    settings.menuIcon = FlowCategoryIcons::menu(_model, _settings.icons);
+    if (_settings.openCategories)
+        settings.onManage = [this] { detach(manageCategories(), "flow dialog category management"); };
     if (!_view->busy())
         settings.onSelect = [this](const QString &id) {
             clearErrors({QStringLiteral("category")});
@@ -393,13 +426,19 @@ QCoro::Task<> FlowDialog::loadCategories(bool refresh)
     const quint64 generation = ++_categoriesGeneration;
     const QPointer<FlowDialog> self(this);
     FinanceCategoryTree tree;
+    std::optional<QString> failure;
     try {
         tree = co_await _model.categories(refresh);
-    } catch (const std::exception &) {
-        co_return;
+    } catch (const std::exception &error) {
+        failure = failureMessage(error);
     }
     if (!self || generation != self->_categoriesGeneration)
         co_return;
+    self->_categoriesError = failure;
+    if (failure) {
+        self->sync();
+        co_return;
+    }
     self->_tree = std::move(tree);
     ++self->_categoriesLoaded;
     self->_state.restoreCategory(self->_tree);
@@ -413,6 +452,7 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
     _saving = true;
     _time->complete();
     _state.setText(QStringLiteral("paid_at"), _fields.value(QStringLiteral("paid_at"))->text());
+    _parents->commitTypedText();
     FinanceFlowDraft draft = _state.draft(_tree, _editor.proofIds(FinanceProofKind::invoice),
                                           _editor.proofIds(FinanceProofKind::payment),
                                           _editor.proofIds(FinanceProofKind::reimbursement));
@@ -441,6 +481,31 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
     number->lineEdit()->setFocus(Qt::OtherFocusReason);
     if (auto *scroller = _shell->findChild<QScrollArea *>(QStringLiteral("finance-form-content")))
         scroller->ensureWidgetVisible(number);
+}
+
+QCoro::Task<> FlowDialog::manageCategories()
+{
+    const QPointer<FlowDialog> self(this);
+    const FinanceAction open = _settings.openCategories;
+    co_await open();
+    if (self && self->_editor.allowed())
+        co_await self->loadCategories(true);
+}
+
+QCoro::Task<> FlowDialog::pickTime()
+{
+    if (_view->busy())
+        co_return;
+    const QPointer<FlowDialog> self(this);
+    AppTextField *paidAt = _fields.value(QStringLiteral("paid_at"));
+    const std::optional<QString> chosen = co_await pickPaidTime(this, paidAt->text(), _editor.clock().now());
+    if (!self || !chosen || self->_editor.disposed())
+        co_return;
+    paidAt->setText(*chosen);
+    _state.setText(QStringLiteral("paid_at"), *chosen);
+    _editor.clearError();
+    clearErrors({QStringLiteral("paid_at")});
+    report();
 }
 
 } // namespace quorvine::finance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/data/finance_category_tree.h"
+#include "finance/ui/flows/flow_dialog_sections.h"
 #include "finance/ui/flows/flow_form_state.h"
 
 #include <QHash>
@@ -13,8 +14,9 @@
 #include <memory>
 
 namespace quorvine::foundation {
+class AppButton;
 class AppTextField;
-}
+} // namespace quorvine::foundation
 
 namespace quorvine::finance {
 
@@ -26,6 +28,8 @@ class FinanceViewModel;
 class FlowTimeInput;
 class FormGroup;
 class FormShell;
+class ParentNumbersField;
+class ProofAttachments;
 class Segments;
 
 //! The sheet in which one income or expense flow is added or edited, shown
@@ -42,7 +46,7 @@ public:
     //! `model` and `editor` must outlive the dialog. `onImport` (new flows
     //! that may be imported only) opens the batch import.
     FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport = {},
-               QWidget *parent = nullptr);
+               FlowDialogSettings settings = {}, QWidget *parent = nullptr);
     ~FlowDialog() override;
 
     const FlowFormState &state() const { return _state; }
@@ -63,13 +67,19 @@ private:
     void changeChannel(const QString &channel);
     void partyEdited(const QString &key);
     QCoro::Task<> loadCategories(bool refresh);
+    QCoro::Task<> manageCategories();
+    QCoro::Task<> pickTime();
     QCoro::Task<> save(QPointer<QWidget> button);
 
     FinanceViewModel &_model;
     FinanceFlowEditor &_editor;
     std::unique_ptr<EditorView> _view;
     FlowFormState _state;
+    FlowDialogSettings _settings;
     FinanceCategoryTree _tree;
+    std::optional<QString> _categoriesError;
+    //! The icon list the picker was last given, so a new catalog shows.
+    const void *_categoryIcons = nullptr;
     quint64 _categoriesGeneration = 0;
     //! Counts the trees taken, so the picker learns of each one once.
     quint64 _categoriesLoaded = 0;
@@ -94,6 +104,10 @@ private:
     FormGroup *_statusGroup = nullptr;
     FormGroup *_remarkGroup = nullptr;
     FormShell *_shell = nullptr;
+    foundation::AppButton *_categoryRetry = nullptr;
+    foundation::AppButton *_timePicker = nullptr;
+    ParentNumbersField *_parents = nullptr;
+    ProofAttachments *_proofs = nullptr;
 };
 
 } // namespace quorvine::finance

@@ -383,7 +383,12 @@ QCoro::Task<> FinanceView::runEditor(QPointer<FinanceFlowEditor> editor)
             if (self)
                 self->importFlows();
         };
-    co_await showFinanceDialog<QVariant>(this, new FlowDialog(*model, *editor, std::move(onImport)));
+    FlowDialogSettings settings;
+    settings.openCategories = _entries.openCategories;
+    settings.icons = _images;
+    settings.viewer = _detailSettings.viewer;
+    settings.scheduler = _detailSettings.scheduler;
+    co_await showFinanceDialog<QVariant>(this, new FlowDialog(*model, *editor, std::move(onImport), std::move(settings)));
     if (!editor)
         co_return;
     co_await editor->saveDraft();
