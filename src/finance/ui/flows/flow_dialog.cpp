@@ -169,6 +169,10 @@ void FlowDialog::build(std::function<void()> onImport)
     _timePicker = AppButton::iconButton(glyphs::calendarToday);
     _timePicker->setObjectName(QStringLiteral("finance-time-picker"));
     _timePicker->setToolTip(QStringLiteral("选择时间"));
+    // Small enough that the time field stays as high as the amount beside it.
+    _timePicker->setIconSize(20);
+    _timePicker->setPadding(QMargins(2, 2, 2, 2));
+    _timePicker->setConstraints(ButtonConstraints{QSize(24, 24), QSize(24, 24)});
     _timePicker->setOnPressed([this] { detach(pickTime(), "flow dialog time picker"); });
     timeSettings.suffix = _timePicker;
     AppTextField *amount = textField(QStringLiteral("金额（元）"), QStringLiteral("amount"), amountSettings);
