@@ -445,6 +445,8 @@ private slots:
         detach(world.editors.first()->uploadProof(FinanceProofKind::invoice), "flow dialog test upload");
         QTRY_VERIFY(world.editors.first()->uploading());
         QVERIFY(!save->interactive());
+        auto *picker = world.shown<AppButton>(QStringLiteral("finance-time-picker"));
+        QVERIFY(picker && !picker->interactive());
         QTRY_VERIFY(!world.editors.first()->uploading());
         QTRY_VERIFY(save->interactive());
         QCOMPARE(world.editors.first()->proofFiles(FinanceProofKind::invoice).size(), 2);
