@@ -3,12 +3,17 @@
 #include "finance/models/finance_flow_body.h"
 #include "finance/models/flows/finance_view_model.h"
 #include "finance/finance_replies.h"
+#include "finance/ui/flow_icon.h"
 #include "finance/ui/flows/cascade_picker.h"
 #include "finance/ui/flows/flow_dialog.h"
 #include "finance/ui/flows/flow_dialog_parties.h"
+#include "finance/ui/flows/parent_numbers_field.h"
 #include "finance/ui/show_finance_dialog.h"
 #include "foundation/async/task.h"
+#include "foundation/components/buttons/app_button.h"
+#include "foundation/components/dates/app_date_time_picker_dialog.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/network/image_cache.h"
 #include "support/keys.h"
 #include "support/screen_window.h"
 #include "support/task_runner.h"
@@ -72,6 +77,7 @@ struct DialogWorld : EditorFixture
     FinanceViewModel *model = nullptr;
     std::unique_ptr<ScreenWindow> window;
     FlowDialog *dialog = nullptr;
+    FlowDialogSettings settings;
     bool closed = false;
     QVariant result;
 
@@ -94,6 +100,8 @@ struct DialogWorld : EditorFixture
         options.scheduler = &scheduler;
         model = new FinanceViewModel(repository, std::move(arguments), options);
         window = std::make_unique<ScreenWindow>(QSize(1100, 1000));
+        settings.icons = images.get();
+        settings.scheduler = &scheduler;
     }
 
     ~DialogWorld()
@@ -113,7 +121,9 @@ struct DialogWorld : EditorFixture
     FlowDialog *open(FinanceFlowEditor *editor, FinanceAction openChannelAccounts = {})
     {
         runTask(editor->loadDraft());
-        dialog = new FlowDialog(*model, *editor, {}, std::move(openChannelAccounts));
+        FlowDialogSettings given = settings;
+        given.openChannelAccounts = std::move(openChannelAccounts);
+        dialog = new FlowDialog(*model, *editor, {}, std::move(given));
         detach(show(dialog), "flow dialog test");
         if (!QTest::qWaitFor([&] { return visibleByKey<QWidget>(window->root.get(), QStringLiteral("finance-form-save")); }))
             return nullptr;
@@ -134,8 +144,6 @@ struct DialogWorld : EditorFixture
         QTest::keyClicks(input, text);
     }
 
-    QWidget *shown(const QString &key) const { return visibleByKey<QWidget>(window->root.get(), key); }
-
     //! Chooses the account `accountId` of `channel` in the channel picker's menu.
     bool chooseAccount(const QString &channel, const QString &accountId) const
     {
@@ -155,6 +163,16 @@ struct DialogWorld : EditorFixture
     }
 
     QString picked() const { return dialog->parties()->picker()->shownText(); }
+
+    template<typename T = QWidget>
+    T *shown(const QString &key) const
+    {
+        return visibleByKey<T>(window->root.get(), key);
+    }
+
+    void click(const QString &key) const { QTest::mouseClick(shown(key), Qt::LeftButton); }
+
+    int categoryReads() const { return int(requestsTo("GET", QStringLiteral("/finance/categories")).size()); }
 
     void save() const
     {
@@ -177,6 +195,21 @@ FinanceFlowDraft restoredRent()
     draft.payeeName = QStringLiteral("房东");
     draft.reimbursement = draft.tax = draft.invoice = QStringLiteral("PENDING");
     return draft;
+}
+
+//! The two categories of `categoriesReply`, "RENT" with icon asset 9.
+FakeReply iconCategoriesReply()
+{
+    return FakeService::envelope(Json::parse(R"([
+        {"id": "1", "code": "SALARY", "name": "工资", "sort": 1},
+        {"id": "2", "code": "RENT", "name": "房租", "sort": 2, "icon_asset_id": "9"}
+    ])"));
+}
+
+QCoro::Task<> countRun(int *runs)
+{
+    ++*runs;
+    co_return;
 }
 
 } // namespace
@@ -477,6 +510,207 @@ private slots:
         QVERIFY(world.window->navigator->pop());
         QTRY_VERIFY(world.closed);
         QCOMPARE(world.result.toString(), QStringLiteral("41"));
+    }
+
+    void categoryIconsFollowTheCatalog()
+    {
+        DialogWorld world;
+        world.answer("GET", QStringLiteral("/finance/categories"), iconCategoriesReply());
+        world.answer("GET", QStringLiteral("/finance/icons"), iconsReply(QStringLiteral("https://cdn.test"), {"9"}));
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        // Before the catalog the icon stands with no address.
+        FlowIcon *preview = nullptr;
+        QTRY_VERIFY((preview = world.window->find<FlowIcon>(QStringLiteral("finance-category-icon-preview"))));
+        QCOMPARE(preview->url(), QString());
+        QCOMPARE(preview->iconSize(), 22.0);
+        runTask(world.catalog.load());
+        const QString url = QStringLiteral("https://cdn.test/icons/9.png");
+        QTRY_VERIFY((preview = world.window->find<FlowIcon>(QStringLiteral("finance-category-icon-preview")))
+                    && preview->url() == url);
+
+        world.click(QStringLiteral("finance-category-picker"));
+        FlowIcon *menuIcon = nullptr;
+        QTRY_VERIFY((menuIcon = world.shown<FlowIcon>(QStringLiteral("finance-category-menu-icon-2"))));
+        QCOMPARE(menuIcon->url(), url);
+        QCOMPARE(menuIcon->iconSize(), 20.0);
+        // A category without an icon asset has none.
+        QVERIFY(!world.window->find<FlowIcon>(QStringLiteral("finance-category-menu-icon-1")));
+    }
+
+    void failedCategoryLoadRetriesWithRefresh()
+    {
+        DialogWorld world;
+        world.answer("GET", QStringLiteral("/finance/categories"),
+                     FakeService::failure(500, 500, QStringLiteral("分类服务不可用")));
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        AppButton *retry = nullptr;
+        QTRY_VERIFY((retry = world.shown<AppButton>(QStringLiteral("finance-category-retry"))));
+        QCOMPARE(retry->text(), QStringLiteral("重试加载分类 · 分类服务不可用"));
+        QCOMPARE(dialog->state().categoryId(), QString());
+
+        world.answer("GET", QStringLiteral("/finance/categories"), categoriesReply());
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        QVERIFY(!retry->isVisible());
+        QCOMPARE(world.categoryReads(), 2);
+    }
+
+    void categoryManagementReloadsTheTree_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("back while allowed") << true << true << 2;
+        QTest::newRow("back after writing was withdrawn") << true << false << 1;
+        QTest::newRow("no management action") << false << true << 1;
+    }
+
+    void categoryManagementReloadsTheTree()
+    {
+        QFETCH(bool, linked);
+        QFETCH(bool, writable);
+        QFETCH(int, reads);
+        DialogWorld world;
+        int runs = 0;
+        if (linked)
+            world.settings.openCategories = [&runs] { return countRun(&runs); };
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        // The tree has arrived (the draft's code found its category): the
+        // picker is not rebuilt under the click.
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        QCOMPARE(world.categoryReads(), 1);
+        world.click(QStringLiteral("finance-category-picker"));
+        QTRY_VERIFY(world.shown(QStringLiteral("finance-category-picker-menu")));
+        QWidget *link = world.shown(QStringLiteral("finance-category-picker-manage"));
+        QCOMPARE(link != nullptr, linked);
+        if (!linked)
+            return;
+        const int asked = world.callbacks->permissionQuestions;
+        world.callbacks->canWrite = [asked, writable](int question) { return question <= asked || writable; };
+        QTest::mouseClick(link, Qt::LeftButton);
+        QTRY_COMPARE(runs, 1);
+        QTRY_COMPARE(world.categoryReads(), reads);
+        QCOMPARE(world.categoryReads(), reads);
+    }
+
+    void timePickerSetsTheField()
+    {
+        DialogWorld world;
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        // A time the body refuses carries its message until a time is picked.
+        AppTextField *paidAt = world.field(QStringLiteral("paid_at"));
+        paidAt->lineEdit()->selectAll();
+        QTest::keyClick(paidAt->lineEdit(), Qt::Key_Backspace);
+        world.type(QStringLiteral("paid_at"), QStringLiteral("2026-03"));
+        world.save();
+        QTRY_VERIFY(world.editors.first()->fieldErrors().contains(QStringLiteral("paid_at")));
+        QVERIFY(world.requestsTo("PUT", submissions).isEmpty());
+        AppButton *pickerButton = world.shown<AppButton>(QStringLiteral("finance-time-picker"));
+        QVERIFY(pickerButton && pickerButton->interactive());
+        QCOMPARE(pickerButton->toolTip(), QStringLiteral("选择时间"));
+        QTest::mouseClick(pickerButton, Qt::LeftButton);
+        AppDateTimePickerDialog *picker = nullptr;
+        QTRY_VERIFY((picker = world.window->root->findChild<AppDateTimePickerDialog *>()));
+        QCOMPARE(picker->options().headerTitle, QStringLiteral("选择支付时间"));
+        // Not a time yet: the picker starts at now.
+        QCOMPARE(picker->options().initial, std::optional(QDateTime(QDate(2026, 3, 15), QTime(10, 0), Qt::UTC)));
+        // A click on the barrier leaves a finance dialog open.
+        QWidget *route = world.shown(QStringLiteral("finance-time-picker-dialog"));
+        QVERIFY(route);
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(world.shown(QStringLiteral("app-date-time-dialog")));
+        picker->selectDay(QDate(2026, 3, 2));
+        picker->chooseHour(10);
+        picker->chooseMinute(5);
+        QWidget *confirm = nullptr;
+        QTRY_VERIFY((confirm = world.shown(QStringLiteral("app-date-time-confirm"))));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(world.field(QStringLiteral("paid_at"))->text(), QStringLiteral("2026-03-02 10:05:00"));
+        QCOMPARE(dialog->state().text(QStringLiteral("paid_at")), QStringLiteral("2026-03-02 10:05:00"));
+        QTRY_VERIFY(!world.window->root->findChild<AppDateTimePickerDialog *>());
+        QVERIFY(!world.editors.first()->fieldErrors().contains(QStringLiteral("paid_at")));
+        QVERIFY(!world.closed);
+    }
+
+    void pickerStartsAtAPlausibleTime_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("initial");
+        // The fixture's now is 2026-03-15 10:00 in Beijing.
+        const QDateTime now(QDate(2026, 3, 15), QTime(10, 0), Qt::UTC);
+        QTest::newRow("typed time") << QStringLiteral("2026-03-01 08:30:15")
+                                    << QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15), Qt::UTC);
+        QTest::newRow("first day") << QStringLiteral("2000-01-01 00:00:00")
+                                   << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("before 2000") << QStringLiteral("1999-12-31 23:59:59") << now;
+        QTest::newRow("after now") << QStringLiteral("2026-03-15 10:00:01") << now;
+        QTest::newRow("not a time") << QStringLiteral("2026-03") << now;
+        QTest::newRow("empty") << QString() << now;
+    }
+
+    void pickerStartsAtAPlausibleTime()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, initial);
+        const AppDateTimePickerOptions options = paidTimePickerOptions(typed, financeTestNow());
+        QCOMPARE(options.initial, std::optional(initial));
+        const QDateTime now(QDate(2026, 3, 15), QTime(10, 0), Qt::UTC);
+        QCOMPARE(options.now, now);
+        QCOMPARE(options.max, std::optional(now));
+        QCOMPARE(options.firstDate, std::optional(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)));
+        QCOMPARE(options.range, AppDateRange::onOrBeforeToday);
+        QCOMPARE(options.mode, AppDateTimePickerMode::dateTime);
+        QVERIFY(options.shortcuts.isEmpty());
+    }
+
+    void parentNumberLeftInTheInputIsSaved()
+    {
+        DialogWorld world;
+        world.answer("PUT", submissions, flowJson("900"));
+        world.storeDraft(QString::fromUtf8(rentDraft));
+        FlowDialog *dialog = world.open(world.editor());
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->state().categoryId(), QStringLiteral("2"));
+        auto *parents = dialog->findChild<ParentNumbersField *>();
+        QVERIFY(parents && parents->isVisible());
+        parents->field()->setText(QStringLiteral("T-77"));
+        world.save();
+        QTRY_VERIFY(world.closed);
+        const QList<RecordedRequest> sent = world.requestsTo("PUT", submissions);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(dumped(sent.first().json().value("parent_transaction_nos", Json())), QStringLiteral(R"(["T-77"])"));
+    }
+
+    void saveWaitsForAnUpload()
+    {
+        DialogWorld world;
+        world.service.on("POST", QStringLiteral("/api/finance/flows/41/proofs/invoice_cert"),
+                         FakeService::envelope(Json("51")).delayed(100));
+        FlowDialog *dialog = world.open(world.editor(storedExpense()));
+        QVERIFY(dialog);
+        auto *save = world.shown<AppButton>(QStringLiteral("finance-form-save"));
+        QTRY_VERIFY(save->interactive());
+        PickedFile picked;
+        picked.name = QStringLiteral("发票.pdf");
+        picked.bytes = QByteArray("%PDF-1.4");
+        world.callbacks->pick = {picked};
+        detach(world.editors.first()->uploadProof(FinanceProofKind::invoice), "flow dialog test upload");
+        QTRY_VERIFY(world.editors.first()->uploading());
+        QVERIFY(!save->interactive());
+        auto *picker = world.shown<AppButton>(QStringLiteral("finance-time-picker"));
+        QVERIFY(picker && !picker->interactive());
+        QTRY_VERIFY(!world.editors.first()->uploading());
+        QTRY_VERIFY(save->interactive());
+        QCOMPARE(world.editors.first()->proofFiles(FinanceProofKind::invoice).size(), 2);
     }
 
     void typeSwitchKeepsHandTypedPartiesWithoutAccount()

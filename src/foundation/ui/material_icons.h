@@ -24,6 +24,7 @@ inline constexpr char32_t expandMore = 0xe5cf;
 inline constexpr char32_t chevronLeft = 0xe5cb;
 inline constexpr char32_t chevronRight = 0xe5cc;
 inline constexpr char32_t check = 0xe5ca;
+inline constexpr char32_t calendarToday = 0xe935; //!< a calendar page
 } // namespace glyphs
 
 //! The material icon font, compiled into the resources and drawn by code point.

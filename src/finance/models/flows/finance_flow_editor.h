@@ -77,6 +77,8 @@ public:
 
     const std::optional<FinanceFlow> &original() const { return _original; }
     const QString &recordType() const { return _recordType; }
+    //! The editor's source of the current instant.
+    const foundation::Clock &clock() const { return _clock; }
     //! Saves an original chosen in the proof section.
     const FinanceFlowEditorOptions::SaveFile &saveFile() const { return _saveFile; }
     //! The files of `kind` in the order shown.

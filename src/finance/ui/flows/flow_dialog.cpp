@@ -11,13 +11,18 @@
 #include "finance/ui/flows/flow_time_input.h"
 #include "finance/ui/flows/form_group.h"
 #include "finance/ui/flows/form_shell.h"
+#include "finance/ui/flows/parent_numbers_field.h"
+#include "finance/ui/flows/proof_attachments.h"
 #include "finance/ui/flows/segments.h"
 #include "foundation/async/task.h"
 #include "foundation/change_notifier.h"
+#include "foundation/components/buttons/app_button.h"
 #include "foundation/components/dialogs/app_dialog.h"
 #include "foundation/components/dialogs/popconfirm.h"
 #include "foundation/components/fields/app_text_field.h"
 #include "foundation/ui/root_navigator.h"
+#include "foundation/failure_message.h"
+#include "foundation/ui/material_icons.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -94,21 +99,24 @@ private:
 };
 
 FlowDialog::FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport,
-                       FinanceAction openChannelAccounts, QWidget *parent)
+                       FlowDialogSettings settings, QWidget *parent)
     : QWidget(parent)
     , _model(model)
     , _editor(editor)
     , _view(std::make_unique<EditorView>(editor))
     , _state(FlowFormState::initialForm(editor.recordType(), editor.original()), editor.original())
+    , _settings(std::move(settings))
 {
     setObjectName(QStringLiteral("finance-flow-dialog"));
-    build(std::move(onImport), std::move(openChannelAccounts));
+    build(std::move(onImport), _settings.openChannelAccounts);
     applyForm(_editor.restoredForm().value_or(_state.initial()));
     _editor.setDraftBaseline(_state.initial());
     connect(&_editor, &ChangeNotifier::changed, this, [this] {
         sync();
         report();
     });
+    // The category icons follow the page's icon catalog.
+    connect(&_model, &ChangeNotifier::changed, this, [this] { sync(); });
     sync();
     detach(loadCategories(false), "flow dialog categories");
     _parties->load(false);
@@ -149,6 +157,9 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
     _parties = new FlowDialogParties(_model, _editor, _state, std::move(sheet), std::move(openChannelAccounts), this);
     _category = new CategoryPicker(categorySettings());
     _channelGroup = new FormGroup(FormGroup::Rows{{_parties->picker(), _category}});
+    _categoryRetry = flowRetryButton(QStringLiteral("finance-category-retry"), [this] {
+        detach(loadCategories(true), "flow dialog categories");
+    });
 
     FieldSettings titleSettings;
     titleSettings.maxLength = 120;
@@ -158,6 +169,15 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
     amountSettings.money = true;
     FieldSettings timeSettings;
     timeSettings.hintText = QStringLiteral("2026-01-01 12:30:00");
+    _timePicker = AppButton::iconButton(glyphs::calendarToday);
+    _timePicker->setObjectName(QStringLiteral("finance-time-picker"));
+    _timePicker->setToolTip(QStringLiteral("选择时间"));
+    // Small enough that the time field stays as high as the amount beside it.
+    _timePicker->setIconSize(20);
+    _timePicker->setPadding(QMargins(2, 2, 2, 2));
+    _timePicker->setConstraints(ButtonConstraints{QSize(24, 24), QSize(24, 24)});
+    _timePicker->setOnPressed([this] { detach(pickTime(), "flow dialog time picker"); });
+    timeSettings.suffix = _timePicker;
     AppTextField *amount = textField(QStringLiteral("金额（元）"), QStringLiteral("amount"), amountSettings);
     AppTextField *paidAt = textField(QStringLiteral("支付时间"), QStringLiteral("paid_at"), timeSettings);
     _time = new FlowTimeInput(paidAt->lineEdit(), [this] {
@@ -170,7 +190,9 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
     _tradeRow = textField(QStringLiteral("渠道方订单号（渠道方交易号）"), QStringLiteral("channel_trans_no"),
                           numberSettings);
     _refundRow = textField(QStringLiteral("退款批次号"), QStringLiteral("channel_refund_no"), numberSettings);
-    _moneyGroup = new FormGroup(FormGroup::Rows{{amount, paidAt}, {_tradeRow}, {_refundRow}});
+    _parents = new ParentNumbersField(QStringLiteral("关联的渠道方订单号（关联的渠道方交易号）"), &_editor,
+                                      _settings.scheduler);
+    _moneyGroup = new FormGroup(FormGroup::Rows{{amount, paidAt}, {_parents}, {_tradeRow}, {_refundRow}}, nullptr, true);
 
     const auto partyCell = [&](const QString &label, const QString &key, int maxLength) {
         FieldSettings settings;
@@ -215,6 +237,8 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
     remarkSettings.lines = FieldLines::multiline;
     _remarkGroup =
         new FormGroup(FormGroup::Rows{{textField(QStringLiteral("备注"), QStringLiteral("remark"), remarkSettings)}}, nullptr, true);
+    _proofs = new ProofAttachments(
+        &_editor, [this] { return _fields.value(QStringLiteral("title"))->text(); }, _settings.viewer);
 
     FormShell::Actions actions;
     const QPointer<FlowDialog> self(this);
@@ -231,7 +255,8 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
     };
     actions.onImport = std::move(onImport);
     _shell = new FormShell(*_view, _segments,
-                           QList<QWidget *>{_parties->retry(), _channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup, _remarkGroup},
+                           QList<QWidget *>{_categoryRetry, _parties->retry(), _channelGroup, _titleGroup, _moneyGroup, _partyGroup, _statusGroup,
+                                            _remarkGroup, _proofs},
                            std::move(actions));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -242,6 +267,7 @@ void FlowDialog::applyForm(const FinanceDraftForm &form)
 {
     clearErrors(_state.apply(form, _tree));
     pushTexts();
+    _parents->field()->setText(QString());
 }
 
 void FlowDialog::pushTexts()
@@ -278,8 +304,10 @@ void FlowDialog::sync()
     _invoice->setValue(_state.invoice());
     _reimbursement->setValue(_state.reimbursement());
     _tax->setValue(_state.tax());
-    _moneyGroup->rowWidget(1)->setVisible(_state.channel() != QStringLiteral("BANK"));
-    _moneyGroup->rowWidget(2)->setVisible(_state.refundNumberShown());
+    _timePicker->setEnabled(!busy);
+    _moneyGroup->rowWidget(2)->setVisible(_state.channel() != QStringLiteral("BANK"));
+    _moneyGroup->rowWidget(3)->setVisible(_state.refundNumberShown());
+    showFlowRetry(_categoryRetry, QStringLiteral("重试加载分类 · "), _categoriesError);
     const auto &shownErrors = _editor.fieldErrors();
     const auto shown = [&shownErrors](const QString &key) -> std::optional<QString> {
         if (shownErrors.contains(key))
@@ -287,13 +315,17 @@ void FlowDialog::sync()
         return std::nullopt;
     };
     _moneyGroup->setErrors({{shown(QStringLiteral("amount")), shown(QStringLiteral("paid_at"))},
+                            {shown(QStringLiteral("parent_transaction_no"))},
                             {shown(QStringLiteral("channel_trans_no"))},
                             {shown(QStringLiteral("channel_refund_no"))}});
     _titleGroup->setErrors({{shown(QStringLiteral("title"))}});
     _channelGroup->setErrors({{shown(QStringLiteral("channel")), shown(QStringLiteral("category"))}});
     // The picker rebuilds its menu when given settings: only on a real change.
     const QString categoryShownNow = categoryShown();
-    if (_categoryShown != categoryShownNow || _categoryTreeShown != _categoriesLoaded || _categoryBusy != busy) {
+    const void *icons = _model.iconList().get();
+    if (_categoryShown != categoryShownNow || _categoryTreeShown != _categoriesLoaded || _categoryBusy != busy
+        || _categoryIcons != icons) {
+        _categoryIcons = icons;
         _categoryShown = categoryShownNow;
         _categoryTreeShown = _categoriesLoaded;
         _categoryBusy = busy;
@@ -304,6 +336,7 @@ void FlowDialog::sync()
                              {shown(QStringLiteral("reimbursement_status"))},
                              {shown(QStringLiteral("tax_status"))}});
     _remarkGroup->setErrors({{shown(QStringLiteral("remark"))}});
+    _proofs->setProofsError(shown(QStringLiteral("proofs")));
     const bool locked = _state.accountId().has_value();
     for (const QString &key : {QStringLiteral("payer_name"), QStringLiteral("payer_account"),
                                QStringLiteral("payee_name"), QStringLiteral("payee_account")})
@@ -347,6 +380,10 @@ CategoryPickerSettings FlowDialog::categorySettings()
     CategoryPickerSettings settings;
     settings.tree = _tree;
     settings.shownValue = categoryShown();
+    settings.leading = FlowCategoryIcons::preview(_model, _tree, _state.categoryId(), _settings.icons);
+    settings.menuIcon = FlowCategoryIcons::menu(_model, _settings.icons);
+    if (_settings.openCategories)
+        settings.onManage = [this] { detach(manageCategories(), "flow dialog category management"); };
     if (!_view->busy())
         settings.onSelect = [this](const QString &id) {
             clearErrors({QStringLiteral("category")});
@@ -390,13 +427,19 @@ QCoro::Task<> FlowDialog::loadCategories(bool refresh)
     const quint64 generation = ++_categoriesGeneration;
     const QPointer<FlowDialog> self(this);
     FinanceCategoryTree tree;
+    std::optional<QString> failure;
     try {
         tree = co_await _model.categories(refresh);
-    } catch (const std::exception &) {
-        co_return;
+    } catch (const std::exception &error) {
+        failure = failureMessage(error);
     }
     if (!self || generation != self->_categoriesGeneration)
         co_return;
+    self->_categoriesError = failure;
+    if (failure) {
+        self->sync();
+        co_return;
+    }
     self->_tree = std::move(tree);
     ++self->_categoriesLoaded;
     self->_state.restoreCategory(self->_tree);
@@ -410,6 +453,7 @@ QCoro::Task<> FlowDialog::save(QPointer<QWidget> button)
     _saving = true;
     _time->complete();
     _state.setText(QStringLiteral("paid_at"), _fields.value(QStringLiteral("paid_at"))->text());
+    _parents->commitTypedText();
     QList<FinanceFlowAccountEntry> offered = _state.savedAccountEntries();
     FinanceFlowDraft draft = _state.draft(_tree, _editor.proofIds(FinanceProofKind::invoice),
                                           _editor.proofIds(FinanceProofKind::payment),
@@ -464,6 +508,31 @@ void FlowDialog::closeWhenTopmost(QVariant result)
             },
             Qt::QueuedConnection);
     });
+}
+
+QCoro::Task<> FlowDialog::manageCategories()
+{
+    const QPointer<FlowDialog> self(this);
+    const FinanceAction open = _settings.openCategories;
+    co_await open();
+    if (self && self->_editor.allowed())
+        co_await self->loadCategories(true);
+}
+
+QCoro::Task<> FlowDialog::pickTime()
+{
+    if (_view->busy())
+        co_return;
+    const QPointer<FlowDialog> self(this);
+    AppTextField *paidAt = _fields.value(QStringLiteral("paid_at"));
+    const std::optional<QString> chosen = co_await pickPaidTime(this, paidAt->text(), _editor.clock().now());
+    if (!self || !chosen || self->_editor.disposed())
+        co_return;
+    paidAt->setText(*chosen);
+    _state.setText(QStringLiteral("paid_at"), *chosen);
+    _editor.clearError();
+    clearErrors({QStringLiteral("paid_at")});
+    report();
 }
 
 } // namespace quorvine::finance

@@ -2,6 +2,7 @@
 
 #include "finance/data/finance_category_tree.h"
 #include "finance/finance_flow_services.h"
+#include "finance/ui/flows/flow_dialog_sections.h"
 #include "finance/ui/flows/flow_form_state.h"
 
 #include <QHash>
@@ -14,8 +15,9 @@
 #include <memory>
 
 namespace quorvine::foundation {
+class AppButton;
 class AppTextField;
-}
+} // namespace quorvine::foundation
 
 namespace quorvine::finance {
 
@@ -28,6 +30,8 @@ class FlowDialogParties;
 class FlowTimeInput;
 class FormGroup;
 class FormShell;
+class ParentNumbersField;
+class ProofAttachments;
 class Segments;
 
 //! The sheet in which one income or expense flow is added or edited, shown
@@ -42,10 +46,9 @@ class FlowDialog : public QWidget
 
 public:
     //! `model` and `editor` must outlive the dialog. `onImport` (new flows
-    //! that may be imported only) opens the batch import;
-    //! `openChannelAccounts` (none: no link) the channel accounts' screen.
+    //! that may be imported only) opens the batch import.
     FlowDialog(FinanceViewModel &model, FinanceFlowEditor &editor, std::function<void()> onImport = {},
-               FinanceAction openChannelAccounts = {}, QWidget *parent = nullptr);
+               FlowDialogSettings settings = {}, QWidget *parent = nullptr);
     ~FlowDialog() override;
 
     const FlowFormState &state() const { return _state; }
@@ -66,6 +69,8 @@ private:
     void changeRecordType(const QString &recordType);
     void partyEdited(const QString &key);
     QCoro::Task<> loadCategories(bool refresh);
+    QCoro::Task<> manageCategories();
+    QCoro::Task<> pickTime();
     QCoro::Task<> save(QPointer<QWidget> button);
     //! Closes with `result` now, or as soon as nothing stands above the dialog.
     void closeWhenTopmost(QVariant result);
@@ -74,7 +79,11 @@ private:
     FinanceFlowEditor &_editor;
     std::unique_ptr<EditorView> _view;
     FlowFormState _state;
+    FlowDialogSettings _settings;
     FinanceCategoryTree _tree;
+    std::optional<QString> _categoriesError;
+    //! The icon list the picker was last given, so a new catalog shows.
+    const void *_categoryIcons = nullptr;
     quint64 _categoriesGeneration = 0;
     //! Counts the trees taken, so the picker learns of each one once.
     quint64 _categoriesLoaded = 0;
@@ -100,6 +109,10 @@ private:
     FormGroup *_statusGroup = nullptr;
     FormGroup *_remarkGroup = nullptr;
     FormShell *_shell = nullptr;
+    foundation::AppButton *_categoryRetry = nullptr;
+    foundation::AppButton *_timePicker = nullptr;
+    ParentNumbersField *_parents = nullptr;
+    ProofAttachments *_proofs = nullptr;
 };
 
 } // namespace quorvine::finance

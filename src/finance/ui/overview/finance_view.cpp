@@ -383,8 +383,14 @@ QCoro::Task<> FinanceView::runEditor(QPointer<FinanceFlowEditor> editor)
             if (self)
                 self->importFlows();
         };
+    FlowDialogSettings settings;
+    settings.openCategories = _entries.openCategories;
+    settings.openChannelAccounts = _entries.openChannelAccounts;
+    settings.icons = _images;
+    settings.viewer = _detailSettings.viewer;
+    settings.scheduler = _detailSettings.scheduler;
     const std::optional<QVariant> result = co_await showFinanceDialog<QVariant>(
-        this, new FlowDialog(*model, *editor, std::move(onImport), _entries.openChannelAccounts));
+        this, new FlowDialog(*model, *editor, std::move(onImport), std::move(settings)));
     if (!editor)
         co_return;
     co_await editor->saveDraft();
