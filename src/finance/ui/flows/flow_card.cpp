@@ -26,12 +26,15 @@
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QHBoxLayout>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvine::finance {
 
@@ -332,7 +335,17 @@ void FlowCard::sync()
         _body->setCurrentIndex(1);
     else
         _body->setCurrentIndex(2);
-    _list->setRowCount(rowCount());
+    // Rows already measured keep their heights: a list that grows page by
+    // page measures each row once.
+    const QList<FinanceFlowSummary> items = hasPage ? _flows->page()->items : QList<FinanceFlowSummary>();
+    const qsizetype common = std::min(items.size(), _measured.size());
+    qsizetype unchanged = 0;
+    if (items.constData() == _measured.constData())
+        unchanged = common;
+    while (unchanged < common && items.at(unchanged) == _measured.at(unchanged))
+        ++unchanged;
+    _measured = items;
+    _list->setRowCount(rowCount(), int(unchanged));
 
     // After the frame: return to the top after a discarding refresh, then
     // see whether the list wants more.

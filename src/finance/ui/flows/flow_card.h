@@ -84,6 +84,8 @@ private:
 
     QPointer<FinanceFlowsViewModel> _flows;
     QPointer<FinanceViewModel> _page;
+    //! The flows the list's rows were last measured for.
+    QList<FinanceFlowSummary> _measured;
     Actions _actions;
     FlowRow::Context _rowContext;
     quint64 _actedVersion = 0;
