@@ -200,6 +200,12 @@ FlowCard::FlowCard(FinanceFlowsViewModel *flows, FinanceViewModel *page, ImageCa
             return 1;
         const std::optional<FinanceFlowsViewModel::Page> &loaded = self->_flows->page();
         const qsizetype count = loaded ? loaded->items.size() : 0;
+        if (index < count && index < self->_widths.size()) {
+            std::optional<FlowRow::Widths> &widths = self->_widths[index];
+            if (!widths)
+                widths = FlowRow::widthsOf(loaded->items.at(index));
+            return FlowRow::heightFor(loaded->items.at(index), *widths, width);
+        }
         if (index < count)
             return FlowRow::heightFor(loaded->items.at(index), width);
         return FlowRow::footerHeight(self->footer().value_or(FlowRow::Footer::loading));
@@ -345,6 +351,8 @@ void FlowCard::sync()
     while (unchanged < common && items.at(unchanged) == _measured.at(unchanged))
         ++unchanged;
     _measured = items;
+    _widths.resize(unchanged);
+    _widths.resize(items.size());
     _list->setRowCount(rowCount(), int(unchanged));
 
     // After the frame: return to the top after a discarding refresh, then

@@ -355,18 +355,31 @@ int FlowRow::paymentInfoLimit(bool refund, int width)
     return int(std::floor(std::min(full, std::max(0.65 * width, 205.0))));
 }
 
-FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width)
+FlowRow::Widths FlowRow::widthsOf(const FinanceFlowSummary &flow)
 {
     const Fonts &all = fonts();
+    Widths widths;
+    widths.marker = uncategorized(flow) ? advance(all.title, uncategorizedMark) : 0;
+    widths.amount = advance(all.amount, amountText(flow));
+    widths.refund = flow.hasRefund ? advance(all.refund, refundText) : 0;
+    widths.account = advance(all.info, accountTextOf(flow));
+    widths.paidAt = advance(all.info, financeListTime(flow.paidAt));
+    for (const QString &text : tagTexts(flow))
+        widths.tags.append(advance(all.tag, text));
+    return widths;
+}
+
+FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, const Widths &natural, int width)
+{
     Geometry geometry;
     const int left = horizontalInset + iconSize + 12;
     const int contentWidth = std::max(0, width - left - horizontalInset);
     const int top = verticalInset;
 
     // Line 1: marker, title, 8, amount (at most 0.55 of the width) at the end.
-    const int markerWidth = uncategorized(flow) ? advance(all.title, uncategorizedMark) : 0;
+    const int markerWidth = natural.marker;
     const bool badge = hasChannelBadge(channelOf(flow));
-    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + advance(all.amount, amountText(flow));
+    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + natural.amount;
     const int amountWidth = std::min(amountNatural, int(std::floor(0.55 * contentWidth)));
     const int amountLeft = left + contentWidth - amountWidth;
     if (markerWidth > 0)
@@ -384,12 +397,12 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width)
     // Line 2: the payment info, wrapping within its limit, then the tags.
     const int lineTwo = top + lineOneHeight + lineGap;
     const int limit = paymentInfoLimit(flow.hasRefund, contentWidth);
-    const int itemHeight = QFontMetrics(all.info).height();
+    const int itemHeight = QFontMetrics(fonts().info).height();
     QList<int> widths;
     if (flow.hasRefund)
-        widths.append(advance(all.refund, refundText));
-    widths.append(advance(all.info, accountTextOf(flow)));
-    widths.append(advance(all.info, financeListTime(flow.paidAt)));
+        widths.append(natural.refund);
+    widths.append(natural.account);
+    widths.append(natural.paidAt);
     QList<QRect> items;
     int x = 0;
     int y = 0;
@@ -412,9 +425,7 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width)
     geometry.paidAt = items.at(index++);
 
     // Tags fill the rest, right-aligned, wrapping, 6 apart.
-    QList<int> tagWidths;
-    for (const QString &text : tagTexts(flow))
-        tagWidths.append(advance(all.tag, text));
+    const QList<int> &tagWidths = natural.tags;
     const int tagsLeft = left + used + 8;
     const int tagsWidth = std::max(0, left + contentWidth - tagsLeft);
     int tagsHeight = 0;
@@ -449,7 +460,12 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width)
 
 int FlowRow::heightFor(const FinanceFlowSummary &flow, int width)
 {
-    return arrange(flow, width).height;
+    return arrange(flow, widthsOf(flow), width).height;
+}
+
+int FlowRow::heightFor(const FinanceFlowSummary &flow, const Widths &widths, int width)
+{
+    return arrange(flow, widths, width).height;
 }
 
 int FlowRow::footerHeight(Footer footer)
@@ -557,6 +573,7 @@ void FlowRow::rebuildLabels()
         if (label.accessibleName.isEmpty())
             label.accessibleName = label.text;
     }
+    _widths = widthsOf(flow);
     _placedWidth = -1;
     restyle();
     place();
@@ -567,6 +584,8 @@ void FlowRow::bindFooter(Footer footer)
     _flow.reset();
     _labels.clear();
     _drawn.clear();
+    _picture = QPixmap();
+    _pictureValid = false;
     _placedWidth = -1;
     _footer = footer;
     setObjectName(QString());
@@ -650,6 +669,7 @@ void FlowRow::restyle()
             break;
         }
     }
+    _pictureValid = false;
     update();
 }
 
@@ -668,7 +688,7 @@ void FlowRow::place()
     if (!_flow || _placedWidth == width())
         return;
     _placedWidth = width();
-    const Geometry geometry = arrange(*_flow, width());
+    const Geometry geometry = arrange(*_flow, _widths, width());
     qsizetype tag = 0;
     _drawn.resize(_labels.size());
     for (qsizetype index = 0; index < _labels.size(); ++index) {
@@ -719,13 +739,14 @@ void FlowRow::place()
         drawn.origin = QPoint(label.rect.x(), label.rect.y() + (label.rect.height() - metrics.height()) / 2);
     }
     _account->setGeometry(geometry.account);
+    _pictureValid = false;
     update();
 }
 
 QSize FlowRow::sizeHint() const
 {
     if (_flow)
-        return {width(), heightFor(*_flow, width())};
+        return {width(), heightFor(*_flow, _widths, width())};
     return {width(), footerHeight(_footer.value_or(Footer::loading))};
 }
 
@@ -747,13 +768,26 @@ void FlowRow::paintEvent(QPaintEvent *)
 {
     if (!_flow)
         return;
+    const qreal ratio = devicePixelRatioF();
+    if (!_pictureValid || _picture.size() != size() * ratio || _picture.devicePixelRatio() != ratio)
+        paintPicture();
     QPainter painter(this);
-    if (_flow->pending())
-        painter.fillRect(rect(), QColor(0xFF, 0xEF, 0xEF));
+    painter.drawPixmap(QPoint(0, 0), _picture);
+}
+
+void FlowRow::paintPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (_picture.size() != size() * ratio)
+        _picture = QPixmap(size() * ratio);
+    _picture.setDevicePixelRatio(ratio);
+    _picture.fill(_flow->pending() ? QColor(0xFF, 0xEF, 0xEF) : QColor(Qt::transparent));
+    _pictureValid = true;
+    QPainter painter(&_picture);
     for (qsizetype index = 0; index < _labels.size() && index < _drawn.size(); ++index) {
         const Label &label = _labels.at(index);
         if (label.role == Role::channel) {
-            painter.drawPixmap(label.rect.topLeft(), badgePixmap(channelOf(*_flow), devicePixelRatioF()));
+            painter.drawPixmap(label.rect.topLeft(), badgePixmap(channelOf(*_flow), ratio));
             continue;
         }
         if (label.shown.isEmpty())

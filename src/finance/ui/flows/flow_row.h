@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QStaticText>
 #include <QString>
@@ -106,8 +107,22 @@ public:
     //! The tooltip shown at `position`: a cut label's whole text.
     QString toolTipAt(const QPoint &position) const;
 
+    //! The natural widths of a flow's texts, which the row's width does not change.
+    struct Widths
+    {
+        int marker = 0;
+        int amount = 0;
+        int refund = 0;
+        int account = 0;
+        int paidAt = 0;
+        QList<int> tags{};
+    };
+    static Widths widthsOf(const FinanceFlowSummary &flow);
+
     //! The height of `flow`'s row at `width`, from the fonts alone.
     static int heightFor(const FinanceFlowSummary &flow, int width);
+    //! The same from widths measured before.
+    static int heightFor(const FinanceFlowSummary &flow, const Widths &widths, int width);
     static int footerHeight(Footer footer);
     //! The widest the payment info may be at content width `width`.
     static int paymentInfoLimit(bool refund, int width);
@@ -128,22 +143,28 @@ private:
         QStaticText text;
         QPoint origin;
     };
-    static Geometry arrange(const FinanceFlowSummary &flow, int width);
+    static Geometry arrange(const FinanceFlowSummary &flow, const Widths &widths, int width);
     void rebuildLabels();
     void place();
     void restyle();
     QColor attentionColor() const;
     void setKeys();
+    //! Draws the labels into `_picture`.
+    void paintPicture();
 
     const Context *_context;
     std::optional<FinanceFlowSummary> _flow;
     std::optional<Footer> _footer;
     QList<Label> _labels;
+    Widths _widths;
     //! The prepared texts of `_labels`, one each (empty for the badge).
     QList<Drawn> _drawn;
     //! The width `_labels` were placed at; -1 when they must be placed again.
     int _placedWidth = -1;
     bool _light = true;
+    //! The labels drawn once, shown by every paint until they change.
+    QPixmap _picture;
+    bool _pictureValid = false;
 
     FlowIcon *_icon = nullptr;
     QAbstractButton *_account = nullptr;
