@@ -612,6 +612,37 @@ private slots:
         QCOMPARE(image.pixelColor(2, 2) == QColor(0xFF, 0xEF, 0xEF), pending);
     }
 
+    void aReusedRowDrawsWhatItShowsNow()
+    {
+        QWidget host;
+        auto *appearance = new WorkspaceAppearance(&host, true);
+        FlowRow::Context context;
+        auto *row = new FlowRow(&context, &host);
+        row->bindFlow(summaryOf(true, false));
+        row->resize(480, FlowRow::heightFor(*row->flow(), 480));
+        host.resize(row->size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QColor pink(0xFF, 0xEF, 0xEF);
+        QCOMPARE(row->grab().toImage().pixelColor(2, 2), pink);
+
+        // The pooled row takes another flow: no pink, the new title.
+        FinanceFlowSummary settled = summaryOf(false, false);
+        settled.title = QStringLiteral("新的标题");
+        row->bindFlow(settled);
+        QVERIFY(row->grab().toImage().pixelColor(2, 2) != pink);
+        const QRect title = labelOf(row, FlowRow::Role::title).rect;
+        QCOMPARE(labelOf(row, FlowRow::Role::title).shown, QStringLiteral("新的标题"));
+        const QImage light = row->grab(title).toImage();
+
+        // A new theme draws the same texts in its own colours.
+        appearance->setLight(false);
+        QTRY_COMPARE(labelOf(row, FlowRow::Role::title).color, AppPalette::textColor(true));
+        QVERIFY(row->grab(title).toImage() != light);
+        appearance->setLight(true);
+        QTRY_COMPARE(row->grab(title).toImage(), light);
+    }
+
     void thePaymentInfoTakesItsShareOfTheLine_data()
     {
         QTest::addColumn<bool>("refund");
