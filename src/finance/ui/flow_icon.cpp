@@ -10,8 +10,8 @@
 #include "foundation/ui/material_icons.h"
 #include "foundation/ui/workspace_appearance.h"
 
-#include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 
 #include <cmath>
@@ -118,11 +118,9 @@ void FlowIcon::paintEvent(QPaintEvent *)
                                                                            : theme.colors.surface;
         const QColor glyph = theme.colors.onSurfaceVariant.isValid() ? theme.colors.onSurfaceVariant
                                                                      : theme.colors.onSurface;
-        static QHash<QString, QPixmap> placeholders;
-        const QString key = QString::number(_size) + QLatin1Char('@') + QString::number(ratio) + QLatin1Char('/')
+        const QString key = QStringLiteral("finance-flow-icon-placeholder:") + QString::number(_size) + QLatin1Char('@') + QString::number(ratio) + QLatin1Char('/')
             + QString::number(fill.rgba()) + QLatin1Char('/') + QString::number(glyph.rgba());
-        drawn = placeholders.value(key);
-        if (drawn.isNull()) {
+        if (!QPixmapCache::find(key, &drawn)) {
             drawn = QPixmap(pixels, pixels);
             drawn.setDevicePixelRatio(ratio);
             drawn.fill(Qt::transparent);
@@ -131,7 +129,7 @@ void FlowIcon::paintEvent(QPaintEvent *)
             const QRectF square(0, 0, _size, _size);
             painter.fillRect(square, fill);
             MaterialIcons::paint(painter, square, glyphs::receiptLong, glyph, placeholderGlyphSize());
-            placeholders.insert(key, drawn);
+            QPixmapCache::insert(key, drawn);
         }
     } else {
         if (_drawn.isNull() || _drawnKey != _image.cacheKey() || _drawn.devicePixelRatio() != ratio) {

@@ -17,10 +17,10 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QToolTip>
 #include <QWindow>
@@ -147,19 +147,18 @@ int advance(const QFont &font, const QString &text)
 //! The channel's badge drawn once per channel and pixel ratio.
 QPixmap badgePixmap(const QString &channel, qreal ratio)
 {
-    static QHash<QString, QPixmap> made;
-    const QString key = channel + QLatin1Char('@') + QString::number(ratio);
-    const auto found = made.constFind(key);
-    if (found != made.cend())
-        return *found;
-    QPixmap pixmap(QSize(ChannelBadge::side, ChannelBadge::side) * ratio);
+    const QString key = QStringLiteral("finance-channel-badge:") + channel + QLatin1Char('@') + QString::number(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(QSize(ChannelBadge::side, ChannelBadge::side) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     if (ChannelBadge *badge = channelIcon(channel)) {
         badge->render(&pixmap, QPoint(), QRegion(), QWidget::RenderFlags());
         delete badge;
     }
-    made.insert(key, pixmap);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
