@@ -3,7 +3,6 @@
 #include "finance/models/flows/finance_flows_view_model.h"
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
-#include "finance/ui/elided_text.h"
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/flows/flow_filter_button.h"
 #include "finance/ui/flows/flow_row.h"
@@ -19,6 +18,7 @@
 #include "support/tool_tips.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -186,23 +186,22 @@ FinanceFlowSummary summaryOf(bool pending, bool refund, qint64 cents = 1000)
     return FinanceFlowSummary::fromJson(flow);
 }
 
-QList<QLabel *> shownTags(const QWidget *row)
+FlowRow::Label labelOf(const FlowRow *row, FlowRow::Role role)
 {
-    QList<QLabel *> tags;
-    for (QLabel *label : row->findChildren<QLabel *>()) {
-        if (label->isVisibleTo(row) && label->text().startsWith(QLatin1Char('[')))
-            tags.append(label);
-    }
-    return tags;
+    const QList<FlowRow::Label> found = row->labels(role);
+    return found.isEmpty() ? FlowRow::Label{} : found.first();
 }
 
-ElidedText *amountOf(const QWidget *row)
+//! The names assistive tools read among the row's children.
+QStringList accessibleNamesIn(FlowRow *row)
 {
-    for (ElidedText *text : row->findChildren<ElidedText *>()) {
-        if (text->text().startsWith(QStringLiteral("¥")))
-            return text;
+    QStringList names;
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(row);
+    for (int index = 0; shown && index < shown->childCount(); ++index) {
+        if (QAccessibleInterface *child = shown->child(index))
+            names.append(child->text(QAccessible::Name));
     }
-    return nullptr;
+    return names;
 }
 
 } // namespace
@@ -477,15 +476,13 @@ private slots:
         QTRY_VERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-flow-7")));
         auto *row = f.window->find<FlowRow>(QStringLiteral("finance-flow-7"));
         QCOMPARE(row->accessibleName(), QStringLiteral("收入流水 <b>服务费</b> 10.00 元，查看详情"));
-        QVERIFY(visibleByKey(row, QStringLiteral("finance-uncategorized-7")));
-        QVERIFY(!visibleByKey(f.window->root.get(), QStringLiteral("finance-uncategorized-8")));
+        QVERIFY(row->label(QStringLiteral("finance-uncategorized-7")));
+        QCOMPARE(labelOf(row, FlowRow::Role::uncategorized).shown, QStringLiteral("【未分类】"));
         QStringList tags;
         QList<QColor> colours;
-        for (QLabel *label : row->findChildren<QLabel *>()) {
-            if (label->isVisibleTo(row) && label->text().startsWith(QLatin1Char('['))) {
-                tags.append(label->text());
-                colours.append(label->palette().color(QPalette::WindowText));
-            }
+        for (const FlowRow::Label &label : row->labels(FlowRow::Role::tag)) {
+            tags.append(label.shown);
+            colours.append(label.color);
         }
         QCOMPARE(tags, (QStringList{"[报销未知]", "[已入账]"}));
         QCOMPARE(colours, (QList<QColor>{QColor(0xD0, 0x30, 0x30), QColor(0x66, 0x66, 0x66)}));
@@ -493,13 +490,20 @@ private slots:
         QVERIFY(account);
         QCOMPARE(account->accessibleName(), QStringLiteral("待设置"));
         QCOMPARE(shownToolTip(account->toolTip()), FlowRow::accountRefused);
-        auto *paid = byKey<QLabel>(row, QStringLiteral("finance-paid-at-7"));
+        const FlowRow::Label *paid = row->label(QStringLiteral("finance-paid-at-7"));
         QVERIFY(paid);
-        QCOMPARE(paid->accessibleName(), QStringLiteral("交易时间 ") + paid->text());
-        // Settled statuses show no tags at all.
+        QVERIFY(!paid->text.isEmpty());
+        QCOMPARE(paid->accessibleName, QStringLiteral("交易时间 ") + paid->text);
+        // Assistive tools read the drawn texts as the row's children.
+        const QStringList names = accessibleNamesIn(row);
+        QVERIFY2(names.contains(paid->accessibleName), qPrintable(names.join(u'|')));
+        QVERIFY(names.contains(QStringLiteral("待设置")));
+        QVERIFY(names.contains(QStringLiteral("[报销未知]")));
+        // Settled statuses show no tags at all, and a categorised flow no mark.
         auto *other = f.window->find<FlowRow>(QStringLiteral("finance-flow-8"));
-        for (QLabel *label : other->findChildren<QLabel *>())
-            QVERIFY(!(label->isVisibleTo(other) && label->text().startsWith(QLatin1Char('['))));
+        QVERIFY(other->labels(FlowRow::Role::tag).isEmpty());
+        QVERIFY(other->labels(FlowRow::Role::uncategorized).isEmpty());
+        QVERIFY(!other->label(QStringLiteral("finance-uncategorized-8")));
         // The page gives both cards their add action; this one may write.
         QVERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-income-add")));
         QVERIFY(visibleByKey(f.window->root.get(), QStringLiteral("finance-expense-add")));
@@ -586,33 +590,57 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&host));
 
         QCOMPARE(row->flow()->pending(), pending);
-        QVERIFY(visibleByKey(row, QStringLiteral("finance-uncategorized-5")) || !pending);
+        QVERIFY(row->label(QStringLiteral("finance-uncategorized-5")) || !pending);
         QFETCH(QColor, title);
-        ElidedText *titleText = nullptr;
-        for (ElidedText *text : row->findChildren<ElidedText *>())
-            titleText = text->text() == QStringLiteral("服务费") ? text : titleText;
-        QVERIFY(titleText);
-        QCOMPARE(titleText->color(), title);
+        const FlowRow::Label titleText = labelOf(row, FlowRow::Role::title);
+        QCOMPARE(titleText.shown, QStringLiteral("服务费"));
+        QCOMPARE(titleText.color, title);
         // A refund draws "已退款" and the amount in the attention colour.
-        QTEST(amountOf(row)->color(), "attention");
-        bool refundShown = false;
-        for (QLabel *label : row->findChildren<QLabel *>()) {
-            if (label->text() == QStringLiteral("已退款") && label->isVisibleTo(row)) {
-                refundShown = true;
-                QTEST(label->palette().color(QPalette::WindowText), "attention");
-            }
-        }
-        QVERIFY(refundShown);
+        QTEST(labelOf(row, FlowRow::Role::amount).color, "attention");
+        const FlowRow::Label refund = labelOf(row, FlowRow::Role::refund);
+        QCOMPARE(refund.shown, QStringLiteral("已退款"));
+        QTEST(refund.color, "attention");
         // [已开票] grey, [待报销] red; the booking's "NO_NEED" has no tag.
-        const QList<QLabel *> tags = shownTags(row);
+        const QList<FlowRow::Label> tags = row->labels(FlowRow::Role::tag);
         QCOMPARE(tags.size(), 2);
-        QCOMPARE(tags.at(0)->text(), QStringLiteral("[已开票]"));
-        QCOMPARE(tags.at(1)->text(), QStringLiteral("[待报销]"));
-        QTEST(tags.at(0)->palette().color(QPalette::WindowText), "completed");
-        QTEST(tags.at(1)->palette().color(QPalette::WindowText), "waiting");
+        QCOMPARE(tags.at(0).shown, QStringLiteral("[已开票]"));
+        QCOMPARE(tags.at(1).shown, QStringLiteral("[待报销]"));
+        QTEST(tags.at(0).color, "completed");
+        QTEST(tags.at(1).color, "waiting");
         // Only a pending row is filled, and in the same pink whatever the theme.
         const QImage image = row->grab().toImage();
         QCOMPARE(image.pixelColor(2, 2) == QColor(0xFF, 0xEF, 0xEF), pending);
+    }
+
+    void aReusedRowDrawsWhatItShowsNow()
+    {
+        QWidget host;
+        auto *appearance = new WorkspaceAppearance(&host, true);
+        FlowRow::Context context;
+        auto *row = new FlowRow(&context, &host);
+        row->bindFlow(summaryOf(true, false));
+        row->resize(480, FlowRow::heightFor(*row->flow(), 480));
+        host.resize(row->size());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QColor pink(0xFF, 0xEF, 0xEF);
+        QCOMPARE(row->grab().toImage().pixelColor(2, 2), pink);
+
+        // The pooled row takes another flow: no pink, the new title.
+        FinanceFlowSummary settled = summaryOf(false, false);
+        settled.title = QStringLiteral("新的标题");
+        row->bindFlow(settled);
+        QVERIFY(row->grab().toImage().pixelColor(2, 2) != pink);
+        const QRect title = labelOf(row, FlowRow::Role::title).rect;
+        QCOMPARE(labelOf(row, FlowRow::Role::title).shown, QStringLiteral("新的标题"));
+        const QImage light = row->grab(title).toImage();
+
+        // A new theme draws the same texts in its own colours.
+        appearance->setLight(false);
+        QTRY_COMPARE(labelOf(row, FlowRow::Role::title).color, AppPalette::textColor(true));
+        QVERIFY(row->grab(title).toImage() != light);
+        appearance->setLight(true);
+        QTRY_COMPARE(row->grab(title).toImage(), light);
     }
 
     void thePaymentInfoTakesItsShareOfTheLine_data()
@@ -643,18 +671,20 @@ private slots:
         row.resize(260, FlowRow::heightFor(*row.flow(), 260));
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        ElidedText *amount = amountOf(&row);
-        QVERIFY(amount);
+        const FlowRow::Label amount = labelOf(&row, FlowRow::Role::amount);
         // The block (channel badge and figure) keeps to 0.55 of the content width.
         const int left = FlowRow::horizontalInset + FlowRow::iconSize + 12;
         const int content = 260 - left - FlowRow::horizontalInset;
-        auto *badge = row.findChild<QWidget *>(QStringLiteral("finance-channel-5"));
+        const FlowRow::Label *badge = row.label(QStringLiteral("finance-channel-5"));
         QVERIFY(badge);
-        QCOMPARE(amount->geometry().right() + 1, left + content);
-        QVERIFY(badge->x() >= left + content - int(0.55 * content));
-        QVERIFY(amount->elided());
-        QVERIFY(amount->shownText().endsWith(QStringLiteral("…")));
-        QCOMPARE(shownToolTip(amount->toolTip()), QStringLiteral("¥1234567890123.45"));
+        QCOMPARE(badge->accessibleName, QStringLiteral("银行"));
+        QCOMPARE(amount.rect.right() + 1, left + content);
+        QVERIFY(badge->rect.x() >= left + content - int(0.55 * content));
+        QVERIFY(amount.elided());
+        QVERIFY(amount.shown.endsWith(QStringLiteral("…")));
+        QCOMPARE(shownToolTip(row.toolTipAt(amount.rect.center())), QStringLiteral("¥1234567890123.45"));
+        // The title fits: no tooltip of its own.
+        QVERIFY(row.toolTipAt(labelOf(&row, FlowRow::Role::title).rect.center()).isEmpty());
         // The short name is plain text, and so is its tooltip.
         auto *account = byKey<QAbstractButton>(&row, QStringLiteral("finance-flow-channel-5"));
         QVERIFY(account);

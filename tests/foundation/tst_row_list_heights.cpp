@@ -89,6 +89,48 @@ private slots:
         QVERIFY(!list->rowForKey(QStringLiteral("row-100")));
     }
 
+    void aGrowingListMeasuresOnlyWhatIsNew_data()
+    {
+        QTest::addColumn<int>("unchanged");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<int>("topOfLast");
+
+        // 10 rows, then 20 where every row from 5 on grew by 10: rows kept
+        // keep their old heights, the rest are measured again. Rows 0-18 are
+        // 7 x 20, 6 x 30 and 6 x 40 high before growing.
+        const int before = 7 * 20 + 6 * 30 + 6 * 40;
+        QTest::newRow("ten kept") << 10 << 10 << before + 9 * 10;
+        QTest::newRow("five kept") << 5 << 15 << before + 14 * 10;
+        QTest::newRow("none kept") << 0 << 20 << before + 14 * 10;
+        QTest::newRow("more than there were") << 40 << 10 << before + 9 * 10;
+    }
+
+    void aGrowingListMeasuresOnlyWhatIsNew()
+    {
+        QFETCH(int, unchanged);
+        int measured = 0;
+        int grown = 0;
+        FixedRowList list(
+            FixedRowList::RowHeight([&](int index, int width) {
+                ++measured;
+                return heightOf(index, width) + (index >= 5 ? grown : 0);
+            }),
+            [](QWidget *parent) -> QWidget * { return new QLabel(parent); }, [](QWidget *, int) {});
+        list.resize(300, 100);
+        list.setRowCount(10);
+        QCOMPARE(measured, 10);
+        measured = 0;
+        grown = 10;
+        list.setRowCount(20, unchanged);
+        QTEST(measured, "measured");
+        QTEST(list.rowTop(19), "topOfLast");
+        // A new width measures every row again.
+        measured = 0;
+        list.resize(150, 100);
+        QCOMPARE(list.maxOffset() + 100, list.contentHeight());
+        QCOMPARE(measured, 20);
+    }
+
     void fixedRowsKeepTheirHeight()
     {
         FixedRowList list(25, [](QWidget *parent) -> QWidget * { return new QLabel(parent); }, [](QWidget *, int) {});

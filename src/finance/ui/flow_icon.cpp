@@ -11,6 +11,7 @@
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 
 #include <cmath>
@@ -107,30 +108,59 @@ QCoro::Task<> FlowIcon::loadInto(QPointer<FlowIcon> self, quint64 generation)
 
 void FlowIcon::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF square(0, 0, _size, _size);
-    QPainterPath clip;
-    clip.addRoundedRect(square, cornerRadius(), cornerRadius());
-    painter.setClipPath(clip);
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = int(std::ceil(_size * ratio));
+    QPixmap drawn;
     if (_image.isNull()) {
+        // Every placeholder of one size and theme looks the same: drawn once.
         const Theme &theme = AppPalette::forAppearance(this);
         const QColor fill = theme.colors.surfaceContainerHighest.isValid() ? theme.colors.surfaceContainerHighest
                                                                            : theme.colors.surface;
         const QColor glyph = theme.colors.onSurfaceVariant.isValid() ? theme.colors.onSurfaceVariant
                                                                      : theme.colors.onSurface;
-        painter.fillRect(square, fill);
-        MaterialIcons::paint(painter, square, glyphs::receiptLong, glyph, placeholderGlyphSize());
-        return;
+        const QString key = QStringLiteral("finance-flow-icon-placeholder:") + QString::number(_size) + QLatin1Char('@') + QString::number(ratio) + QLatin1Char('/')
+            + QString::number(fill.rgba()) + QLatin1Char('/') + QString::number(glyph.rgba());
+        if (!QPixmapCache::find(key, &drawn)) {
+            drawn = QPixmap(pixels, pixels);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            clipped(painter);
+            const QRectF square(0, 0, _size, _size);
+            painter.fillRect(square, fill);
+            MaterialIcons::paint(painter, square, glyphs::receiptLong, glyph, placeholderGlyphSize());
+            QPixmapCache::insert(key, drawn);
+        }
+    } else {
+        if (_drawn.isNull() || _drawnKey != _image.cacheKey() || _drawn.devicePixelRatio() != ratio) {
+            _drawn = QPixmap(pixels, pixels);
+            _drawn.setDevicePixelRatio(ratio);
+            _drawn.fill(Qt::transparent);
+            QPainter painter(&_drawn);
+            clipped(painter);
+            // Covers the square, cropped about the centre.
+            const QRectF square(0, 0, _size, _size);
+            const QSizeF source = _image.size();
+            const qreal scale = std::max(square.width() / source.width(), square.height() / source.height());
+            const QSizeF shown = source * scale;
+            const QRectF target(square.center().x() - shown.width() / 2, square.center().y() - shown.height() / 2,
+                                shown.width(), shown.height());
+            painter.drawImage(target, _image);
+            _drawnKey = _image.cacheKey();
+        }
+        drawn = _drawn;
     }
-    // Covers the square, cropped about the centre.
-    const QSizeF source = _image.size();
-    const qreal scale = std::max(square.width() / source.width(), square.height() / source.height());
-    const QSizeF shown = source * scale;
-    const QRectF target(square.center().x() - shown.width() / 2, square.center().y() - shown.height() / 2,
-                        shown.width(), shown.height());
-    painter.drawImage(target, _image);
+    QPainter painter(this);
+    painter.drawPixmap(QPointF(0, 0), drawn);
+}
+
+void FlowIcon::clipped(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, _size, _size), cornerRadius(), cornerRadius());
+    painter.setClipPath(clip);
 }
 
 } // namespace quorvine::finance

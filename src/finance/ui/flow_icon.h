@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,8 @@
 #include <QCoroTask>
 
 #include <optional>
+
+class QPainter;
 
 namespace quorvine::foundation {
 class ImageCache;
@@ -63,6 +66,8 @@ protected:
 
 private:
     void reload();
+    //! Sets `painter` up to draw within the rounded square.
+    void clipped(QPainter &painter) const;
     static QCoro::Task<> loadInto(QPointer<FlowIcon> self, quint64 generation);
 
     qreal _size;
@@ -70,6 +75,9 @@ private:
     std::optional<QByteArray> _bytes;
     QPointer<foundation::ImageCache> _images;
     QImage _image;
+    //! `_image` drawn within the rounded square, and the image it was drawn from.
+    QPixmap _drawn;
+    qint64 _drawnKey = 0;
     quint64 _generation = 0;
 };
 

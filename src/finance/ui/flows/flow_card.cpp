@@ -26,12 +26,15 @@
 #include "foundation/ui/workspace_appearance.h"
 
 #include <QHBoxLayout>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvine::finance {
 
@@ -197,6 +200,12 @@ FlowCard::FlowCard(FinanceFlowsViewModel *flows, FinanceViewModel *page, ImageCa
             return 1;
         const std::optional<FinanceFlowsViewModel::Page> &loaded = self->_flows->page();
         const qsizetype count = loaded ? loaded->items.size() : 0;
+        if (index < count && index < self->_widths.size()) {
+            std::optional<FlowRow::Widths> &widths = self->_widths[index];
+            if (!widths)
+                widths = FlowRow::widthsOf(loaded->items.at(index));
+            return FlowRow::heightFor(loaded->items.at(index), *widths, width);
+        }
         if (index < count)
             return FlowRow::heightFor(loaded->items.at(index), width);
         return FlowRow::footerHeight(self->footer().value_or(FlowRow::Footer::loading));
@@ -332,7 +341,19 @@ void FlowCard::sync()
         _body->setCurrentIndex(1);
     else
         _body->setCurrentIndex(2);
-    _list->setRowCount(rowCount());
+    // Rows already measured keep their heights: a list that grows page by
+    // page measures each row once.
+    const QList<FinanceFlowSummary> items = hasPage ? _flows->page()->items : QList<FinanceFlowSummary>();
+    const qsizetype common = std::min(items.size(), _measured.size());
+    qsizetype unchanged = 0;
+    if (items.constData() == _measured.constData())
+        unchanged = common;
+    while (unchanged < common && items.at(unchanged) == _measured.at(unchanged))
+        ++unchanged;
+    _measured = items;
+    _widths.resize(unchanged);
+    _widths.resize(items.size());
+    _list->setRowCount(rowCount(), int(unchanged));
 
     // After the frame: return to the top after a discarding refresh, then
     // see whether the list wants more.

@@ -84,6 +84,10 @@ private:
 
     QPointer<FinanceFlowsViewModel> _flows;
     QPointer<FinanceViewModel> _page;
+    //! The flows the list's rows were last measured for, and their texts'
+    //! widths once a row needed them.
+    QList<FinanceFlowSummary> _measured;
+    QList<std::optional<FlowRow::Widths>> _widths;
     Actions _actions;
     FlowRow::Context _rowContext;
     quint64 _actedVersion = 0;

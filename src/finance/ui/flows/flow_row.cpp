@@ -3,7 +3,6 @@
 #include "finance/models/finance_codes.h"
 #include "finance/models/finance_time.h"
 #include "finance/ui/channel_icon.h"
-#include "finance/ui/elided_text.h"
 #include "finance/ui/flow_icon.h"
 #include "finance/ui/flows/flow_status.h"
 #include "finance/ui/metrics.h"
@@ -14,10 +13,17 @@
 #include "foundation/ui/theme.h"
 #include "foundation/ui/workspace_appearance.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -32,24 +38,62 @@ constexpr int lineOneHeight = 22;
 constexpr int lineGap = 2;
 constexpr int tagHeight = 19;
 
-QFont pixelFont(int size, QFont::Weight weight = QFont::Normal)
+//! The row's fonts, made again only when the application font changes.
+struct Fonts
 {
-    QFont font = QApplication::font();
+    QFont base;
+    QFont title;
+    QFont info;
+    QFont refund;
+    QFont tag;
+    QFont amount;
+};
+
+QFont pixelFont(const QFont &base, int size, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = base;
     font.setPixelSize(size);
     font.setWeight(weight);
     return font;
 }
 
-QFont titleFont() { return pixelFont(14, QFont::Medium); }
-QFont infoFont() { return pixelFont(14); }
-QFont refundFont() { return pixelFont(14, QFont::Medium); }
-QFont tagFont() { return pixelFont(12); }
-
-QFont amountFont()
+const Fonts &fonts()
 {
-    QFont font = pixelFont(16, QFont::Bold);
-    font.setFamilies({Metrics::figureFamily, QApplication::font().family()});
-    return font;
+    static Fonts made;
+    static bool ready = false;
+    const QFont base = QApplication::font();
+    if (!ready || made.base != base) {
+        ready = true;
+        made.base = base;
+        made.title = pixelFont(base, 14, QFont::Medium);
+        made.info = pixelFont(base, 14);
+        made.refund = pixelFont(base, 14, QFont::Medium);
+        made.tag = pixelFont(base, 12);
+        made.amount = pixelFont(base, 16, QFont::Bold);
+        made.amount.setFamilies({Metrics::figureFamily, base.family()});
+    }
+    return made;
+}
+
+const QFont &fontOf(FlowRow::Role role)
+{
+    const Fonts &all = fonts();
+    switch (role) {
+    case FlowRow::Role::uncategorized:
+    case FlowRow::Role::title:
+        return all.title;
+    case FlowRow::Role::amount:
+        return all.amount;
+    case FlowRow::Role::refund:
+        return all.refund;
+    case FlowRow::Role::tag:
+        return all.tag;
+    case FlowRow::Role::channel:
+    case FlowRow::Role::account:
+    case FlowRow::Role::paidAt:
+        break;
+    }
+    return all.info;
 }
 
 const QString uncategorizedMark = QStringLiteral("【未分类】");
@@ -71,9 +115,14 @@ bool hasChannelBadge(const QString &channel)
     return channel == QLatin1String("WXPAY") || channel == QLatin1String("ALIPAY") || channel == QLatin1String("BANK");
 }
 
+bool named(const FinanceFlowSummary &flow)
+{
+    return flow.accountShortName && !flow.accountShortName->isEmpty();
+}
+
 QString accountTextOf(const FinanceFlowSummary &flow)
 {
-    return flow.accountShortName && !flow.accountShortName->isEmpty() ? *flow.accountShortName : unsetAccount;
+    return named(flow) ? *flow.accountShortName : unsetAccount;
 }
 
 QString amountText(const FinanceFlowSummary &flow)
@@ -95,25 +144,158 @@ int advance(const QFont &font, const QString &text)
     return QFontMetrics(font).horizontalAdvance(text) + 1;
 }
 
-//! The account text: the short name with its tooltip, or "待设置", which
-//! answers a tap only when the card has an account action.
-class AccountText final : public QAbstractButton
+//! The channel's badge drawn once per channel and pixel ratio.
+QPixmap badgePixmap(const QString &channel, qreal ratio)
+{
+    const QString key = QStringLiteral("finance-channel-badge:") + channel + QLatin1Char('@') + QString::number(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(QSize(ChannelBadge::side, ChannelBadge::side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    if (ChannelBadge *badge = channelIcon(channel)) {
+        badge->render(&pixmap, QPoint(), QRegion(), QWidget::RenderFlags());
+        delete badge;
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+//! The account text's tap target: the row draws the text, this carries its
+//! key, tooltip, accessible name and the tap on "待设置".
+class AccountTarget final : public QAbstractButton
 {
 public:
-    ElidedText *text = new ElidedText(QString(), this);
-
-    AccountText()
-    {
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    QSize sizeHint() const override { return text->sizeHint(); }
+    AccountTarget() { setFocusPolicy(Qt::NoFocus); }
 
 protected:
     void paintEvent(QPaintEvent *) override {}
-    void resizeEvent(QResizeEvent *) override { text->setGeometry(rect()); }
 };
+
+//! A drawn label as assistive tools see it: a static text of the row.
+class LabelAccessible final : public QAccessibleInterface
+{
+public:
+    LabelAccessible(FlowRow *row, int index)
+        : _row(row)
+        , _index(index)
+    {
+    }
+
+    bool isValid() const override { return _row && _index < _row->labels().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return _row ? _row->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(_row.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (!isValid() || type != QAccessible::Name)
+            return QString();
+        return _row->labels().at(_index).accessibleName;
+    }
+
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect local = _row->labels().at(_index).rect;
+        return QRect(_row->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (isValid() && _row->labels().at(_index).role == FlowRow::Role::channel)
+            return QAccessible::Graphic;
+        return QAccessible::StaticText;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !_row || !_row->isVisible();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<FlowRow> _row;
+    int _index;
+};
+
+//! The row as a button whose children are its widgets, then its labels.
+class RowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit RowAccessible(FlowRow *row)
+        : QAccessibleWidget(row, QAccessible::Button)
+    {
+    }
+
+    ~RowAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(_labelIds))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(row()->labels().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const int label = index - widgets;
+        if (label < 0 || label >= row()->labels().size())
+            return nullptr;
+        while (_labelIds.size() <= label) {
+            auto *made = new LabelAccessible(row(), int(_labelIds.size()));
+            _labelIds.append(QAccessible::registerAccessibleInterface(made));
+        }
+        return QAccessible::accessibleInterface(_labelIds.at(label));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int found = int(_labelIds.indexOf(QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child))));
+        if (found >= 0 && found < row()->labels().size())
+            return QAccessibleWidget::childCount() + found;
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    FlowRow *row() const { return static_cast<FlowRow *>(widget()); }
+
+    mutable QList<QAccessible::Id> _labelIds;
+};
+
+QAccessibleInterface *rowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(FlowRow::staticMetaObject.className()))
+        if (auto *row = qobject_cast<FlowRow *>(object))
+            return new RowAccessible(row);
+    return nullptr;
+}
 
 } // namespace
 
@@ -134,34 +316,28 @@ FlowRow::FlowRow(const Context *context, QWidget *parent)
     : QAbstractButton(parent)
     , _context(context)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&rowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     _icon = new FlowIcon(iconSize, QString(), std::nullopt, context ? context->images : nullptr, this);
-    _uncategorized = new QLabel(uncategorizedMark, this);
-    _uncategorized->setTextFormat(Qt::PlainText);
-    _uncategorized->setFont(titleFont());
-    _title = new ElidedText(QString(), this);
-    _title->setTextFont(titleFont());
-    _amount = new ElidedText(QString(), this);
-    _amount->setTextFont(amountFont());
-    _refund = new QLabel(refundText, this);
-    _refund->setTextFormat(Qt::PlainText);
-    _refund->setFont(refundFont());
-    auto *account = new AccountText;
-    account->setParent(this);
-    account->text->setTextFont(infoFont());
-    _account = account;
+    _account = new AccountTarget;
+    _account->setParent(this);
     connect(_account, &QAbstractButton::clicked, this, [this] {
-        if (_flow && _context && _context->onAccount && !(_flow->accountShortName && !_flow->accountShortName->isEmpty()))
+        if (_flow && _context && _context->onAccount && !named(*_flow))
             _context->onAccount(*_flow);
     });
-    _paidAt = new QLabel(this);
-    _paidAt->setTextFormat(Qt::PlainText);
-    _paidAt->setFont(infoFont());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_flow && _context && _context->onDetail)
             _context->onDetail(*_flow);
     });
-    WorkspaceAppearance::watch(this, [this] { restyle(); });
+    WorkspaceAppearance::watch(this, [this] {
+        restyle();
+        if (_footer && _spinner)
+            _spinner->setColor(AppPalette::forAppearance(this).colors.primary);
+    });
 }
 
 QString FlowRow::announcement(const QString &sideText, const FinanceFlowSummary &flow)
@@ -178,7 +354,21 @@ int FlowRow::paymentInfoLimit(bool refund, int width)
     return int(std::floor(std::min(full, std::max(0.65 * width, 205.0))));
 }
 
-FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, const QList<int> &tagWidths)
+FlowRow::Widths FlowRow::widthsOf(const FinanceFlowSummary &flow)
+{
+    const Fonts &all = fonts();
+    Widths widths;
+    widths.marker = uncategorized(flow) ? advance(all.title, uncategorizedMark) : 0;
+    widths.amount = advance(all.amount, amountText(flow));
+    widths.refund = flow.hasRefund ? advance(all.refund, refundText) : 0;
+    widths.account = advance(all.info, accountTextOf(flow));
+    widths.paidAt = advance(all.info, financeListTime(flow.paidAt));
+    for (const QString &text : tagTexts(flow))
+        widths.tags.append(advance(all.tag, text));
+    return widths;
+}
+
+FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, const Widths &natural, int width)
 {
     Geometry geometry;
     const int left = horizontalInset + iconSize + 12;
@@ -186,9 +376,9 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     const int top = verticalInset;
 
     // Line 1: marker, title, 8, amount (at most 0.55 of the width) at the end.
-    const int markerWidth = uncategorized(flow) ? advance(titleFont(), uncategorizedMark) : 0;
+    const int markerWidth = natural.marker;
     const bool badge = hasChannelBadge(channelOf(flow));
-    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + advance(amountFont(), amountText(flow));
+    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + natural.amount;
     const int amountWidth = std::min(amountNatural, int(std::floor(0.55 * contentWidth)));
     const int amountLeft = left + contentWidth - amountWidth;
     if (markerWidth > 0)
@@ -206,12 +396,12 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     // Line 2: the payment info, wrapping within its limit, then the tags.
     const int lineTwo = top + lineOneHeight + lineGap;
     const int limit = paymentInfoLimit(flow.hasRefund, contentWidth);
-    const int itemHeight = QFontMetrics(infoFont()).height();
+    const int itemHeight = QFontMetrics(fonts().info).height();
     QList<int> widths;
     if (flow.hasRefund)
-        widths.append(advance(refundFont(), refundText));
-    widths.append(advance(infoFont(), accountTextOf(flow)));
-    widths.append(advance(infoFont(), financeListTime(flow.paidAt)));
+        widths.append(natural.refund);
+    widths.append(natural.account);
+    widths.append(natural.paidAt);
     QList<QRect> items;
     int x = 0;
     int y = 0;
@@ -234,6 +424,7 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     geometry.paidAt = items.at(index++);
 
     // Tags fill the rest, right-aligned, wrapping, 6 apart.
+    const QList<int> &tagWidths = natural.tags;
     const int tagsLeft = left + used + 8;
     const int tagsWidth = std::max(0, left + contentWidth - tagsLeft);
     int tagsHeight = 0;
@@ -268,10 +459,12 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
 
 int FlowRow::heightFor(const FinanceFlowSummary &flow, int width)
 {
-    QList<int> tagWidths;
-    for (const QString &text : tagTexts(flow))
-        tagWidths.append(advance(tagFont(), text));
-    return arrange(flow, width, tagWidths).height;
+    return arrange(flow, widthsOf(flow), width).height;
+}
+
+int FlowRow::heightFor(const FinanceFlowSummary &flow, const Widths &widths, int width)
+{
+    return arrange(flow, widths, width).height;
 }
 
 int FlowRow::footerHeight(Footer footer)
@@ -279,68 +472,108 @@ int FlowRow::footerHeight(Footer footer)
     return footer == Footer::loading ? 12 + 18 + 12 : 12 + 30 + 12;
 }
 
+QList<FlowRow::Label> FlowRow::labels(Role role) const
+{
+    QList<Label> found;
+    for (const Label &label : _labels) {
+        if (label.role == role)
+            found.append(label);
+    }
+    return found;
+}
+
+const FlowRow::Label *FlowRow::label(const QString &key) const
+{
+    for (const Label &label : _labels) {
+        if (!key.isEmpty() && label.key == key)
+            return &label;
+    }
+    return nullptr;
+}
+
+QString FlowRow::toolTipAt(const QPoint &position) const
+{
+    for (const Label &label : _labels) {
+        // The account text's own target carries its tooltip.
+        if (label.role != Role::account && label.elided() && label.rect.contains(position))
+            return escapedToolTip(label.text);
+    }
+    return QString();
+}
+
+void FlowRow::setKeys()
+{
+    // A pooled row loses its keys; they come back with every bind.
+    if (!_flow)
+        return;
+    const QString id = _flow->id.value();
+    setObjectName(QStringLiteral("finance-flow-") + id);
+    _account->setObjectName(QStringLiteral("finance-flow-channel-") + id);
+}
+
 void FlowRow::bindFlow(const FinanceFlowSummary &flow)
 {
-    _flow = flow;
-    _footer.reset();
-    if (_spinner)
-        _spinner->hide();
-    if (_retry)
-        _retry->hide();
-    const QString id = flow.id.value();
-    setObjectName(QStringLiteral("finance-flow-") + id);
-    setAccessibleName(announcement(_context ? _context->sideText : QString(), flow));
     const bool tappable = _context && _context->onDetail;
+    const bool settable = !named(flow) && _context && _context->onAccount;
+    if (_footer) {
+        _footer.reset();
+        if (_spinner)
+            _spinner->hide();
+        if (_retry)
+            _retry->hide();
+        _icon->show();
+        _account->show();
+        update();
+    }
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
-
-    _icon->setSource(_context && _context->iconUrl ? _context->iconUrl(flow) : flow.iconUrl, std::nullopt);
-    _icon->show();
-    _uncategorized->setVisible(uncategorized(flow));
-    _uncategorized->setObjectName(QStringLiteral("finance-uncategorized-") + id);
-    _title->setText(flow.title);
-    _title->show();
-
-    delete _channel;
-    _channel = channelIcon(channelOf(flow), QStringLiteral("finance-channel-") + id, this);
-    if (_channel) {
-        _channel->setAccessibleName(financeChannelLabel(channelOf(flow)));
-        _channel->show();
+    _account->setCursor(settable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The tooltip sits on the target, over the drawn text.
+    _account->setToolTip(escapedToolTip(named(flow) ? *flow.accountShortName : (settable ? QString() : accountRefused)));
+    const QString iconUrl = _context && _context->iconUrl ? _context->iconUrl(flow) : flow.iconUrl;
+    if (iconUrl != _icon->url())
+        _icon->setSource(iconUrl, std::nullopt);
+    if (_flow == flow && !_labels.isEmpty()) {
+        setKeys();
+        return;
     }
-    _amount->setText(amountText(flow));
-    _amount->show();
-    _refund->setVisible(flow.hasRefund);
+    _flow = flow;
+    setKeys();
+    setAccessibleName(announcement(_context ? _context->sideText : QString(), flow));
+    _account->setAccessibleName(accountTextOf(flow));
+    rebuildLabels();
+}
 
-    auto *account = static_cast<AccountText *>(_account);
-    const bool named = flow.accountShortName && !flow.accountShortName->isEmpty();
-    account->setObjectName(QStringLiteral("finance-flow-channel-") + id);
-    account->text->setText(accountTextOf(flow));
-    const bool settable = !named && _context && _context->onAccount;
-    // The tooltip sits on the button: its text lets the mouse through.
-    account->setToolTip(escapedToolTip(named ? *flow.accountShortName : (settable ? QString() : accountRefused)));
-    account->setCursor(settable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    account->setAccessibleName(accountTextOf(flow));
-    account->show();
-
+void FlowRow::rebuildLabels()
+{
+    const FinanceFlowSummary &flow = *_flow;
+    const QString id = flow.id.value();
+    _labels.clear();
+    if (uncategorized(flow))
+        _labels.append({Role::uncategorized, QStringLiteral("finance-uncategorized-") + id, uncategorizedMark});
+    _labels.append({Role::title, QString(), flow.title});
+    const QString channel = channelOf(flow);
+    if (hasChannelBadge(channel)) {
+        Label badge{Role::channel, QStringLiteral("finance-channel-") + id, QString()};
+        badge.accessibleName = financeChannelLabel(channel);
+        _labels.append(badge);
+    }
+    _labels.append({Role::amount, QString(), amountText(flow)});
+    if (flow.hasRefund)
+        _labels.append({Role::refund, QString(), refundText});
+    _labels.append({Role::account, QStringLiteral("finance-flow-channel-") + id, accountTextOf(flow)});
     const QString time = financeListTime(flow.paidAt);
-    _paidAt->setText(time);
-    _paidAt->setObjectName(QStringLiteral("finance-paid-at-") + id);
-    _paidAt->setAccessibleName(QStringLiteral("交易时间 ") + time);
-    _paidAt->show();
-
-    const QStringList tags = tagTexts(flow);
-    while (_tags.size() < tags.size()) {
-        auto *tag = new QLabel(this);
-        tag->setTextFormat(Qt::PlainText);
-        tag->setFont(tagFont());
-        tag->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _tags.append(tag);
+    Label paid{Role::paidAt, QStringLiteral("finance-paid-at-") + id, time};
+    paid.accessibleName = QStringLiteral("交易时间 ") + time;
+    _labels.append(paid);
+    for (const QString &tag : tagTexts(flow))
+        _labels.append({Role::tag, QString(), tag});
+    for (Label &label : _labels) {
+        if (label.accessibleName.isEmpty())
+            label.accessibleName = label.text;
     }
-    for (qsizetype i = 0; i < _tags.size(); ++i) {
-        _tags[i]->setVisible(i < tags.size());
-        if (i < tags.size())
-            _tags[i]->setText(tags.at(i));
-    }
+    _widths = widthsOf(flow);
+    _placedWidth = -1;
     restyle();
     place();
 }
@@ -348,20 +581,18 @@ void FlowRow::bindFlow(const FinanceFlowSummary &flow)
 void FlowRow::bindFooter(Footer footer)
 {
     _flow.reset();
+    _labels.clear();
+    _drawn.clear();
+    _picture = QPixmap();
+    _pictureValid = false;
+    _placedWidth = -1;
     _footer = footer;
     setObjectName(QString());
     setAccessibleName(QString());
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
-    for (QWidget *child : {static_cast<QWidget *>(_icon), static_cast<QWidget *>(_uncategorized),
-                           static_cast<QWidget *>(_title), static_cast<QWidget *>(_amount),
-                           static_cast<QWidget *>(_refund), static_cast<QWidget *>(_account),
-                           static_cast<QWidget *>(_paidAt)})
-        child->hide();
-    if (_channel)
-        _channel->hide();
-    for (QLabel *tag : std::as_const(_tags))
-        tag->hide();
+    _icon->hide();
+    _account->hide();
     if (footer == Footer::loading) {
         if (!_spinner) {
             _spinner = new AppSpinner(this);
@@ -391,7 +622,7 @@ void FlowRow::bindFooter(Footer footer)
 QColor FlowRow::attentionColor() const
 {
     const bool pending = _flow && _flow->pending();
-    if (!pending && !WorkspaceAppearance::isLight(this))
+    if (!pending && !_light)
         return pendingColor(this);
     return QColor(0xA5, 0x00, 0x03);
 }
@@ -400,28 +631,44 @@ void FlowRow::restyle()
 {
     if (!_flow)
         return;
+    _light = WorkspaceAppearance::isLight(this);
     const bool pending = _flow->pending();
-    const bool light = WorkspaceAppearance::isLight(this);
-    const QColor text = pending ? QColor(0x22, 0x22, 0x22) : AppPalette::textColor(!light);
-    const QColor info = pending || light ? QColor(0x88, 0x88, 0x88) : QColor(0xB3, 0xB3, 0xB3);
+    const QColor text = pending ? QColor(0x22, 0x22, 0x22) : AppPalette::textColor(!_light);
+    const QColor info = pending || _light ? QColor(0x88, 0x88, 0x88) : QColor(0xB3, 0xB3, 0xB3);
     const QColor attention = attentionColor();
-    // The console's style sheet colours labels, so the colour goes there too.
-    const auto paint = [](QLabel *label, const QColor &color) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    };
-    paint(_uncategorized, QColor(0xD0, 0x30, 0x30));
-    _title->setColor(text);
-    _amount->setColor(_flow->hasRefund ? attention : text);
-    paint(_refund, attention);
-    const bool named = _flow->accountShortName && !_flow->accountShortName->isEmpty();
-    static_cast<AccountText *>(_account)->text->setColor(named ? info : attention);
-    paint(_paidAt, info);
     const QList<FlowStatus> members = flow_status::visibleFor(*_flow);
-    for (qsizetype i = 0; i < members.size() && i < _tags.size(); ++i)
-        paint(_tags[i], statusColor(this, flow_status::of(members.at(i), *_flow), pending));
+    qsizetype tag = 0;
+    for (Label &label : _labels) {
+        switch (label.role) {
+        case Role::uncategorized:
+            label.color = QColor(0xD0, 0x30, 0x30);
+            break;
+        case Role::title:
+            label.color = text;
+            break;
+        case Role::amount:
+            label.color = _flow->hasRefund ? attention : text;
+            break;
+        case Role::refund:
+            label.color = attention;
+            break;
+        case Role::account:
+            label.color = named(*_flow) ? info : attention;
+            break;
+        case Role::paidAt:
+            label.color = info;
+            break;
+        case Role::tag:
+            if (tag < members.size()) {
+                label.color = statusColor(this, flow_status::of(members.at(tag), *_flow), pending);
+                ++tag;
+            }
+            break;
+        case Role::channel:
+            break;
+        }
+    }
+    _pictureValid = false;
     update();
 }
 
@@ -436,39 +683,117 @@ void FlowRow::place()
         }
         return;
     }
-    if (!_flow)
-        return;
-    QList<int> tagWidths;
-    for (const QString &text : tagTexts(*_flow))
-        tagWidths.append(advance(tagFont(), text));
-    const Geometry geometry = arrange(*_flow, width(), tagWidths);
     _icon->setGeometry(horizontalInset, (height() - iconSize) / 2, iconSize, iconSize);
-    if (!geometry.marker.isNull())
-        _uncategorized->setGeometry(geometry.marker);
-    _title->setGeometry(geometry.title);
-    if (_channel)
-        _channel->setGeometry(geometry.channel);
-    _amount->setGeometry(geometry.amount);
-    if (!geometry.refund.isNull())
-        _refund->setGeometry(geometry.refund);
+    if (!_flow || _placedWidth == width())
+        return;
+    _placedWidth = width();
+    const Geometry geometry = arrange(*_flow, _widths, width());
+    qsizetype tag = 0;
+    _drawn.resize(_labels.size());
+    for (qsizetype index = 0; index < _labels.size(); ++index) {
+        Label &label = _labels[index];
+        switch (label.role) {
+        case Role::uncategorized:
+            label.rect = geometry.marker;
+            break;
+        case Role::title:
+            label.rect = geometry.title;
+            break;
+        case Role::channel:
+            label.rect = geometry.channel;
+            break;
+        case Role::amount:
+            label.rect = geometry.amount;
+            break;
+        case Role::refund:
+            label.rect = geometry.refund;
+            break;
+        case Role::account:
+            label.rect = geometry.account;
+            break;
+        case Role::paidAt:
+            label.rect = geometry.paidAt;
+            break;
+        case Role::tag:
+            label.rect = tag < geometry.tags.size() ? geometry.tags.at(tag) : QRect();
+            ++tag;
+            break;
+        }
+        Drawn &drawn = _drawn[index];
+        if (label.role == Role::channel) {
+            drawn = Drawn{};
+            label.shown = label.text;
+            continue;
+        }
+        const QFont &font = fontOf(label.role);
+        const QFontMetrics metrics(font);
+        label.shown = advance(font, label.text) > label.rect.width()
+            ? metrics.elidedText(label.text, Qt::ElideRight, label.rect.width())
+            : label.text;
+        if (drawn.text.text() != label.shown) {
+            drawn.text.setText(label.shown);
+            drawn.text.setTextFormat(Qt::PlainText);
+            drawn.text.prepare(QTransform(), font);
+        }
+        drawn.origin = QPoint(label.rect.x(), label.rect.y() + (label.rect.height() - metrics.height()) / 2);
+    }
     _account->setGeometry(geometry.account);
-    _paidAt->setGeometry(geometry.paidAt);
-    for (qsizetype i = 0; i < geometry.tags.size() && i < _tags.size(); ++i)
-        _tags[i]->setGeometry(geometry.tags.at(i));
+    _pictureValid = false;
+    update();
 }
 
 QSize FlowRow::sizeHint() const
 {
     if (_flow)
-        return {width(), heightFor(*_flow, width())};
+        return {width(), heightFor(*_flow, _widths, width())};
     return {width(), footerHeight(_footer.value_or(Footer::loading))};
+}
+
+bool FlowRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void FlowRow::paintEvent(QPaintEvent *)
 {
-    if (_flow && _flow->pending()) {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xFF, 0xEF, 0xEF));
+    if (!_flow)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (!_pictureValid || _picture.size() != size() * ratio || _picture.devicePixelRatio() != ratio)
+        paintPicture();
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(0, 0), _picture);
+}
+
+void FlowRow::paintPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (_picture.size() != size() * ratio)
+        _picture = QPixmap(size() * ratio);
+    _picture.setDevicePixelRatio(ratio);
+    _picture.fill(_flow->pending() ? QColor(0xFF, 0xEF, 0xEF) : QColor(Qt::transparent));
+    _pictureValid = true;
+    QPainter painter(&_picture);
+    for (qsizetype index = 0; index < _labels.size() && index < _drawn.size(); ++index) {
+        const Label &label = _labels.at(index);
+        if (label.role == Role::channel) {
+            painter.drawPixmap(label.rect.topLeft(), badgePixmap(channelOf(*_flow), ratio));
+            continue;
+        }
+        if (label.shown.isEmpty())
+            continue;
+        painter.setFont(fontOf(label.role));
+        painter.setPen(label.color);
+        painter.drawStaticText(_drawn.at(index).origin, _drawn.at(index).text);
     }
 }
 

@@ -30,10 +30,10 @@ FixedRowList::FixedRowList(RowHeight rowHeight, RowFactory factory, RowBinder bi
     _heightOf = std::move(rowHeight);
 }
 
-void FixedRowList::setRowCount(int count)
+void FixedRowList::setRowCount(int count, int unchangedRows)
 {
     _rowCount = std::max(0, count);
-    measure();
+    measure(unchangedRows);
     updateRange();
     layoutRows(true);
 }
@@ -128,15 +128,18 @@ void FixedRowList::ensureMeasured() const
         const_cast<FixedRowList *>(this)->measure();
 }
 
-void FixedRowList::measure()
+void FixedRowList::measure(int from)
 {
     if (!_heightOf)
         return;
     const int width = rowWidth();
+    // Tops up to the last measured row are known; a new width knows none.
+    const int known = width == _measuredWidth ? int(_tops.size()) - 1 : 0;
+    from = std::clamp(from, 0, std::max(0, std::min(known, _rowCount)));
     _measuredWidth = width;
     _tops.resize(_rowCount + 1);
-    int top = 0;
-    for (int index = 0; index < _rowCount; ++index) {
+    int top = from > 0 ? _tops.at(from) : 0;
+    for (int index = from; index < _rowCount; ++index) {
         _tops[index] = top;
         top += std::max(1, _heightOf(index, width));
     }

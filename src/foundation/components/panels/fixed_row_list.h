@@ -37,8 +37,11 @@ public:
     //! The fixed height; 0 for rows of a height per row.
     int rowHeight() const { return _heightOf ? 0 : _rowHeight; }
     int rowCount() const { return _rowCount; }
-    //! Replaces the number of rows; every row in view is bound again.
-    void setRowCount(int count);
+    //! Replaces the number of rows; every row in view is bound again. Rows
+    //! of a height per row keep the heights of the first `unchangedRows`
+    //! (when the width is the same), so a list that grows at its end
+    //! measures only what is new.
+    void setRowCount(int count, int unchangedRows = 0);
 
     int offset() const;
     //! Scrolls to `offset`, clamped to 0 and `maxOffset()`.
@@ -80,7 +83,9 @@ private:
     int rowWidth() const;
     //! The row holding content offset `y`.
     int rowAt(int y) const;
-    void measure();
+    //! Measures rows `from` on; earlier rows keep their heights while the
+    //! width is the one they were measured at.
+    void measure(int from = 0);
     //! Measures again when the width changed since (a hidden list is resized
     //! without events).
     void ensureMeasured() const;
