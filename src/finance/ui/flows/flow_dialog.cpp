@@ -230,7 +230,8 @@ void FlowDialog::build(std::function<void()> onImport, FinanceAction openChannel
                             [](FlowFormState &state, QString value) { state.setReimbursement(std::move(value)); });
     _tax = status(QStringLiteral("入账状态"), QStringLiteral("tax_status"),
                   [](FlowFormState &state, QString value) { state.setTax(std::move(value)); });
-    _statusGroup = new FormGroup(FormGroup::Rows{{_invoice}, {_reimbursement}, {_tax}});
+    // One row, as tall as the choices with their floating labels.
+    _statusGroup = new FormGroup(FormGroup::Rows{{_invoice, _reimbursement, _tax}}, nullptr, true);
 
     FieldSettings remarkSettings;
     remarkSettings.maxLength = 2000;
@@ -332,9 +333,8 @@ void FlowDialog::sync()
         _category->setCategorySettings(categorySettings());
     }
     _statusGroup->setErrors({{shown(QStringLiteral("invoice_status")).has_value() ? shown(QStringLiteral("invoice_status"))
-                                                                                    : shown(QStringLiteral("statuses"))},
-                             {shown(QStringLiteral("reimbursement_status"))},
-                             {shown(QStringLiteral("tax_status"))}});
+                                                                                    : shown(QStringLiteral("statuses")),
+                              shown(QStringLiteral("reimbursement_status")), shown(QStringLiteral("tax_status"))}});
     _remarkGroup->setErrors({{shown(QStringLiteral("remark"))}});
     _proofs->setProofsError(shown(QStringLiteral("proofs")));
     const bool locked = _state.accountId().has_value();
