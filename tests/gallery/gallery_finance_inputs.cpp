@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <span>
 #include <utility>
 
 using namespace quorvine::finance;
@@ -297,15 +298,13 @@ QWidget *savedAccountPanel(PanelState state)
                              [deleted, alone](const RecordedRequest &request) {
                                  const QString keyword = request.queryValue(QStringLiteral("keyword"));
                                  Json list = Json::array();
-                                 for (const SavedAccount &account : savedAccounts) {
+                                 for (const SavedAccount &account : std::span(savedAccounts).first(alone ? 1 : std::size(savedAccounts))) {
                                      const QString name = QString::fromUtf8(account.name);
                                      if (deleted->contains(QLatin1String(account.id))
                                          || (!keyword.isEmpty() && !name.contains(keyword)))
                                          continue;
                                      list.push_back(Json{{"id", account.id}, {"name", account.name},
                                                          {"account", account.account}});
-                                     if (alone)
-                                         break;
                                  }
                                  return FakeService::envelope(list);
                              });
@@ -351,8 +350,17 @@ QWidget *savedAccountPanel(PanelState state)
         QTest::mouseClick(row, Qt::LeftButton);
         if (state == PanelState::Deleting)
             return;
-        settle([autocomplete] { return autocomplete->panelShown() && autocomplete->options().isEmpty(); },
-               "the saved accounts' refresh");
+        // The list asked again after the deletion, and the panel placed
+        // again for what that answer left.
+        const qsizetype lists = state == PanelState::NoMatch ? 3 : 2;
+        settle(
+            [autocomplete, &shown, lists] {
+                const QWidget *panel = autocomplete->panel();
+                return shown.world.requestsTo("GET", QStringLiteral("/finance/flow-accounts")).size() == lists
+                    && autocomplete->panelShown() && autocomplete->options().isEmpty()
+                    && panel->parentWidget()->height() == panel->height();
+            },
+            "the saved accounts' refresh");
     });
     return sample;
 }
