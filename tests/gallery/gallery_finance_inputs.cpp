@@ -234,7 +234,12 @@ public:
 
     //! Runs `step` once the sample sits in the gallery's frame: moving it
     //! there hides every field, which closes an open panel.
-    void whenShown(Step step) { _whenShown = std::move(step); }
+    //! `focus`: the window is made active first, as the panels need.
+    void whenShown(Step step, bool focus = true)
+    {
+        _whenShown = std::move(step);
+        _focus = focus;
+    }
 
     EditorFixture world;
     QVBoxLayout *column = nullptr;
@@ -248,7 +253,8 @@ protected:
         QTimer::singleShot(0, this, [this, step = std::exchange(_whenShown, {})] {
             // The panels search only for a focused field, and the focus
             // needs an active window.
-            QApplication::setActiveWindow(window());
+            if (_focus)
+                QApplication::setActiveWindow(window());
             step(*this);
         });
     }
@@ -256,6 +262,7 @@ protected:
 private:
     RootNavigator *_navigator = nullptr;
     Step _whenShown;
+    bool _focus = true;
     std::unique_ptr<FinanceIconCatalog> _catalog;
     FinanceViewModel *_model = nullptr;
 };
@@ -409,7 +416,7 @@ QWidget *parentPanel(ParentPanelState state)
 //! Parents picked from the search (with their ids) and typed channel numbers.
 QWidget *parentChips()
 {
-    auto *sample = new InputsSample(QSize(460, 220));
+    auto *sample = new InputsSample(QSize(460, 340));
     FinanceFlowEditor *editor = sample->world.editor();
     editor->addParent(QStringLiteral("2026031522001498"), DomainId(QStringLiteral("201")));
     editor->addParent(QStringLiteral("三月租金退款（物业押金退回，分两次到账）"), DomainId(QStringLiteral("202")));
@@ -457,7 +464,8 @@ QWidget *newFlowProofs()
                                          {.save = &editorSaveFile, .images = world.images.get()});
     sample->column->addWidget(section);
     sample->column->addStretch(1);
-    sample->whenShown([section](InputsSample &) { settlePreviews(section); });
+    // No active window: the focus would sit on the first button.
+    sample->whenShown([section](InputsSample &) { settlePreviews(section); }, false);
     return sample;
 }
 
@@ -492,8 +500,14 @@ QWidget *editedFlowProofs(bool uploading)
             return;
         shown.world.callbacks->pick = {PickedFile{QStringLiteral("补充发票.png"), receiptPicture()}};
         detach(editor->uploadProof(FinanceProofKind::invoice), "gallery proof upload");
-        settle([editor] { return editor->uploading(); }, "the proof upload");
-    });
+        // The busy text is longer: wait for the row to make room for it.
+        settle(
+            [section, editor] {
+                const auto *upload = byKey<QWidget>(section, QStringLiteral("finance-invoice-upload"));
+                return editor->uploading() && upload && upload->width() >= upload->sizeHint().width();
+            },
+            "the proof upload");
+    }, false);
     return sample;
 }
 
