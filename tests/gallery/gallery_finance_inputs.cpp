@@ -413,19 +413,31 @@ QWidget *parentPanel(ParentPanelState state)
     return sample;
 }
 
-//! Parents picked from the search (with their ids) and typed channel numbers.
-QWidget *parentChips()
+enum class ChipsState { Rest, Saving, Overlong };
+
+//! Parents picked from the search (with their ids) and typed channel
+//! numbers; while the flow is being saved no chip can go. A typed number
+//! may be longer than the row is wide.
+QWidget *parentChips(ChipsState state)
 {
     auto *sample = new InputsSample(QSize(460, 340));
     FinanceFlowEditor *editor = sample->world.editor();
     editor->addParent(QStringLiteral("2026031522001498"), DomainId(QStringLiteral("201")));
     editor->addParent(QStringLiteral("三月租金退款（物业押金退回，分两次到账）"), DomainId(QStringLiteral("202")));
     editor->addParent(QStringLiteral("A9-手填"));
-    editor->addParent(QStringLiteral("4200001234202603151234567890123456789012345678"));
+    editor->addParent(state == ChipsState::Overlong
+                          ? QStringLiteral("42000012342026031512345678901234567890123456789012345678901234567890")
+                          : QStringLiteral("4200001234202603151234567890123456789012345678"));
     auto *field = new ParentNumbersField(QStringLiteral("关联流水"), editor, &sample->world.scheduler);
     field->setFixedWidth(380);
     sample->column->addWidget(field);
     sample->column->addStretch(1);
+    if (state == ChipsState::Saving) {
+        // The save never answers.
+        sample->world.answerEverything(FakeReply::never());
+        detach(editor->submit(expenseDraft()), "gallery flow save");
+        settle([editor] { return editor->busy(); }, "the flow save");
+    }
     return sample;
 }
 
@@ -533,7 +545,11 @@ QUORVINE_GALLERY_PAGE(finance_inputs)
              [] { return parentPanel(ParentPanelState::NoMatch); });
     page.add(QStringLiteral("finance-parent-panel"), QStringLiteral("empty-search-failed"),
              [] { return parentPanel(ParentPanelState::Failed); });
-    page.add(QStringLiteral("finance-parent-chips"), QString(), [] { return parentChips(); });
+    page.add(QStringLiteral("finance-parent-chips"), QStringLiteral("rest"), [] { return parentChips(ChipsState::Rest); });
+    page.add(QStringLiteral("finance-parent-chips"), QStringLiteral("saving"),
+             [] { return parentChips(ChipsState::Saving); });
+    page.add(QStringLiteral("finance-parent-chips"), QStringLiteral("overlong-number"),
+             [] { return parentChips(ChipsState::Overlong); });
     page.add(QStringLiteral("finance-proof-attachments"), QStringLiteral("new-flow"), [] { return newFlowProofs(); });
     page.add(QStringLiteral("finance-proof-attachments"), QStringLiteral("edited-flow"),
              [] { return editedFlowProofs(false); });
