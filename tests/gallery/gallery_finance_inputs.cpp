@@ -169,7 +169,6 @@ private:
     CascadePicker *_picker;
 };
 
-
 QCoro::Task<> noWork()
 {
     co_return;
@@ -299,13 +298,14 @@ QWidget *savedAccountPanel(PanelState state)
 {
     auto *sample = new InputsSample(QSize(460, 340));
     auto deleted = std::make_shared<QSet<QString>>();
-    // With nothing typed the service knows one account only.
-    const bool alone = state == PanelState::NoneSaved;
+    // For the empty text after the last deletion the service knows one account.
+    const std::span<const SavedAccount> known =
+        std::span(savedAccounts).first(state == PanelState::NoneSaved ? 1 : std::size(savedAccounts));
     sample->world.service.on("GET", QStringLiteral("/api/finance/flow-accounts"),
-                             [deleted, alone](const RecordedRequest &request) {
+                             [deleted, known](const RecordedRequest &request) {
                                  const QString keyword = request.queryValue(QStringLiteral("keyword"));
                                  Json list = Json::array();
-                                 for (const SavedAccount &account : std::span(savedAccounts).first(alone ? 1 : std::size(savedAccounts))) {
+                                 for (const SavedAccount &account : known) {
                                      const QString name = QString::fromUtf8(account.name);
                                      if (deleted->contains(QLatin1String(account.id))
                                          || (!keyword.isEmpty() && !name.contains(keyword)))
@@ -349,8 +349,10 @@ QWidget *savedAccountPanel(PanelState state)
         }
         const QString key = QStringLiteral("finance-flow-account-payer_name-") + id;
         QWidget *row = visibleByKey<QWidget>(&shown, key);
-        if (!row)
+        if (!row) {
+            qWarning("gallery: no saved account row %s", qPrintable(key));
             return;
+        }
         QTest::mouseClick(row, Qt::RightButton);
         if (state == PanelState::Armed)
             return;
