@@ -197,8 +197,18 @@ FlowCard::FlowCard(FinanceFlowsViewModel *flows, FinanceViewModel *page, ImageCa
             return 1;
         const std::optional<FinanceFlowsViewModel::Page> &loaded = self->_flows->page();
         const qsizetype count = loaded ? loaded->items.size() : 0;
-        if (index < count)
-            return FlowRow::heightFor(loaded->items.at(index), width);
+        if (index < count) {
+            // The list measures every row again at each width it tries;
+            // the texts' own widths stay, so they are measured once.
+            QList<std::optional<FlowRow::TextWidths>> &known = self->_textWidths;
+            if (known.size() < count)
+                known.resize(count);
+            std::optional<FlowRow::TextWidths> &widths = known[index];
+            const FinanceFlowSummary &flow = loaded->items.at(index);
+            if (!widths)
+                widths = FlowRow::textWidthsOf(flow);
+            return FlowRow::heightFor(flow, *widths, width);
+        }
         return FlowRow::footerHeight(self->footer().value_or(FlowRow::Footer::loading));
     };
     const FlowRow::Context *context = &_rowContext;
@@ -249,7 +259,10 @@ FlowCard::FlowCard(FinanceFlowsViewModel *flows, FinanceViewModel *page, ImageCa
         connect(flows, &ChangeNotifier::changed, this, [this] { sync(); });
     }
     if (page)
-        connect(page, &ChangeNotifier::changed, this, [this] { _list->refresh(); });
+        connect(page, &ChangeNotifier::changed, this, [this] {
+            _textWidths.clear();
+            _list->refresh();
+        });
     WorkspaceAppearance::watch(this, [this] { sync(); });
     setActions(std::move(actions));
 }
@@ -319,6 +332,7 @@ void FlowCard::sync()
 {
     if (!_flows)
         return;
+    _textWidths.clear();
     const FlowFilterSummary summary = FlowFilterSummary::of(_flows->query());
     const Theme &theme = AppPalette::forAppearance(this);
     const QColor muted = theme.colors.onSurfaceVariant.isValid() ? theme.colors.onSurfaceVariant

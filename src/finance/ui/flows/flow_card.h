@@ -89,6 +89,9 @@ private:
     quint64 _actedVersion = 0;
     bool _acted = false;
     bool _afterSyncPending = false;
+    //! The rows' text widths by row, measured when the list first asks for a
+    //! row's height and kept until the rows change.
+    QList<std::optional<FlowRow::TextWidths>> _textWidths;
 
     CardSurface *_surface = nullptr;
     foundation::AppSearchField *_search = nullptr;

@@ -178,7 +178,7 @@ int FlowRow::paymentInfoLimit(bool refund, int width)
     return int(std::floor(std::min(full, std::max(0.65 * width, 205.0))));
 }
 
-FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, const QList<int> &tagWidths)
+FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, const TextWidths &widths)
 {
     Geometry geometry;
     const int left = horizontalInset + iconSize + 12;
@@ -186,9 +186,9 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     const int top = verticalInset;
 
     // Line 1: marker, title, 8, amount (at most 0.55 of the width) at the end.
-    const int markerWidth = uncategorized(flow) ? advance(titleFont(), uncategorizedMark) : 0;
+    const int markerWidth = widths.marker;
     const bool badge = hasChannelBadge(channelOf(flow));
-    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + advance(amountFont(), amountText(flow));
+    const int amountNatural = (badge ? ChannelBadge::side + 6 : 0) + widths.amount;
     const int amountWidth = std::min(amountNatural, int(std::floor(0.55 * contentWidth)));
     const int amountLeft = left + contentWidth - amountWidth;
     if (markerWidth > 0)
@@ -207,16 +207,16 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     const int lineTwo = top + lineOneHeight + lineGap;
     const int limit = paymentInfoLimit(flow.hasRefund, contentWidth);
     const int itemHeight = QFontMetrics(infoFont()).height();
-    QList<int> widths;
+    QList<int> infoWidths;
     if (flow.hasRefund)
-        widths.append(advance(refundFont(), refundText));
-    widths.append(advance(infoFont(), accountTextOf(flow)));
-    widths.append(advance(infoFont(), financeListTime(flow.paidAt)));
+        infoWidths.append(widths.refund);
+    infoWidths.append(widths.account);
+    infoWidths.append(widths.paidAt);
     QList<QRect> items;
     int x = 0;
     int y = 0;
     int used = 0;
-    for (int natural : std::as_const(widths)) {
+    for (int natural : std::as_const(infoWidths)) {
         const int itemWidth = std::min(natural, limit);
         if (x > 0 && x + itemWidth > limit) {
             x = 0;
@@ -234,6 +234,7 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     geometry.paidAt = items.at(index++);
 
     // Tags fill the rest, right-aligned, wrapping, 6 apart.
+    const QList<int> &tagWidths = widths.tags;
     const int tagsLeft = left + used + 8;
     const int tagsWidth = std::max(0, left + contentWidth - tagsLeft);
     int tagsHeight = 0;
@@ -266,12 +267,28 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
     return geometry;
 }
 
+FlowRow::TextWidths FlowRow::textWidthsOf(const FinanceFlowSummary &flow)
+{
+    TextWidths widths;
+    widths.marker = uncategorized(flow) ? advance(titleFont(), uncategorizedMark) : 0;
+    widths.amount = advance(amountFont(), amountText(flow));
+    widths.refund = flow.hasRefund ? advance(refundFont(), refundText) : 0;
+    widths.account = advance(infoFont(), accountTextOf(flow));
+    widths.paidAt = advance(infoFont(), financeListTime(flow.paidAt));
+    const QFontMetrics tags(tagFont());
+    for (const QString &text : tagTexts(flow))
+        widths.tags.append(tags.horizontalAdvance(text) + 1);
+    return widths;
+}
+
 int FlowRow::heightFor(const FinanceFlowSummary &flow, int width)
 {
-    QList<int> tagWidths;
-    for (const QString &text : tagTexts(flow))
-        tagWidths.append(advance(tagFont(), text));
-    return arrange(flow, width, tagWidths).height;
+    return heightFor(flow, textWidthsOf(flow), width);
+}
+
+int FlowRow::heightFor(const FinanceFlowSummary &flow, const TextWidths &widths, int width)
+{
+    return arrange(flow, width, widths).height;
 }
 
 int FlowRow::footerHeight(Footer footer)
@@ -438,10 +455,7 @@ void FlowRow::place()
     }
     if (!_flow)
         return;
-    QList<int> tagWidths;
-    for (const QString &text : tagTexts(*_flow))
-        tagWidths.append(advance(tagFont(), text));
-    const Geometry geometry = arrange(*_flow, width(), tagWidths);
+    const Geometry geometry = arrange(*_flow, width(), textWidthsOf(*_flow));
     _icon->setGeometry(horizontalInset, (height() - iconSize) / 2, iconSize, iconSize);
     if (!geometry.marker.isNull())
         _uncategorized->setGeometry(geometry.marker);

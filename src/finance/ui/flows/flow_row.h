@@ -65,8 +65,23 @@ public:
     void bindFooter(Footer footer);
     const std::optional<FinanceFlowSummary> &flow() const { return _flow; }
 
+    //! The natural widths of a flow's texts: what its layout at any width
+    //! starts from, measured once for all the widths a list tries.
+    struct TextWidths
+    {
+        int marker = 0;
+        int amount = 0;
+        int refund = 0;
+        int account = 0;
+        int paidAt = 0;
+        QList<int> tags;
+    };
+    static TextWidths textWidthsOf(const FinanceFlowSummary &flow);
+
     //! The height of `flow`'s row at `width`, from the fonts alone.
     static int heightFor(const FinanceFlowSummary &flow, int width);
+    //! The same from widths `textWidthsOf(flow)` measured before.
+    static int heightFor(const FinanceFlowSummary &flow, const TextWidths &widths, int width);
     static int footerHeight(Footer footer);
     //! The widest the payment info may be at content width `width`.
     static int paymentInfoLimit(bool refund, int width);
@@ -81,7 +96,7 @@ protected:
 
 private:
     struct Geometry;
-    static Geometry arrange(const FinanceFlowSummary &flow, int width, const QList<int> &tagWidths);
+    static Geometry arrange(const FinanceFlowSummary &flow, int width, const TextWidths &widths);
     void place();
     void restyle();
     QColor attentionColor() const;
