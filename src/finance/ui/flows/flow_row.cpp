@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 
@@ -93,6 +94,23 @@ QStringList tagTexts(const FinanceFlowSummary &flow)
 int advance(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text) + 1;
+}
+
+//! `advance` of the few texts that recur on most rows (tags, "待设置"):
+//! a list measures hundreds of rows, and shaping the same text for each
+//! costs more than the rest of a row's layout.
+int recurringAdvance(const QFont &font, const QString &text)
+{
+    static QHash<QString, QHash<QString, int>> known;
+    QHash<QString, int> &ofFont = known[font.key()];
+    if (const auto found = ofFont.constFind(text); found != ofFont.constEnd())
+        return *found;
+    // Account names are the operator's own: keep the memo small.
+    if (ofFont.size() >= 256)
+        ofFont.clear();
+    const int width = advance(font, text);
+    ofFont.insert(text, width);
+    return width;
 }
 
 //! The account text: the short name with its tooltip, or "待设置", which
@@ -270,14 +288,14 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
 FlowRow::TextWidths FlowRow::textWidthsOf(const FinanceFlowSummary &flow)
 {
     TextWidths widths;
-    widths.marker = uncategorized(flow) ? advance(titleFont(), uncategorizedMark) : 0;
+    widths.marker = uncategorized(flow) ? recurringAdvance(titleFont(), uncategorizedMark) : 0;
     widths.amount = advance(amountFont(), amountText(flow));
-    widths.refund = flow.hasRefund ? advance(refundFont(), refundText) : 0;
-    widths.account = advance(infoFont(), accountTextOf(flow));
+    widths.refund = flow.hasRefund ? recurringAdvance(refundFont(), refundText) : 0;
+    widths.account = recurringAdvance(infoFont(), accountTextOf(flow));
     widths.paidAt = advance(infoFont(), financeListTime(flow.paidAt));
-    const QFontMetrics tags(tagFont());
+    const QFont tags = tagFont();
     for (const QString &text : tagTexts(flow))
-        widths.tags.append(tags.horizontalAdvance(text) + 1);
+        widths.tags.append(recurringAdvance(tags, text));
     return widths;
 }
 
@@ -299,6 +317,7 @@ int FlowRow::footerHeight(Footer footer)
 void FlowRow::bindFlow(const FinanceFlowSummary &flow)
 {
     _flow = flow;
+    _textWidths = textWidthsOf(flow);
     _footer.reset();
     if (_spinner)
         _spinner->hide();
@@ -427,7 +446,10 @@ void FlowRow::restyle()
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+        // Setting a style sheet polishes the label again, even an equal one.
+        const QString sheet = QStringLiteral("color: %1;").arg(color.name());
+        if (label->styleSheet() != sheet)
+            label->setStyleSheet(sheet);
     };
     paint(_uncategorized, QColor(0xD0, 0x30, 0x30));
     _title->setColor(text);
@@ -455,7 +477,7 @@ void FlowRow::place()
     }
     if (!_flow)
         return;
-    const Geometry geometry = arrange(*_flow, width(), textWidthsOf(*_flow));
+    const Geometry geometry = arrange(*_flow, width(), _textWidths);
     _icon->setGeometry(horizontalInset, (height() - iconSize) / 2, iconSize, iconSize);
     if (!geometry.marker.isNull())
         _uncategorized->setGeometry(geometry.marker);

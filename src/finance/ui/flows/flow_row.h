@@ -103,6 +103,8 @@ private:
 
     const Context *_context;
     std::optional<FinanceFlowSummary> _flow;
+    //! `textWidthsOf(*_flow)`, measured when the flow is bound.
+    TextWidths _textWidths;
     std::optional<Footer> _footer;
 
     FlowIcon *_icon = nullptr;
