@@ -21,6 +21,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quorvine::finance {
@@ -96,20 +97,32 @@ int advance(const QFont &font, const QString &text)
     return QFontMetrics(font).horizontalAdvance(text) + 1;
 }
 
+//! The fonts whose widths `recurringAdvance` keeps.
+enum class Recurring { title, refund, info, tag, count };
+
 //! `advance` of the few texts that recur on most rows (tags, "待设置"):
 //! a list measures hundreds of rows, and shaping the same text for each
-//! costs more than the rest of a row's layout.
-int recurringAdvance(const QFont &font, const QString &text)
+//! costs more than the rest of a row's layout. The row fonts follow the
+//! application font, so a new one forgets what was kept.
+int recurringAdvance(Recurring role, const QFont &font, const QString &text)
 {
-    static QHash<QString, QHash<QString, int>> known;
-    QHash<QString, int> &ofFont = known[font.key()];
-    if (const auto found = ofFont.constFind(text); found != ofFont.constEnd())
+    // Kept past the application, which a font must not outlive.
+    static auto *measuredWith = new QFont;
+    static std::array<QHash<QString, int>, std::size_t(Recurring::count)> known;
+    const QFont application = QApplication::font();
+    if (application != *measuredWith) {
+        *measuredWith = application;
+        for (QHash<QString, int> &widths : known)
+            widths.clear();
+    }
+    QHash<QString, int> &widths = known[std::size_t(role)];
+    if (const auto found = widths.constFind(text); found != widths.constEnd())
         return *found;
     // Account names are the operator's own: keep the memo small.
-    if (ofFont.size() >= 256)
-        ofFont.clear();
+    if (widths.size() >= 256)
+        widths.clear();
     const int width = advance(font, text);
-    ofFont.insert(text, width);
+    widths.insert(text, width);
     return width;
 }
 
@@ -288,14 +301,15 @@ FlowRow::Geometry FlowRow::arrange(const FinanceFlowSummary &flow, int width, co
 FlowRow::TextWidths FlowRow::textWidthsOf(const FinanceFlowSummary &flow)
 {
     TextWidths widths;
-    widths.marker = uncategorized(flow) ? recurringAdvance(titleFont(), uncategorizedMark) : 0;
+    widths.marker = uncategorized(flow) ? recurringAdvance(Recurring::title, titleFont(), uncategorizedMark) : 0;
     widths.amount = advance(amountFont(), amountText(flow));
-    widths.refund = flow.hasRefund ? recurringAdvance(refundFont(), refundText) : 0;
-    widths.account = recurringAdvance(infoFont(), accountTextOf(flow));
-    widths.paidAt = advance(infoFont(), financeListTime(flow.paidAt));
+    widths.refund = flow.hasRefund ? recurringAdvance(Recurring::refund, refundFont(), refundText) : 0;
+    const QFont info = infoFont();
+    widths.account = recurringAdvance(Recurring::info, info, accountTextOf(flow));
+    widths.paidAt = advance(info, financeListTime(flow.paidAt));
     const QFont tags = tagFont();
     for (const QString &text : tagTexts(flow))
-        widths.tags.append(recurringAdvance(tags, text));
+        widths.tags.append(recurringAdvance(Recurring::tag, tags, text));
     return widths;
 }
 
