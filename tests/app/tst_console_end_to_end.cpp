@@ -1,5 +1,6 @@
 #include "analytics/dashboard_replies.h"
 #include "app/console_entry.h"
+#include "app/drafts/local_finance_draft_store.h"
 #include "app/login/login_view.h"
 #include "app/quorvine_app.h"
 #include "app/session/session_view_model.h"
@@ -163,6 +164,8 @@ public:
         auto stored = std::make_unique<testing::MemoryPreferences>();
         if (storedLight)
             stored->set(app::LocalThemePreferences(*stored, configuration.environment).storageKey(), *storedLight);
+        for (const auto &[key, text] : storedDrafts)
+            stored->set(app::LocalFinanceDraftStore(configuration, *stored).keyPrefix() + key, text);
         options.preferences = std::move(stored);
         if (trusted)
             options.app.client.trustedCertificates = {service.certificate()};
@@ -223,6 +226,8 @@ public:
     testing::FakeClock clock;
     app::ClientConfiguration configuration;
     std::optional<bool> storedLight;
+    //! Finance drafts by their key below the console's draft prefix.
+    QList<std::pair<QString, QString>> storedDrafts;
     std::unique_ptr<QuorvineApp> app;
     QStringList toasts;
 };
@@ -269,6 +274,72 @@ private slots:
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(console.window()->grab().save(QDir(folder).filePath(QStringLiteral("e2e-workspace.png"))));
+        }
+    }
+
+    void aNewExpenseIsSavedThroughTheSidebarsFinancePage()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess(context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ",
+                                                 "FINANCE_MANAGEMENT-BUSINESS_FLOW.WRITE",
+                                                 "SYSTEM_USER_MANAGEMENT.READ"})));
+        console.service.on("GET", pendingPath, FakeService::envelope(Json::object({{"pending", 0}})));
+        console.service.on("GET", QStringLiteral("/api/finance/categories"), testing::categoriesReply());
+        console.service.on("GET", QStringLiteral("/api/finance/flows/channel-account-options"),
+                           FakeService::envelope(Json::array()));
+        const QString submissions = QStringLiteral("/api/finance/flows/submissions");
+        console.service.on("PUT", submissions, FakeService::envelope(testing::flowJson("900")));
+        // An unsaved expense of this operator (tenant 9, user 7), paid before the console's today.
+        console.clock.set(QDateTime(QDate(2026, 3, 15), QTime(2, 0), Qt::UTC));
+        console.storedDrafts.append({QStringLiteral("9.7.new-OUTCOME"),
+                                     QStringLiteral(R"({"form":{"title":"房租","amount":"12.50","paid_at":"2026-03-01 10:00",)"
+                                                    R"("record_type":"OUTCOME","category":"RENT","channel":"ALIPAY",)"
+                                                    R"("payer_id":"2088001","payee_name":"房东"}})")});
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        // Away to another group and back through the sidebar's "财务收支".
+        auto *system = visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + systemGroup);
+        QVERIFY(system);
+        QTest::mouseClick(system, Qt::LeftButton);
+        QTRY_COMPARE(console.workspace()->selectedMenu(), systemGroup);
+        QTRY_VERIFY(!visibleByKey<finance::FinanceView>(console.window(), QStringLiteral("finance-view")));
+        auto *financeEntry =
+            visibleByKey<app::WorkspaceNavigationEntry>(console.window(), QStringLiteral("menu-") + financeGroup);
+        QVERIFY(financeEntry);
+        QTest::mouseClick(financeEntry, Qt::LeftButton);
+        QTRY_VERIFY(visibleByKey<finance::FinanceView>(console.window(), QStringLiteral("finance-view")));
+
+        QAbstractButton *add = nullptr;
+        QTRY_VERIFY((add = visibleByKey<QAbstractButton>(console.window(), QStringLiteral("finance-expense-add"))));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QLineEdit *title = nullptr;
+        QTRY_VERIFY((title = console.editor(QStringLiteral("标题"))));
+        QCOMPARE(title->text(), QStringLiteral("房租"));
+        title->setFocus(Qt::OtherFocusReason);
+        title->end(false);
+        QTest::keyClicks(title, QStringLiteral("03"));
+        const int listLoads = console.sent(QStringLiteral("/api/finance/flows"));
+        console.settle();
+        const int pendingReads = console.sent(pendingPath);
+        QTest::mouseClick(visibleByKey<QWidget>(console.window(), QStringLiteral("finance-form-save")), Qt::LeftButton);
+
+        QTRY_COMPARE(console.sent(submissions), 1);
+        for (const auto &request : console.service.requests()) {
+            if (request.path == submissions)
+                QCOMPARE(QString::fromStdString(request.json().value("title", std::string())), QStringLiteral("房租03"));
+        }
+        QTRY_VERIFY(!console.shown(QStringLiteral("finance-form-save")));
+        QTRY_VERIFY(console.toasts.contains(QStringLiteral("success:收支流水已保存")));
+        // Both lists load again, and the sidebar's pending count is read after the save.
+        QTRY_VERIFY(console.sent(QStringLiteral("/api/finance/flows")) >= listLoads + 2);
+        QTRY_VERIFY((console.settle(), console.sent(pendingPath) > pendingReads));
+
+        const QString folder = qEnvironmentVariable("QUORVINE_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(console.window()->grab().save(QDir(folder).filePath(QStringLiteral("e2e-finance.png"))));
         }
     }
 

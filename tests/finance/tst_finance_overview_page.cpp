@@ -9,6 +9,7 @@
 #include "finance/ui/flows/flow_card.h"
 #include "finance/ui/flow_icon.h"
 #include "finance/ui/flows/flow_detail_dialog.h"
+#include "finance/ui/flows/flow_dialog.h"
 #include "finance/ui/overview/finance_view.h"
 #include "foundation/async/task.h"
 #include "foundation/components/panels/end_drawer_host.h"
@@ -16,6 +17,7 @@
 #include "support/screen_window.h"
 #include "support/test_images.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -125,6 +127,10 @@ struct OverviewFixture : FinanceScreenFixture
         return found;
     }
 };
+
+//! A new Alipay expense the editor restores: everything a save asks for.
+const char *rentDraft = R"({"form":{"title":"房租","amount":"12.50","paid_at":"2026-03-01 10:00",
+    "record_type":"OUTCOME","category":"RENT","channel":"ALIPAY","payer_id":"2088001","payee_name":"房东"}})";
 
 QString iconPath(int index)
 {
@@ -304,6 +310,68 @@ private slots:
         f.window.reset();
         QTRY_VERIFY(!dialog);
         QTRY_VERIFY(!f.model->detail());
+        QVERIFY(!f.model->disposed());
+    }
+
+    void thePageRemovedWithTheEditorOrTheImportOpenEndsCleanly_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("editor saved after") << false << true;
+        QTest::newRow("editor closed after") << false << false;
+        QTest::newRow("import over the editor") << true << false;
+    }
+
+    void thePageRemovedWithTheEditorOrTheImportOpenEndsCleanly()
+    {
+        QFETCH(bool, import);
+        QFETCH(bool, save);
+        OverviewFixture f;
+        f.serveIcons({});
+        const QString submissions = QStringLiteral("/finance/flows/submissions");
+        f.answer("PUT", submissions, flowJson("900"));
+        const QString draftKey = f.draftPreference(QStringLiteral("3.8.new-OUTCOME"));
+        f.preferences.set(draftKey, QString::fromUtf8(rentDraft));
+        f.open(true);
+        f.settle();
+        QAbstractButton *add = nullptr;
+        QTRY_VERIFY((add = visibleByKey<QAbstractButton>(f.window->root.get(), QStringLiteral("finance-expense-add"))));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<FlowDialog> editor;
+        QTRY_VERIFY((editor = f.window->root->findChild<FlowDialog *>()));
+        QTRY_VERIFY(visibleByKey<QWidget>(editor, QStringLiteral("finance-form-save")));
+        QPointer<QWidget> importDialog;
+        if (import) {
+            QTest::mouseClick(visibleByKey<QAbstractButton>(editor, QStringLiteral("finance-import")), Qt::LeftButton);
+            QTRY_VERIFY((importDialog = visibleByKey<QWidget>(f.window->root.get(),
+                                                              QStringLiteral("finance-import-dialog"))));
+        }
+        const qsizetype listLoads = f.requestsTo("GET", QStringLiteral("/finance/flows")).size();
+
+        delete f.view.data();
+        // The dialogs belong to the window's navigator and outlive the page;
+        // what they end with must not reach it.
+        if (importDialog) {
+            QTest::mouseClick(visibleByKey<QWidget>(importDialog, QStringLiteral("finance-import-close")), Qt::LeftButton);
+            QTRY_VERIFY(!importDialog);
+        }
+        QVERIFY(editor);
+        if (save) {
+            QTest::mouseClick(visibleByKey<QWidget>(editor, QStringLiteral("finance-form-save")), Qt::LeftButton);
+            QTRY_VERIFY(!editor);
+            QCOMPARE(f.requestsTo("PUT", submissions).size(), 1);
+            // The lists still reload for whoever shows them next; the saved
+            // flow's draft is gone.
+            QTRY_VERIFY(f.requestsTo("GET", QStringLiteral("/finance/flows")).size() > listLoads);
+            QTRY_VERIFY(!f.preferences.contains(draftKey));
+        } else {
+            QTest::mouseClick(visibleByKey<QWidget>(editor, QStringLiteral("app-dialog-close")), Qt::LeftButton);
+            QTRY_VERIFY(!editor);
+            QVERIFY(f.requestsTo("PUT", submissions).isEmpty());
+            QVERIFY(f.preferences.contains(draftKey));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(f.window->toasts.isEmpty());
         QVERIFY(!f.model->disposed());
     }
 };

@@ -859,6 +859,32 @@ private slots:
         QCOMPARE(spinner->size(), QSize(18, 18));
     }
 
+    void reloadedRowsTakeTheirNewHeights()
+    {
+        // A long account name pushes the time onto a line of its own: the
+        // reloaded row is taller, and the list's places must follow it.
+        PageFixture f;
+        Json flow = flowSummaryJson(QStringLiteral("7"), "INCOME", QStringLiteral("服务费"));
+        flow["account_short_name"] = "店";
+        f.incomeItems = Json::array({flow, flowSummaryJson(QStringLiteral("8"), "INCOME", QStringLiteral("房租"))});
+        f.open();
+        f.settle();
+        FixedRowList *list = f.list();
+        QTRY_VERIFY(list->rowWidget(0) && list->rowWidget(1));
+        const int before = list->rowTop(1);
+
+        flow["account_short_name"] = "青藤科技有限公司招商银行基本户青藤科技有限公司招商银行基本户";
+        (*f.incomeItems)[0] = flow;
+        detach(f.model->income().refresh(), "flow card test reload");
+        auto *row = static_cast<FlowRow *>(list->rowWidget(0));
+        QTRY_VERIFY((row = static_cast<FlowRow *>(list->rowWidget(0))) && row->flow()
+                    && row->flow()->accountShortName.value_or(QString()).size() > 10);
+        const int after = FlowRow::heightFor(*row->flow(), row->width());
+        QVERIFY2(after > before, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
+        QCOMPARE(list->rowTop(1), after);
+        QCOMPARE(row->height(), after);
+    }
+
     void aFilterResultAfterTheCardWentIsDropped()
     {
         PageFixture f;

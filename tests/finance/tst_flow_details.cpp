@@ -24,6 +24,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -312,8 +314,8 @@ private slots:
         for (QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("finance-raw-heading")))
             shownHeadings.append(label->text());
         QCOMPARE(shownHeadings, headings);
-        QCOMPARE(dialog->records().size(), records);
-        RawRecordText *first = dialog->records().first();
+        QCOMPARE(dialog->recordCount(), records);
+        RawRecordText *first = dialog->record(0);
         QStringList keys;
         for (const auto &[key, value] : first->entries())
             keys.append(key);
@@ -337,6 +339,58 @@ private slots:
 
         QTest::mouseClick(window.find<QAbstractButton>(QStringLiteral("finance-raw-copy")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), rawData({}).text);
+    }
+
+    void onlyRecordsNearTheViewAreLaidOut()
+    {
+        ScreenWindow window;
+        // Long words wrap early, so the guessed heights are off and laying a
+        // record out changes the body's height.
+        QList<Json> list;
+        for (int r = 0; r < 30; ++r) {
+            Json record = Json::object();
+            for (int e = 0; e < 40; ++e)
+                record["field_" + std::to_string(e)] =
+                    e % 4 == 0 ? std::string(30, 'w') + " " + std::string(40, 'i') + " " + std::string(25, 'm')
+                               : "值 " + std::to_string(r * 40 + e);
+            list.append(std::move(record));
+        }
+        detach(RawDataDialog::show(window.home, rawData(list)), "raw data");
+        QTRY_VERIFY(window.find(QStringLiteral("finance-raw-data")));
+        auto *dialog = window.find<RawDataDialog>(QStringLiteral("finance-raw-data"));
+        const qsizetype last = dialog->recordCount() - 1;
+        QTRY_VERIFY(dialog->laidOutRecord(0) && dialog->laidOutRecord(0)->isVisible());
+        auto laidOut = [dialog] {
+            int count = 0;
+            for (qsizetype i = 0; i < dialog->recordCount(); ++i)
+                count += dialog->laidOutRecord(i) ? 1 : 0;
+            return count;
+        };
+        QVERIFY2(laidOut() <= 2, qPrintable(QString::number(laidOut())));
+
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QScrollBar *bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(dialog->laidOutRecord(last));
+        QVERIFY(!dialog->laidOutRecord(last - 3));
+        // The last record is at the bottom of the view, however the ones laid
+        // out above it measured.
+        const int lastEnd = dialog->recordSlot(last)->geometry().bottom() - bar->value();
+        QVERIFY2(lastEnd < scroll->viewport()->height(), qPrintable(QString::number(lastEnd)));
+
+        // Scrolling up lays the records above out; what is in view moves by
+        // the scrolled step only.
+        const int step = 60;
+        QWidget *shown = dialog->recordSlot(last);
+        int before = shown->mapTo(scroll->viewport(), QPoint()).y();
+        while (!dialog->laidOutRecord(last - 3)) {
+            QVERIFY(bar->value() > bar->minimum());
+            bar->setValue(bar->value() - step);
+            const int after = shown->mapTo(scroll->viewport(), QPoint()).y();
+            QCOMPARE(after, before + step);
+            before = after;
+        }
+        QVERIFY(dialog->laidOutRecord(last - 3)->isVisible());
     }
 
     void relatedMenuPlacement_data()

@@ -13,10 +13,14 @@ ChannelBadge::ChannelBadge(QString channel, QWidget *parent)
     , _channel(std::move(channel))
 {
     setFixedSize(side, side);
+    // Decoded once: every row of a list has a badge, and rows are rebound
+    // as they scroll.
+    static const QImage wechat(QStringLiteral(":/assets/icons/wechat.png"));
+    static const QImage alipay(QStringLiteral(":/assets/icons/alipay.png"));
     if (_channel == u"WXPAY")
-        _picture = QImage(QStringLiteral(":/assets/icons/wechat.png"));
+        _picture = wechat;
     else if (_channel == u"ALIPAY")
-        _picture = QImage(QStringLiteral(":/assets/icons/alipay.png"));
+        _picture = alipay;
 }
 
 void ChannelBadge::paintEvent(QPaintEvent *)

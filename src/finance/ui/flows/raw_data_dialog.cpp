@@ -11,11 +11,15 @@
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/theme.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace quorvine::foundation;
 
@@ -44,6 +48,10 @@ protected:
     }
 };
 
+// Records this far beyond the view's edges, in views, are laid out too, so
+// a wheel turn shows text rather than a record being laid out.
+constexpr double nearViews = 0.5;
+
 QWidget *divider(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -57,6 +65,38 @@ QWidget *divider(QWidget *parent)
 }
 
 } // namespace
+
+//! A record's place in the body: the guessed height until its document is
+//! made, then the document's own.
+class RawRecordSlot final : public QWidget
+{
+public:
+    RawRecordSlot(const Json &record, QWidget *parent)
+        : QWidget(parent)
+        , _record(record)
+    {
+        setObjectName(QStringLiteral("finance-raw-record-slot"));
+        setFixedSize(recordWidth, RawRecordText::estimatedHeight(record, recordWidth, font()) + 2);
+    }
+
+    RawRecordText *text() const { return _text; }
+
+    RawRecordText *layOut()
+    {
+        if (!_text) {
+            _text = new RawRecordText(_record, this);
+            const int height = _text->heightForWidth(recordWidth) + 2;
+            _text->setFixedSize(recordWidth, height);
+            setFixedHeight(height);
+            _text->show();
+        }
+        return _text;
+    }
+
+private:
+    const Json &_record;
+    RawRecordText *_text = nullptr;
+};
 
 QString RawDataDialog::valueText(const Json &value)
 {
@@ -84,12 +124,13 @@ RawDataDialog::RawDataDialog(FinanceChannelRawData raw, QWidget *parent)
     header->closeButton()->setObjectName(QStringLiteral("finance-raw-data-close"));
     column->addWidget(header);
 
-    auto *scroll = new QScrollArea(surface);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    _scroll = new QScrollArea(surface);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *body = new QWidget;
+    _body = body;
     body->setObjectName(QStringLiteral("finance-raw-data-body"));
     auto *rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -112,16 +153,17 @@ RawDataDialog::RawDataDialog(FinanceChannelRawData raw, QWidget *parent)
             heading->setFont(font);
             rows->addWidget(heading);
         }
-        auto *record = new RawRecordText(_raw.records.at(i), body);
-        // Laid out once at the body's one width: a record of 40 entries is
-        // one document, measured once.
-        record->setFixedSize(recordWidth, record->heightForWidth(recordWidth) + 2);
-        rows->addWidget(record);
-        _records.append(record);
+        auto *slot = new RawRecordSlot(_raw.records.at(i), body);
+        rows->addWidget(slot);
+        _slots.append(slot);
     }
     rows->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    _scroll->setWidget(body);
+    column->addWidget(_scroll, 1);
+    // The body is sized by the scroll area; the view moves by its bar.
+    body->installEventFilter(this);
+    _scroll->viewport()->installEventFilter(this);
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layOutRecordsInView(); });
 
     auto *copy = AppButton::textButton(QStringLiteral("复制完整 JSON"));
     copy->setObjectName(QStringLiteral("finance-raw-copy"));
@@ -130,6 +172,77 @@ RawDataDialog::RawDataDialog(FinanceChannelRawData raw, QWidget *parent)
     const QString text = _raw.text;
     copy->setOnPressed([text] { copyToClipboard(text); });
     column->addWidget(copy, 0, Qt::AlignRight);
+}
+
+RawDataDialog::~RawDataDialog()
+{
+    // The records go while the dialog is whole: nothing they send on the
+    // way reaches a half-destroyed dialog.
+    _layingOut = true;
+    delete _scroll;
+}
+
+RawRecordText *RawDataDialog::record(qsizetype index)
+{
+    return _slots.at(index)->layOut();
+}
+
+RawRecordText *RawDataDialog::laidOutRecord(qsizetype index) const
+{
+    return _slots.at(index)->text();
+}
+
+QWidget *RawDataDialog::recordSlot(qsizetype index) const
+{
+    return _slots.at(index);
+}
+
+bool RawDataDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!_layingOut && event->type() == QEvent::Resize && (watched == _body || watched == _scroll->viewport()))
+        layOutRecordsInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RawDataDialog::layOutRecordsInView()
+{
+    if (_layingOut)
+        return;
+    _layingOut = true;
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    // Each record laid out moves the ones below it: place them again and
+    // look anew, until every record near the view is laid out.
+    for (;;) {
+        _body->layout()->activate();
+        // Until the scroll area gives the body its full height, the layout
+        // squeezes the records and their places mean nothing.
+        const bool placed = std::ranges::all_of(_slots, [](const RawRecordSlot *slot) {
+            return slot->height() == slot->minimumHeight();
+        });
+        if (!placed)
+            break;
+        const int viewHeight = _scroll->viewport()->height();
+        const int top = bar->value();
+        const int margin = static_cast<int>(viewHeight * nearViews);
+        const auto near = std::ranges::find_if(_slots, [&](const RawRecordSlot *slot) {
+            return !slot->text() && slot->y() + slot->height() >= top - margin
+                   && slot->y() <= top + viewHeight + margin;
+        });
+        if (near == _slots.end())
+            break;
+        RawRecordSlot *slot = *near;
+        const int guessed = slot->height();
+        const bool above = slot->y() < top;
+        slot->layOut();
+        _body->layout()->activate();
+        // The scroll area sizes the body and its bar's range now, not at
+        // its next layout pass, so the view can be kept in place below.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(_scroll, &request);
+        if (above)
+            bar->setValue(top + slot->minimumHeight() - guessed);
+    }
+    _layingOut = false;
 }
 
 QCoro::Task<> RawDataDialog::show(QWidget *context, FinanceChannelRawData raw)

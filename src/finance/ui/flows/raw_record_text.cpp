@@ -6,6 +6,7 @@
 #include "foundation/ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -16,6 +17,46 @@
 #include <cmath>
 
 namespace quorvine::finance {
+
+namespace {
+
+QFont sized(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+constexpr int labelPixels = 12;
+constexpr int valuePixels = 14;
+constexpr int labelGap = 3;
+constexpr int valueGap = 10;
+// Past this length a value's width is guessed from its length, not measured.
+constexpr qsizetype measuredLength = 512;
+
+} // namespace
+
+int RawRecordText::estimatedHeight(const foundation::Json &record, int width, const QFont &font)
+{
+    if (!record.is_object())
+        return 0;
+    const QFontMetricsF label(sized(font, labelPixels));
+    const QFontMetricsF value(sized(font, valuePixels));
+    const qreal lineWidth = std::max(1, width);
+    qreal height = 0;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        height += label.height() + labelGap + valueGap;
+        const QString shown = RawDataDialog::valueText(it.value());
+        int lines = 0;
+        for (const QStringView paragraph : QStringView(shown).split(QLatin1Char('\n'))) {
+            const qreal advance = paragraph.size() > measuredLength
+                                      ? paragraph.size() * value.averageCharWidth()
+                                      : value.horizontalAdvance(paragraph.toString());
+            lines += std::max(1, static_cast<int>(std::ceil(advance / lineWidth)));
+        }
+        height += lines * value.height();
+    }
+    return static_cast<int>(std::ceil(height));
+}
 
 RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
     : QTextEdit(parent)
@@ -40,19 +81,15 @@ RawRecordText::RawRecordText(const foundation::Json &record, QWidget *parent)
 
     const foundation::Theme &theme = foundation::AppPalette::of(parent ? parent : this);
     QTextCharFormat label;
-    QFont labelFont = font();
-    labelFont.setPixelSize(12);
-    label.setFont(labelFont);
+    label.setFont(sized(font(), labelPixels));
     label.setForeground(foundation::withOpacity(theme.colors.onSurface, 0.68));
     QTextCharFormat value;
-    QFont valueFont = font();
-    valueFont.setPixelSize(14);
-    value.setFont(valueFont);
+    value.setFont(sized(font(), valuePixels));
     value.setForeground(theme.colors.onSurface);
     QTextBlockFormat labelBlock;
-    labelBlock.setBottomMargin(3);
+    labelBlock.setBottomMargin(labelGap);
     QTextBlockFormat valueBlock;
-    valueBlock.setBottomMargin(10);
+    valueBlock.setBottomMargin(valueGap);
 
     QTextCursor cursor(document());
     // One edit: the document is laid out once when it is measured, not after

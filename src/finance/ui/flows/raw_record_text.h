@@ -27,6 +27,10 @@ public:
     //! The block of entry `entry`'s value.
     int valueBlock(int entry) const { return entry * 2 + 1; }
 
+    //! The height of `record`'s document at `width`, guessed from its
+    //! text's lines without laying it out.
+    static int estimatedHeight(const foundation::Json &record, int width, const QFont &font);
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

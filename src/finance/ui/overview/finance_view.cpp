@@ -258,9 +258,17 @@ void FinanceView::preloadIcons()
     }
     _iconQueue = urls;
     _iconNext = 0;
-    const int wanted = int(std::min<qsizetype>(precacheWorkers, urls.size())) - _activePrecaches;
-    for (int i = 0; i < wanted; ++i)
-        detach(preloadNext(), "finance icon precache");
+    // The workers start after this turn of the loop: the page's first frame
+    // does not wait for hundreds of cache look-ups.
+    if (_precacheStartPending)
+        return;
+    _precacheStartPending = true;
+    QTimer::singleShot(0, this, [this] {
+        _precacheStartPending = false;
+        const int wanted = int(std::min<qsizetype>(precacheWorkers, _iconQueue.size())) - _activePrecaches;
+        for (int i = 0; i < wanted; ++i)
+            detach(preloadNext(), "finance icon precache");
+    });
 }
 
 QCoro::Task<> FinanceView::preloadNext()

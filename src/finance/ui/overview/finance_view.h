@@ -126,6 +126,7 @@ private:
     QStringList _iconQueue;
     qsizetype _iconNext = 0;
     int _activePrecaches = 0;
+    bool _precacheStartPending = false;
     int _iconPixels = 0;
     FlowDetailSettings _detailSettings;
 };
