@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(rows.size(), 1000);
         for (const SpreadsheetRow &row : rows) {
             QCOMPARE(row.cells.entries().size(), 2);
-            QCOMPARE(row.cells.find(8000)->text, QStringLiteral("b"));
+            QCOMPARE(row.cells.at(8000)->text, QStringLiteral("b"));
         }
     }
 

@@ -143,10 +143,7 @@ public:
         if (_anyCell) {
             if (_rows.size() >= _maximumRows)
                 throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
-            const qsizetype width = _cells.entries().size();
-            _rows.append(SpreadsheetRow{std::move(_cells), startLine});
-            _cells = {};
-            _cells.reserve(width); // the next record is most likely as full
+            _rows.append(SpreadsheetRow{_cells.take(), startLine});
         }
         _column = 0;
         _anyCell = false;
@@ -166,26 +163,15 @@ private:
             failOversized();
         if (isBlank(text))
             return;
-        // Import sheets repeat a column's value from row to row (types,
-        // channels, statuses, currency): the cell then shares the previous
-        // row's text instead of allocating its own.
-        if (column < _previous.size() && _previous[column] == text) {
-            _cells.set(column, SheetCell{false, _previous[column]});
-        } else {
-            QString copy = text.toString();
-            if (column < _previous.size())
-                _previous[column] = copy;
-            else if (column == _previous.size())
-                _previous.append(copy);
-            _cells.set(column, SheetCell{false, std::move(copy)});
-        }
+        // Every text is a stretch of the input, so a row's texts together
+        // never outgrow its record.
+        _cells.append(column, false, text);
         _anyCell = true;
     }
 
     qsizetype _maximumRows;
-    QList<QString> _previous; // the last text seen in each column
     QString _field;
-    SheetCells _cells;
+    SheetRowBuilder _cells;
     qsizetype _column = 0; // of the next field
     bool _anyCell = false;
     QList<SpreadsheetRow> _rows;
