@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvine::office_engine {
 
 using foundation::FormatFailure;
@@ -37,12 +41,23 @@ bool isEncodingError(UErrorCode status)
 
 // The text of strict UTF-8, or none for ill-formed input (a truncated tail,
 // an encoded surrogate, an overlong form, a code point past U+10FFFF). Qt's
-// stateless decoder counts every such sequence as an error, and decodes
-// ASCII runs many bytes at a time; a byte order mark stays in the text.
+// fast decoder puts U+FFFD for every such sequence, so a text without one
+// came from well-formed bytes, and one with U+FFFD from ill-formed bytes
+// unless the file holds U+FFFD itself: only then is it decoded again, by
+// the stateless decoder, which counts the errors. A byte-order mark stays
+// in the text: the fast decoder drops one, which is put back.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
+    QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter)) {
+        if (bytes.startsWith("\xef\xbb\xbf"))
+            text.prepend(QChar::ByteOrderMark);
+        return text;
+    }
+    if (!bytes.contains("\xef\xbf\xbd"))
+        return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
+    text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
@@ -77,10 +92,40 @@ std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &by
     return text;
 }
 
+bool endsUnquotedRun(char16_t character)
+{
+    return character == u'"' || character == u',' || character == u'\n' || character == u'\r';
+}
+
+// The first quote, comma or line break from `position` on, else `end`.
+// Eight characters are tested at a time where the processor allows.
+const QChar *unquotedRunEnd(const QChar *position, const QChar *const end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i comma = _mm_set1_epi16(',');
+    const __m128i feed = _mm_set1_epi16('\n');
+    const __m128i carriage = _mm_set1_epi16('\r');
+    while (end - position >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(position));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, comma)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(units, feed), _mm_cmpeq_epi16(units, carriage)));
+        if (const int mask = _mm_movemask_epi8(found))
+            return position + __builtin_ctz(unsigned(mask)) / 2;
+        position += 8;
+    }
+#endif
+    while (position != end && !endsUnquotedRun(position->unicode()))
+        ++position;
+    return position;
+}
+
 bool isBlank(QStringView text)
 {
     for (const QChar character : text) {
-        if (!character.isSpace())
+        // Nothing past the ideographic space is white space; most cells
+        // start with such a character or with a printable ASCII one.
+        if (character.unicode() > 0x3000 || !character.isSpace())
             return false;
     }
     return true;
@@ -236,9 +281,7 @@ QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
             if (position == end)
                 break;
         }
-        const QChar *run = position;
-        while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
-            ++run;
+        const QChar *run = unquotedRunEnd(position, end);
         if (run == position && run != end && *run == u',') {
             // Wide exports end records with thousands of empty fields: the
             // run is counted, not split field by field.
