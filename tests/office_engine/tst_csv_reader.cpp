@@ -72,6 +72,29 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QString() << QString();
     }
 
+    void decodingAcrossPieces()
+    {
+        // Long files are decoded piece by piece: marks, sequences of every
+        // length and errors read the same wherever a piece would end.
+        const QList<std::pair<QByteArray, QString>> insertions{
+            {"\xef\xbb\xbf", QStringLiteral("\uFEFF")},
+            {"\xef\xbb\xbf\xef\xbb\xbf", QStringLiteral("\uFEFF\uFEFF")},
+            {"\xe4\xb8\xad", QStringLiteral("中")},
+            {"\xf0\xa0\x80\x80", QString::fromUcs4(U"\U00020000")},
+            {"\xc3\xa9", QStringLiteral("\u00e9")},
+            {"\xef\xbf\xbd", QStringLiteral("\uFFFD")},
+        };
+        for (const auto &[insertion, inserted] : insertions) {
+            for (qsizetype at = 16 * 1024 - 4; at <= 16 * 1024 + 1; ++at) {
+                const QByteArray bytes = QByteArray(at, 'a') + insertion + QByteArray(40 * 1024, 'b') + "\xe4\xb8\xad";
+                const QString expected = QString(at, u'a') + inserted + QString(40 * 1024, u'b') + QStringLiteral("中");
+                QCOMPARE(decodeCsv(bytes), expected);
+            }
+        }
+        // An error in the second piece still rejects the UTF-8 reading.
+        QVERIFY_THROWS_EXCEPTION(FormatFailure, decodeCsv(QByteArray(20 * 1024, 'a') + "\xe4\xb8" + QByteArray(1, '\xff')));
+    }
+
     void decoding()
     {
         QFETCH(QByteArray, bytes);

@@ -7,6 +7,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -39,27 +40,54 @@ bool isEncodingError(UErrorCode status)
     throw foundation::Failure(QStringLiteral("ICU %1 failed: %2").arg(QLatin1String(step), QLatin1String(u_errorName(status))));
 }
 
+constexpr char byteOrderMark[] = "\xef\xbb\xbf";
+
+bool isContinuationByte(char byte)
+{
+    return (uchar(byte) & 0xc0) == 0x80;
+}
+
 // The text of strict UTF-8, or none for ill-formed input (a truncated tail,
 // an encoded surrogate, an overlong form, a code point past U+10FFFF). Qt's
 // fast decoder puts U+FFFD for every such sequence, so a text without one
 // came from well-formed bytes, and one with U+FFFD from ill-formed bytes
 // unless the file holds U+FFFD itself: only then is it decoded again, by
-// the stateless decoder, which counts the errors. A byte-order mark stays
-// in the text: the fast decoder drops one, which is put back.
+// the stateless decoder, which counts the errors. The bytes are decoded in
+// pieces that stay in cache while they are checked, and the first piece
+// with an error ends the attempt. A byte-order mark stays in the text.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter)) {
-        if (bytes.startsWith("\xef\xbb\xbf"))
-            text.prepend(QChar::ByteOrderMark);
-        return text;
+    constexpr qsizetype piece = 64 * 1024;
+    const QByteArrayView all(bytes);
+    QString text;
+    text.reserve(all.size());
+    // The fast decoder drops a mark that opens what it is given.
+    if (all.startsWith(byteOrderMark))
+        text.append(QChar::ByteOrderMark);
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype to = std::min(all.size(), from + piece);
+        if (to < all.size()) {
+            // A piece never ends inside a sequence, nor does one open with
+            // a mark, which would be dropped.
+            for (int back = 0; back < 3 && isContinuationByte(all[to]); ++back)
+                --to;
+            while (all.sliced(to).startsWith(byteOrderMark))
+                to += 3;
+        }
+        const QString decoded = QString::fromUtf8(all.sliced(from, to - from));
+        if (decoded.contains(QChar::ReplacementCharacter)) {
+            if (!all.contains("\xef\xbf\xbd"))
+                return std::nullopt;
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            text = decoder.decode(bytes);
+            if (decoder.hasError())
+                return std::nullopt;
+            return text;
+        }
+        text.append(decoded);
+        from = to;
     }
-    if (!bytes.contains("\xef\xbf\xbd"))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
     return text;
 }
 
