@@ -57,7 +57,7 @@ bool isContinuationByte(char byte)
 // with an error ends the attempt. A byte-order mark stays in the text.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
-    constexpr qsizetype piece = 64 * 1024;
+    constexpr qsizetype piece = 16 * 1024;
     const QByteArrayView all(bytes);
     QString text;
     text.reserve(all.size());
