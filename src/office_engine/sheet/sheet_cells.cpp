@@ -50,7 +50,7 @@ SheetCells::Slot SheetCells::store(qsizetype column, bool numeric, QStringView t
 {
     const auto start = qint32(_text.size());
     _text.append(text);
-    return Slot{qint32(column), start, qint32(text.size()), numeric, false};
+    return Slot{start, qint32(text.size()), quint16(column), numeric, false};
 }
 
 SheetCells SheetRowBuilder::take()
@@ -65,9 +65,10 @@ SheetCells SheetRowBuilder::take()
 
 void SheetCells::set(qsizetype column, SheetCell cell)
 {
+    Q_ASSERT(column >= 0 && column <= 0xffff);
     Slot slot;
     if (cell.text.size() > copiedSharedLength && !cell.text.isDetached()) {
-        slot = Slot{qint32(column), qint32(_shared.size()), qint32(cell.text.size()), cell.numeric, true};
+        slot = Slot{qint32(_shared.size()), qint32(cell.text.size()), quint16(column), cell.numeric, true};
         _shared.append(std::move(cell.text));
     } else {
         slot = store(column, cell.numeric, cell.text);

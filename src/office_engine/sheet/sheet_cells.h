@@ -21,19 +21,21 @@ namespace quorvine::office_engine {
 //! costs one cell. The texts of a row live back to back in one string beside
 //! a small entry per cell, so a row costs two allocations however many cells
 //! it has; a long text shared with others (a workbook's shared string) is
-//! held shared instead of copied.
+//! held shared instead of copied. Columns run from 0 to 65535 (a sheet has
+//! 16,384).
 class SheetCells
 {
     friend class SheetRowBuilder;
 
     struct Slot
     {
-        qint32 column;
         qint32 start; // into the row's text, or into the shared texts
         qint32 length;
+        quint16 column;
         bool numeric;
         bool shared;
     };
+    static_assert(sizeof(Slot) == 12);
 
 public:
     //! One past the column of the last present cell (0 for no cells).
@@ -134,12 +136,12 @@ public:
     //! its text.
     void append(qsizetype column, bool numeric, QStringView text)
     {
-        Q_ASSERT(_slots.empty() || _slots.back().column < column);
+        Q_ASSERT(column <= 0xffff && (_slots.empty() || _slots.back().column < column));
         const qsizetype length = text.size();
         if (length > qsizetype(_text.size()) - _used)
             _text.resize(std::max(2 * _text.size(), std::size_t(_used + length)));
         std::memcpy(_text.data() + _used, text.data(), std::size_t(length) * sizeof(char16_t));
-        _slots.push_back(SheetCells::Slot{qint32(column), qint32(_used), qint32(length), numeric, false});
+        _slots.push_back(SheetCells::Slot{qint32(_used), qint32(length), quint16(column), numeric, false});
         _used += length;
     }
     //! The cells added since the last take().
