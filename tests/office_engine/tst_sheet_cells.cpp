@@ -134,6 +134,34 @@ private slots:
         }
         QVERIFY(!(built.first() == built.last()));
     }
+
+    void rowsFromASourceShareIt()
+    {
+        // Cells that are stretches of the source are held as such; a text
+        // from elsewhere is copied, and a row changed later leaves the
+        // source and the other rows as they were.
+        const QString source = QString::fromUtf8("alpha,beta,\"gam\"\"ma\"");
+        SheetRowBuilder builder(source);
+        builder.append(0, false, QStringView(source).sliced(0, 5));
+        builder.append(2, true, QStringView(source).sliced(6, 4));
+        const QString copied = QStringLiteral("gam\"ma");
+        builder.append(3, false, copied);
+        SheetCells first = builder.take();
+        builder.append(1, false, QStringView(source).sliced(6, 4));
+        const SheetCells second = builder.take();
+
+        QCOMPARE(describe(first), QStringLiteral("0:alpha|2:#beta|3:gam\"ma"));
+        QCOMPARE(describe(second), QStringLiteral("1:beta"));
+        QCOMPARE(first.characters(), source.size());
+        QVERIFY(!source.isDetached());
+
+        first.set(2, SheetCell{false, QStringLiteral("changed")});
+        first.set(5, SheetCell{false, QStringLiteral("added")});
+        QCOMPARE(describe(first), QStringLiteral("0:alpha|2:changed|3:gam\"ma|5:added"));
+        QCOMPARE(describe(second), QStringLiteral("1:beta"));
+        QCOMPARE(source, QStringLiteral("alpha,beta,\"gam\"\"ma\""));
+        QCOMPARE(first.characters(), source.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(SheetCellsTest)

@@ -167,22 +167,36 @@ bool isBlank(QStringView text)
 class RecordSplitter
 {
 public:
-    explicit RecordSplitter(qsizetype maximumRows)
+    RecordSplitter(const QString &text, qsizetype maximumRows)
         : _maximumRows(maximumRows)
+        , _cells(text)
     {
     }
 
+    //! Adds characters of the text to the field. A field of one stretch of
+    //! the text (nearly every quoted one) stays that stretch; only one of
+    //! several pieces, around a doubled quote, is copied together.
     void appendToField(const QChar *characters, qsizetype count)
     {
-        if (count > longestField - _field.size())
+        if (count == 0)
+            return;
+        if (count > longestField - fieldSize())
             failOversized();
+        if (fieldSize() == 0) {
+            _stretch = QStringView(characters, count);
+            return;
+        }
+        if (!_stretch.isEmpty()) {
+            _field.append(_stretch);
+            _stretch = {};
+        }
         _field.append(characters, count);
     }
 
     //! Ends a field that is exactly these characters, unquoted.
     void endPlainField(const QChar *characters, qsizetype count)
     {
-        if (!_field.isEmpty() || count == 0) {
+        if (fieldSize() > 0 || count == 0) {
             appendToField(characters, count);
             endField();
             return;
@@ -195,7 +209,7 @@ public:
     //! Ends `count` empty unquoted fields in a row (a run of commas).
     void endBlankFields(qsizetype count)
     {
-        if (!_field.isEmpty()) {
+        if (fieldSize() > 0) {
             endField();
             --count;
         }
@@ -206,7 +220,8 @@ public:
 
     void endField()
     {
-        _appendCell(_field);
+        _appendCell(_stretch.isEmpty() ? QStringView(_field) : _stretch);
+        _stretch = {};
         _field.resize(0); // keeps the capacity for the next field
     }
 
@@ -222,11 +237,13 @@ public:
         _anyCell = false;
     }
 
-    bool recordStarted() const { return !_field.isEmpty() || _column > 0; }
+    bool recordStarted() const { return fieldSize() > 0 || _column > 0; }
 
     QList<SpreadsheetRow> takeRows() { return std::move(_rows); }
 
 private:
+    qsizetype fieldSize() const { return _stretch.size() + _field.size(); }
+
     void _appendCell(QStringView text)
     {
         // Only present cells are stored: a record of thousands of commas
@@ -236,14 +253,13 @@ private:
             failOversized();
         if (isBlank(text))
             return;
-        // Every text is a stretch of the input, so a row's texts together
-        // never outgrow its record.
         _cells.append(column, false, text);
         _anyCell = true;
     }
 
     qsizetype _maximumRows;
-    QString _field;
+    QStringView _stretch; // the field while it is one stretch of the text
+    QString _field;       // else the field's pieces copied together
     SheetRowBuilder _cells;
     qsizetype _column = 0; // of the next field
     bool _anyCell = false;
@@ -270,7 +286,7 @@ QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
     if (position != end && *position == QChar(0xFEFF))
         ++position;
 
-    RecordSplitter splitter(maximumRows);
+    RecordSplitter splitter(text, maximumRows);
     qint64 line = 1;
     qint64 recordLine = 1;
     bool quoted = false;

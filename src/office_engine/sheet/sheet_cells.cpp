@@ -56,7 +56,13 @@ SheetCells::Slot SheetCells::store(qsizetype column, bool numeric, QStringView t
 SheetCells SheetRowBuilder::take()
 {
     SheetCells cells;
-    cells._text = QString(reinterpret_cast<const QChar *>(_text.data()), _used);
+    if (_source.isNull()) {
+        cells._text = QString(reinterpret_cast<const QChar *>(_text.data()), _used);
+    } else {
+        cells._text = _source;
+        cells._shared = std::move(_owned);
+        _owned = {};
+    }
     cells._slots = QList<SheetCells::Slot>(_slots.cbegin(), _slots.cend());
     _used = 0;
     _slots.clear();
@@ -67,7 +73,10 @@ void SheetCells::set(qsizetype column, SheetCell cell)
 {
     Q_ASSERT(column >= 0 && column <= 0xffff);
     Slot slot;
-    if (cell.text.size() > copiedSharedLength && !cell.text.isDetached()) {
+    // A row whose text is shared (with the file it was read from, or with
+    // a copy of the row) takes a new text apart rather than copy the whole.
+    const bool textShared = !_text.isEmpty() && !_text.isDetached();
+    if (textShared || (cell.text.size() > copiedSharedLength && !cell.text.isDetached())) {
         slot = Slot{qint32(_shared.size()), qint32(cell.text.size()), quint16(column), cell.numeric, true};
         _shared.append(std::move(cell.text));
     } else {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -48,7 +49,8 @@ public:
     std::optional<SheetCell> at(qsizetype column) const;
     //! Room for `cells` cells holding `characters` characters in all.
     void reserve(qsizetype cells, qsizetype characters);
-    //! The characters held for the row's texts, a hint to reserve the next row.
+    //! The characters of the row's text (all of a source it shares), a hint
+    //! to reserve the next row.
     qsizetype characters() const { return _text.size(); }
     //! Puts the cell in its column, replacing one there.
     void set(qsizetype column, SheetCell cell);
@@ -126,18 +128,36 @@ private:
 };
 
 //! Gathers the cells of one row after another in buffers kept from row to
-//! row, and hands each row out in exactly the room it needs: two
-//! allocations per row, none per cell.
+//! row, and hands each row out in exactly the room it needs. Given the text
+//! the cells are read from, a cell whose text is a stretch of it is held as
+//! that stretch: the rows share the text's storage, and a row costs one
+//! allocation. Otherwise the texts are copied, two allocations per row.
 class SheetRowBuilder
 {
 public:
+    SheetRowBuilder() = default;
+    explicit SheetRowBuilder(const QString &source)
+        : _source(source)
+    {
+    }
+
     bool isEmpty() const { return _slots.empty(); }
-    //! Adds a cell right of every one added since the last take(), copying
-    //! its text.
+    //! Adds a cell right of every one added since the last take().
     void append(qsizetype column, bool numeric, QStringView text)
     {
         Q_ASSERT(column <= 0xffff && (_slots.empty() || _slots.back().column < column));
         const qsizetype length = text.size();
+        if (!_source.isNull()) {
+            const std::less<const QChar *> before;
+            const QChar *const source = _source.constData();
+            if (!before(text.data(), source) && !before(source + _source.size(), text.data() + length)) {
+                _slots.push_back(SheetCells::Slot{qint32(text.data() - source), qint32(length), quint16(column), numeric, false});
+            } else {
+                _slots.push_back(SheetCells::Slot{qint32(_owned.size()), qint32(length), quint16(column), numeric, true});
+                _owned.append(text.toString());
+            }
+            return;
+        }
         if (length > qsizetype(_text.size()) - _used)
             _text.resize(std::max(2 * _text.size(), std::size_t(_used + length)));
         std::memcpy(_text.data() + _used, text.data(), std::size_t(length) * sizeof(char16_t));
@@ -148,6 +168,8 @@ public:
     SheetCells take();
 
 private:
+    QString _source;
+    QList<QString> _owned; // texts that are not stretches of the source
     std::vector<char16_t> _text;
     qsizetype _used = 0;
     std::vector<SheetCells::Slot> _slots;
