@@ -19,11 +19,12 @@ namespace quorvine::office_engine {
 
 //! The cells of one spreadsheet row by 0-based column, holding only the
 //! present ones in column order, so a row with one cell far to the right
-//! costs one cell. The texts of a row live back to back in one string beside
-//! a small entry per cell, so a row costs two allocations however many cells
-//! it has; a long text shared with others (a workbook's shared string) is
-//! held shared instead of copied. Columns run from 0 to 65535 (a sheet has
-//! 16,384).
+//! costs one cell. Beside a small entry per cell, the texts of a row live
+//! back to back in one string, or are stretches of the text the row was read
+//! from (shared with it), so a row costs at most two allocations however many
+//! cells it has; a long text shared with others (a workbook's shared string)
+//! is held shared instead of copied. Columns run from 0 to 65535 (a sheet
+//! has 16,384).
 class SheetCells
 {
     friend class SheetRowBuilder;
@@ -63,7 +64,7 @@ public:
         class const_iterator
         {
         public:
-            using iterator_category = std::forward_iterator_tag;
+            using iterator_category = std::input_iterator_tag; // cells are made as they are read
             using value_type = std::pair<qsizetype, SheetCell>;
             using difference_type = std::ptrdiff_t;
             using pointer = void;
