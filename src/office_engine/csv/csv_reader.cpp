@@ -174,8 +174,8 @@ public:
     }
 
     //! Adds characters of the text to the field. A field of one stretch of
-    //! the text (nearly every quoted one) stays that stretch; only one of
-    //! several pieces, around a doubled quote, is copied together.
+    //! the text (nearly every quoted one) stays that stretch; only a field of
+    //! several pieces (around a doubled quote) is copied together.
     void appendToField(const QChar *characters, qsizetype count)
     {
         if (count == 0)
