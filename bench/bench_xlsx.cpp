@@ -1,7 +1,8 @@
 // The workbook reader against baselines measured in the same run: a bare
 // expat pass over the same inflated parts (Qt's XML reader's bare pass is
-// shown beside it, "qt_pass_over_ours"), a bare read of the same archive entries
-// and, for a deflate bomb, inflating exactly the cap. Each benchmark reports
+// shown beside it, "qt_pass_over_ours"), bare zip_fread calls reading the same
+// pictures into arrays that are kept and, for a deflate bomb, inflating
+// exactly the cap. Each benchmark reports
 // "ratio" (its fastest iteration over the baseline's fastest) beside
 // "limit"; the proof and bomb benchmarks also report resident memory.
 #include "foundation/failure.h"
@@ -158,11 +159,41 @@ void BM_XlsxEmbeddedProofs(benchmark::State &state)
     }
 
     const auto proofHeader = [](const QString &text) { return text == QStringLiteral("票据"); };
-    const double baseline = fastestSeconds([&] {
-        zip_error_t error;
+    const auto openArchive = [&](zip_error_t &error) {
         zip_error_init(&error);
         zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-        zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        return zip_open_from_source(source, ZIP_RDONLY, &error);
+    };
+    // The baseline: the same pictures read with bare zip_fread calls, each
+    // whole into an array of its size, every array kept to the end as the
+    // reader's result keeps them. Only the reading of the pictures is left
+    // to the reader to add: the sheet, the drawing and its links, and the
+    // checks of every file.
+    const double baseline = fastestSeconds([&] {
+        zip_error_t error;
+        zip_t *archive = openArchive(error);
+        QList<QByteArray> pictures;
+        pictures.reserve(mediaPaths.size());
+        for (const QString &path : mediaPaths) {
+            const QByteArray name = path.toUtf8();
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            zip_stat(archive, name.constData(), 0, &stat);
+            QByteArray picture(qsizetype(stat.size), Qt::Uninitialized);
+            zip_file_t *file = zip_fopen(archive, name.constData(), 0);
+            zip_fread(file, picture.data(), stat.size);
+            zip_fclose(file);
+            pictures.append(std::move(picture));
+        }
+        zip_discard(archive);
+        zip_error_fini(&error);
+        return pictures;
+    }, 3);
+    // The same reads into one 64 KiB buffer that keeps nothing: beside it,
+    // what holding 190 MB of pictures costs on this machine.
+    const double unkept = fastestSeconds([&] {
+        zip_error_t error;
+        zip_t *archive = openArchive(error);
         QByteArray chunk(64 * 1024, Qt::Uninitialized);
         for (const QString &path : mediaPaths) {
             zip_file_t *file = zip_fopen(archive, path.toUtf8().constData(), 0);
@@ -173,38 +204,16 @@ void BM_XlsxEmbeddedProofs(benchmark::State &state)
         zip_discard(archive);
         zip_error_fini(&error);
     }, 3);
-    // The same pictures read whole into arrays that are kept, as a reader must
-    // keep them: what holding the bytes costs beyond the bare read. Run
-    // before the reader, it leaves the heap as a session that has read
-    // files before does.
-    const double keptBaseline = fastestSeconds([&] {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-        zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-        QList<QByteArray> kept;
-        for (const QString &path : mediaPaths) {
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            zip_stat(archive, path.toUtf8().constData(), 0, &stat);
-            QByteArray whole(qsizetype(stat.size), Qt::Uninitialized);
-            zip_file_t *file = zip_fopen(archive, path.toUtf8().constData(), 0);
-            zip_fread(file, whole.data(), stat.size);
-            zip_fclose(file);
-            kept.append(whole);
-        }
-        zip_discard(archive);
-        zip_error_fini(&error);
-        return kept;
-    }, 3);
-    state.counters["x_kept_over_bare"] = keptBaseline / baseline;
+    state.counters["x_kept_over_unkept"] = baseline / unkept;
     // Timed with the heap warm, as in a session that has read files before;
     // resident memory is measured apart, from a trimmed heap.
     measureAgainst(state, baseline, 1.5, [&] {
-        const XlsxContent content = readXlsx(bytes, proofHeader, 10001);
+        XlsxContent content = readXlsx(bytes, proofHeader, 10001);
         if (content.attachments.size() != files)
             state.SkipWithError("not every proof was read");
+        return content;
     });
+    state.counters["x_over_unkept"] = state.counters["ratio"].value * baseline / unkept;
     const double growth = residentGrowthMegabytes([&] {
         const XlsxContent content = readXlsx(bytes, proofHeader, 10001);
         benchmark::DoNotOptimize(content.attachments.size());

@@ -52,6 +52,9 @@ private slots:
 
         QTest::newRow("utf-8") << QByteArray("\xe4\xb8\xad\xe6\x96\x87,a") << QStringLiteral("中文,a") << QString();
         QTest::newRow("utf-8 keeps its mark") << QByteArray("\xef\xbb\xbf" "a") << QStringLiteral("\uFEFFa") << QString();
+        QTest::newRow("utf-8 keeps both marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a") << QStringLiteral("\uFEFF\uFEFFa")
+                                                << QString();
+        QTest::newRow("utf-8 mark alone") << QByteArray("\xef\xbb\xbf") << QStringLiteral("\uFEFF") << QString();
         QTest::newRow("gbk") << QByteArray("\xd6\xd0\xce\xc4") << QStringLiteral("中文") << QString();
         QTest::newRow("gb18030 four bytes") << QByteArray("\x95\x32\x82\x36") << QString::fromUcs4(U"\U00020000")
                                             << QString();
@@ -60,9 +63,36 @@ private slots:
         // An overlong "/" in UTF-8 is a character in GB18030.
         QTest::newRow("overlong utf-8 that is gbk") << QByteArray("\xc0\xaf") << QStringLiteral("蜡") << QString();
         QTest::newRow("truncated in both") << QByteArray("\xe4\xb8\xad\xe4\xb8") << QString() << invalidEncoding;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString() << invalidEncoding;
         QTest::newRow("80 FF") << QByteArray("\x80\xff") << QString() << invalidEncoding;
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80\xff") << QString() << invalidEncoding;
+        QTest::newRow("replacement character kept") << QByteArray("\xef\xbf\xbd,a") << QStringLiteral("\uFFFD,a") << QString();
+        QTest::newRow("replacement character beside an error") << QByteArray("\xef\xbf\xbd\xc0\xaf") << QString()
+                                                                << invalidEncoding;
         QTest::newRow("empty") << QByteArray() << QString() << QString();
+    }
+
+    void decodingAcrossPieces()
+    {
+        // Long files are decoded piece by piece: marks, sequences of every
+        // length and errors read the same wherever a piece would end.
+        const QList<std::pair<QByteArray, QString>> insertions{
+            {"\xef\xbb\xbf", QStringLiteral("\uFEFF")},
+            {"\xef\xbb\xbf\xef\xbb\xbf", QStringLiteral("\uFEFF\uFEFF")},
+            {"\xe4\xb8\xad", QStringLiteral("中")},
+            {"\xf0\xa0\x80\x80", QString::fromUcs4(U"\U00020000")},
+            {"\xc3\xa9", QStringLiteral("\u00e9")},
+            {"\xef\xbf\xbd", QStringLiteral("\uFFFD")},
+        };
+        for (const auto &[insertion, inserted] : insertions) {
+            for (qsizetype at = 16 * 1024 - 4; at <= 16 * 1024 + 1; ++at) {
+                const QByteArray bytes = QByteArray(at, 'a') + insertion + QByteArray(40 * 1024, 'b') + "\xe4\xb8\xad";
+                const QString expected = QString(at, u'a') + inserted + QString(40 * 1024, u'b') + QStringLiteral("中");
+                QCOMPARE(decodeCsv(bytes), expected);
+            }
+        }
+        // An error in the second piece still rejects the UTF-8 reading.
+        QVERIFY_THROWS_EXCEPTION(FormatFailure, decodeCsv(QByteArray(20 * 1024, 'a') + "\xe4\xb8" + QByteArray(1, '\xff')));
     }
 
     void decoding()
@@ -114,6 +144,16 @@ private slots:
         QTest::newRow("empty last") << "a,b," << "1:a|b";
         QTest::newRow("blank is empty, text untrimmed") << " ,\t, x " << "1:~|~| x ";
         QTest::newRow("quoted blank is empty") << "\"  \",a" << "1:~|a";
+        // Fields of 1 to 20 characters end at every place of a block of eight.
+        QString runs;
+        QStringList runRows;
+        for (int length = 1; length <= 20; ++length) {
+            const QString field(length, QChar(u'a' + length % 26));
+            runs += field + u',' + field + u'"' + u'q' + u'"' + (length % 2 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+            runRows.append(QString::number(length) + u':' + field + u'|' + field + u'q');
+        }
+        QTest::newRow("runs of every length") << runs << runRows.join(u';');
+        QTest::newRow("wide blanks are empty") << QStringLiteral("\u3000\u00a0,\u2003,\u3001") << QStringLiteral("1:~|~|\u3001");
         QTest::newRow("unterminated quote") << "a,\"b\nc" << "1:a|b\nc";
         QTest::newRow("quote at the very end") << "\"abc\"" << "1:abc";
         QTest::newRow("no line end") << "a" << "1:a";
@@ -180,7 +220,7 @@ private slots:
         QCOMPARE(rows.size(), 1000);
         for (const SpreadsheetRow &row : rows) {
             QCOMPARE(row.cells.entries().size(), 2);
-            QCOMPARE(row.cells.find(8000)->text, QStringLiteral("b"));
+            QCOMPARE(row.cells.at(8000)->text, QStringLiteral("b"));
         }
     }
 

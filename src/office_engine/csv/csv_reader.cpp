@@ -7,8 +7,13 @@
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvine::office_engine {
 
@@ -35,16 +40,54 @@ bool isEncodingError(UErrorCode status)
     throw foundation::Failure(QStringLiteral("ICU %1 failed: %2").arg(QLatin1String(step), QLatin1String(u_errorName(status))));
 }
 
+constexpr char byteOrderMark[] = "\xef\xbb\xbf";
+
+bool isContinuationByte(char byte)
+{
+    return (uchar(byte) & 0xc0) == 0x80;
+}
+
 // The text of strict UTF-8, or none for ill-formed input (a truncated tail,
 // an encoded surrogate, an overlong form, a code point past U+10FFFF). Qt's
-// stateless decoder counts every such sequence as an error, and decodes
-// ASCII runs many bytes at a time; a byte order mark stays in the text.
+// fast decoder puts U+FFFD for every such sequence, so a text without one
+// came from well-formed bytes, and one with U+FFFD from ill-formed bytes
+// unless the file holds U+FFFD itself: only then is it decoded again, by
+// the stateless decoder, which counts the errors. The bytes are decoded in
+// pieces that stay in cache while they are checked, and the first piece
+// with an error ends the attempt. A byte-order mark stays in the text.
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    constexpr qsizetype piece = 16 * 1024;
+    const QByteArrayView all(bytes);
+    QString text;
+    text.reserve(all.size());
+    // The fast decoder drops a mark that opens what it is given.
+    if (all.startsWith(byteOrderMark))
+        text.append(QChar::ByteOrderMark);
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype to = std::min(all.size(), from + piece);
+        if (to < all.size()) {
+            // A piece never ends inside a sequence, nor does one open with
+            // a mark, which would be dropped.
+            for (int back = 0; back < 3 && isContinuationByte(all[to]); ++back)
+                --to;
+            while (all.sliced(to).startsWith(byteOrderMark))
+                to += 3;
+        }
+        const QString decoded = QString::fromUtf8(all.sliced(from, to - from));
+        if (decoded.contains(QChar::ReplacementCharacter)) {
+            if (!all.contains("\xef\xbf\xbd"))
+                return std::nullopt;
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            text = decoder.decode(bytes);
+            if (decoder.hasError())
+                return std::nullopt;
+            return text;
+        }
+        text.append(decoded);
+        from = to;
+    }
     return text;
 }
 
@@ -77,10 +120,40 @@ std::optional<QString> decodeStrictly(const char *encoding, const QByteArray &by
     return text;
 }
 
+bool endsUnquotedRun(char16_t character)
+{
+    return character == u'"' || character == u',' || character == u'\n' || character == u'\r';
+}
+
+// The first quote, comma or line break from `position` on, else `end`.
+// Eight characters are tested at a time where the processor allows.
+const QChar *unquotedRunEnd(const QChar *position, const QChar *const end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i comma = _mm_set1_epi16(',');
+    const __m128i feed = _mm_set1_epi16('\n');
+    const __m128i carriage = _mm_set1_epi16('\r');
+    while (end - position >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(position));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, comma)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(units, feed), _mm_cmpeq_epi16(units, carriage)));
+        if (const int mask = _mm_movemask_epi8(found))
+            return position + __builtin_ctz(unsigned(mask)) / 2;
+        position += 8;
+    }
+#endif
+    while (position != end && !endsUnquotedRun(position->unicode()))
+        ++position;
+    return position;
+}
+
 bool isBlank(QStringView text)
 {
     for (const QChar character : text) {
-        if (!character.isSpace())
+        // Nothing past the ideographic space is white space; most cells
+        // start with such a character or with a printable ASCII one.
+        if (character.unicode() > 0x3000 || !character.isSpace())
             return false;
     }
     return true;
@@ -94,22 +167,36 @@ bool isBlank(QStringView text)
 class RecordSplitter
 {
 public:
-    explicit RecordSplitter(qsizetype maximumRows)
+    RecordSplitter(const QString &text, qsizetype maximumRows)
         : _maximumRows(maximumRows)
+        , _cells(text)
     {
     }
 
+    //! Adds characters of the text to the field. A field of one stretch of
+    //! the text (nearly every quoted one) stays that stretch; only a field of
+    //! several pieces (around a doubled quote) is copied together.
     void appendToField(const QChar *characters, qsizetype count)
     {
-        if (count > longestField - _field.size())
+        if (count == 0)
+            return;
+        if (count > longestField - fieldSize())
             failOversized();
+        if (fieldSize() == 0) {
+            _stretch = QStringView(characters, count);
+            return;
+        }
+        if (!_stretch.isEmpty()) {
+            _field.append(_stretch);
+            _stretch = {};
+        }
         _field.append(characters, count);
     }
 
     //! Ends a field that is exactly these characters, unquoted.
     void endPlainField(const QChar *characters, qsizetype count)
     {
-        if (!_field.isEmpty() || count == 0) {
+        if (fieldSize() > 0 || count == 0) {
             appendToField(characters, count);
             endField();
             return;
@@ -122,7 +209,7 @@ public:
     //! Ends `count` empty unquoted fields in a row (a run of commas).
     void endBlankFields(qsizetype count)
     {
-        if (!_field.isEmpty()) {
+        if (fieldSize() > 0) {
             endField();
             --count;
         }
@@ -133,7 +220,8 @@ public:
 
     void endField()
     {
-        _appendCell(_field);
+        _appendCell(_stretch.isEmpty() ? QStringView(_field) : _stretch);
+        _stretch = {};
         _field.resize(0); // keeps the capacity for the next field
     }
 
@@ -143,20 +231,19 @@ public:
         if (_anyCell) {
             if (_rows.size() >= _maximumRows)
                 throw FormatFailure(QStringLiteral("表格超过 %1 行，请拆分后再导入").arg(_maximumRows));
-            const qsizetype width = _cells.entries().size();
-            _rows.append(SpreadsheetRow{std::move(_cells), startLine});
-            _cells = {};
-            _cells.reserve(width); // the next record is most likely as full
+            _rows.append(SpreadsheetRow{_cells.take(), startLine});
         }
         _column = 0;
         _anyCell = false;
     }
 
-    bool recordStarted() const { return !_field.isEmpty() || _column > 0; }
+    bool recordStarted() const { return fieldSize() > 0 || _column > 0; }
 
     QList<SpreadsheetRow> takeRows() { return std::move(_rows); }
 
 private:
+    qsizetype fieldSize() const { return _stretch.size() + _field.size(); }
+
     void _appendCell(QStringView text)
     {
         // Only present cells are stored: a record of thousands of commas
@@ -166,26 +253,14 @@ private:
             failOversized();
         if (isBlank(text))
             return;
-        // Import sheets repeat a column's value from row to row (types,
-        // channels, statuses, currency): the cell then shares the previous
-        // row's text instead of allocating its own.
-        if (column < _previous.size() && _previous[column] == text) {
-            _cells.set(column, SheetCell{false, _previous[column]});
-        } else {
-            QString copy = text.toString();
-            if (column < _previous.size())
-                _previous[column] = copy;
-            else if (column == _previous.size())
-                _previous.append(copy);
-            _cells.set(column, SheetCell{false, std::move(copy)});
-        }
+        _cells.append(column, false, text);
         _anyCell = true;
     }
 
     qsizetype _maximumRows;
-    QList<QString> _previous; // the last text seen in each column
-    QString _field;
-    SheetCells _cells;
+    QStringView _stretch; // the field while it is one stretch of the text
+    QString _field;       // else the field's pieces copied together
+    SheetRowBuilder _cells;
     qsizetype _column = 0; // of the next field
     bool _anyCell = false;
     QList<SpreadsheetRow> _rows;
@@ -211,7 +286,7 @@ QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
     if (position != end && *position == QChar(0xFEFF))
         ++position;
 
-    RecordSplitter splitter(maximumRows);
+    RecordSplitter splitter(text, maximumRows);
     qint64 line = 1;
     qint64 recordLine = 1;
     bool quoted = false;
@@ -250,9 +325,7 @@ QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows)
             if (position == end)
                 break;
         }
-        const QChar *run = position;
-        while (run != end && *run != u'"' && *run != u',' && *run != u'\n' && *run != u'\r')
-            ++run;
+        const QChar *run = unquotedRunEnd(position, end);
         if (run == position && run != end && *run == u',') {
             // Wide exports end records with thousands of empty fields: the
             // run is counted, not split field by field.

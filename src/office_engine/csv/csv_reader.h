@@ -14,9 +14,11 @@ namespace quorvine::office_engine {
 QString decodeCsv(const QByteArray &bytes);
 
 //! The non-empty records of a CSV text, comma-separated with double-quote
-//! quoting, holding only their present cells; every cell is text. Fails with a FormatFailure past `maximumRows`
-//! non-empty records, or for a field or record too large to be meant (an
-//! unpaired quote is the usual cause).
+//! quoting, holding only their present cells; every cell is text. The rows
+//! share the text's storage: a cell that is a stretch of it is held as one.
+//! Fails with a FormatFailure past `maximumRows` non-empty records, or for a
+//! field or record too large to be meant (an unpaired quote is the usual
+//! cause).
 QList<SpreadsheetRow> csvRows(const QString &text, qsizetype maximumRows);
 
 } // namespace quorvine::office_engine

@@ -296,7 +296,8 @@ public:
             _rowNumber = number ? *number : _rowNumber + 1;
             if (_rowNumber > maximumRow)
                 _stream.fail(QStringLiteral("row past 1048576"));
-            _cells = {};
+            if (!_cells.isEmpty()) // cells outside any row
+                _cells = {};
             _column = 0;
         } else if (name == "f") {
             _insideFormula = _insideCell;
@@ -378,8 +379,12 @@ private:
             if (_reading.checkHeader)
                 _reading.checkHeader(_cells);
         }
+        const qsizetype width = _cells.count();
+        const qsizetype characters = _cells.characters();
         _content.rows.append({std::move(_cells), _rowNumber});
         _cells = {};
+        // The next row is most likely as full.
+        _cells.reserve(width, characters);
     }
 
     const XmlStream &_stream;

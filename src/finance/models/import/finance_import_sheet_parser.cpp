@@ -141,7 +141,7 @@ private:
     bool anyDataCellAt(qsizetype column) const
     {
         for (qsizetype index = 1; index < _sheet.rows.size(); ++index) {
-            if (_sheet.rows.at(index).cells.find(column))
+            if (_sheet.rows.at(index).cells.contains(column))
                 return true;
         }
         return false;
@@ -149,17 +149,17 @@ private:
 
     // ---- cell readers ----------------------------------------------------
 
-    const SheetCell *cell(const QString &key) const
+    std::optional<SheetCell> cell(const QString &key) const
     {
         const auto found = _columns.constFind(key);
         if (found == _columns.cend())
-            return nullptr;
-        return _row->cells.find(found.value());
+            return std::nullopt;
+        return _row->cells.at(found.value());
     }
 
     QString text(const QString &key) const
     {
-        const SheetCell *found = cell(key);
+        const std::optional<SheetCell> found = cell(key);
         if (!found)
             return {};
         return found->numeric ? financeImportNumberText(found->text) : financeTrim(found->text);
@@ -167,7 +167,7 @@ private:
 
     QString code(const QString &key, const QString &label)
     {
-        const SheetCell *found = cell(key);
+        const std::optional<SheetCell> found = cell(key);
         if (!found)
             return {};
         if (!found->numeric)
@@ -219,7 +219,7 @@ private:
     QString time()
     {
         const QString key = QStringLiteral("paid_at");
-        const SheetCell *found = cell(key);
+        const std::optional<SheetCell> found = cell(key);
         if (!found)
             return {};
         if (found->numeric) {
