@@ -868,6 +868,46 @@ private slots:
         QCOMPARE(chosen.last(), QStringLiteral("7 closed"));
     }
 
+    void theKeyboardReachesAndDrivesThePicker()
+    {
+        ScreenWindow window;
+        CascadePickerSettings settings;
+        settings.key = QStringLiteral("finance-channel-picker");
+        settings.title = QStringLiteral("支付渠道");
+        settings.items = {CascadeItem{QStringLiteral("ALIPAY"), QStringLiteral("支付宝")},
+                          CascadeItem{QStringLiteral("CASH"), QStringLiteral("现金")}};
+        QStringList chosen;
+        settings.onSelect = [&](const QString &value) { chosen.append(value); };
+        auto *before = new QLineEdit(window.home);
+        before->setGeometry(20, 0, 300, 20);
+        auto *picker = new CascadePicker(settings, window.home);
+        picker->setGeometry(20, 20, 300, 56);
+        before->show();
+        picker->show();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused && picker->isAncestorOf(focused));
+        // Space opens the menu on its first row; Down and Return choose the second.
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(picker->menu()->isOpen());
+        QTRY_VERIFY(shown(window, QStringLiteral("finance-channel-picker-ALIPAY"))->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(chosen, QStringList{QStringLiteral("CASH")});
+        QVERIFY(!picker->menu()->isOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        // Escape closes an opened menu and gives the field its focus back.
+        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(picker->menu()->isOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!picker->menu()->isOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        // A picker that offers nothing is passed over.
+        picker->setSettings(CascadePickerSettings{});
+        QCOMPARE(focused->focusPolicy(), Qt::NoFocus);
+    }
+
     void escapeAndOutsidePressCloseTheWholeMenu_data()
     {
         QTest::addColumn<bool>("escape");

@@ -7,6 +7,8 @@
 #include "foundation/ui/elided_lines.h"
 #include "foundation/ui/theme.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -95,6 +97,9 @@ CascadePicker::CascadePicker(CascadePickerSettings settings, QWidget *parent)
     layout->addWidget(_box);
     _menu = new CascadeMenu(_box);
     connect(_box, &InputDecorator::pressed, this, [this] { toggleMenu(); });
+    // The keyboard reaches the field through its value, as a drop-down's.
+    _value->installEventFilter(this);
+    connect(_menu, &CascadeMenu::closed, this, [this] { _box->setFocused(_value->hasFocus()); });
     setSettings(std::move(settings));
 }
 
@@ -132,6 +137,7 @@ void CascadePicker::sync()
     _box->setEmpty(false);
     static_cast<ValueLabel *>(_value)->setValue(_settings.shownValue, _settings.fullText);
     _box->setCursor(interactive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    _value->setFocusPolicy(interactive() ? Qt::StrongFocus : Qt::NoFocus);
     _box->setEnabled(true);
 
     QList<CascadeMenuEntry> entries = entriesOf(_settings.key, _settings.items, _settings.onSelect);
@@ -143,6 +149,23 @@ void CascadePicker::sync()
         _menu->setLink(std::nullopt);
     }
     _menu->setMenuKey(_settings.key + QStringLiteral("-menu"));
+}
+
+bool CascadePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _value && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _box->setFocused(event->type() == QEvent::FocusIn || _menu->isOpen());
+    if (watched == _value && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space
+            || key->key() == Qt::Key_Down || key->key() == Qt::Key_Up || key->key() == Qt::Key_F4;
+        if (opens && (key->modifiers() & ~(Qt::KeypadModifier | Qt::AltModifier)) == Qt::NoModifier && interactive()) {
+            openMenu();
+            _menu->focusFirstRow();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CascadePicker::toggleMenu()

@@ -56,6 +56,9 @@ public:
     foundation::CascadeMenu *menu() const { return _menu; }
     QString shownText() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
     void toggleMenu();

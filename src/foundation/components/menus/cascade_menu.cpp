@@ -421,6 +421,12 @@ void CascadeMenu::open()
     emit opened();
 }
 
+void CascadeMenu::focusFirstRow()
+{
+    if (isOpen())
+        _root->focusRow(0);
+}
+
 void CascadeMenu::watchLevel(CascadeLevel *level)
 {
     if (_hover)

@@ -82,6 +82,8 @@ public:
     void setHoverMode(bool on, Scheduler *scheduler = nullptr);
 
     void open();
+    //! The keyboard's way in: the first row of the open top level takes the focus.
+    void focusFirstRow();
     //! Closes every level.
     void close();
     bool isOpen() const;
