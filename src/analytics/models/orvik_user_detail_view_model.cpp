@@ -125,7 +125,7 @@ const OrvikUserDetail *OrvikUserDetailViewModel::shownDetail() const
     return nullptr;
 }
 
-const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId) const
+const QList<UserOrder> *OrvikUserDetailViewModel::indexedRows() const
 {
     const OrvikUserDetail *shown = shownDetail();
     if (!shown)
@@ -139,14 +139,36 @@ const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId)
         // The first row of an id wins, as a walk from the top would find it.
         for (qsizetype i = rows.size() - 1; i >= 0; --i)
             _rowIndex.positions.insert(rows.at(i).id.value(), i);
+        _rowIndex.unique = _rowIndex.positions.size() == rows.size();
     }
+    return &rows;
+}
+
+const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId) const
+{
+    const QList<UserOrder> *rows = indexedRows();
+    if (!rows)
+        return nullptr;
     const auto found = _rowIndex.positions.constFind(orderId.value());
-    return found == _rowIndex.positions.cend() ? nullptr : &rows.at(*found);
+    return found == _rowIndex.positions.cend() ? nullptr : &rows->at(*found);
+}
+
+const UserOrder *OrvikUserDetailViewModel::currentOrder(const UserOrder &order) const
+{
+    const QList<UserOrder> *rows = indexedRows();
+    if (!rows)
+        return nullptr;
+    // A row of the shown list itself (the dialog's cells share that list) is
+    // its own current row when no id is repeated: no lookup needed.
+    const std::less<const UserOrder *> before;
+    if (_rowIndex.unique && !before(&order, rows->cbegin()) && before(&order, rows->cend()))
+        return &order;
+    return currentOrder(order.id);
 }
 
 const UserOrder &OrvikUserDetailViewModel::rowInForce(const UserOrder &order) const
 {
-    const UserOrder *current = currentOrder(order.id);
+    const UserOrder *current = currentOrder(order);
     return current ? *current : order;
 }
 
@@ -168,7 +190,7 @@ std::optional<QString> OrvikUserDetailViewModel::refundStatus(const UserOrder &o
         return outcome->status;
     if (const auto receipt = _refunds.constFind(id); receipt != _refunds.cend())
         return receipt->status;
-    if (const UserOrder *current = currentOrder(order.id); current && current->refundStatus)
+    if (const UserOrder *current = currentOrder(order); current && current->refundStatus)
         return current->refundStatus;
     return order.refundStatus;
 }
@@ -180,7 +202,7 @@ std::optional<QString> OrvikUserDetailViewModel::refundNumber(const UserOrder &o
         return outcome->refundNo;
     if (const auto receipt = _refunds.constFind(id); receipt != _refunds.cend())
         return receipt->refundNo;
-    if (const UserOrder *current = currentOrder(order.id))
+    if (const UserOrder *current = currentOrder(order))
         return current->refundNo;
     return std::nullopt;
 }
@@ -246,7 +268,7 @@ bool OrvikUserDetailViewModel::canRetryRecoveryBatch(const UserOrder &order) con
 bool OrvikUserDetailViewModel::idleForRefunds(const UserOrder &order) const
 {
     return !disposed() && _canRead && _canWrite && !saving() && !loading() && !_paymentsLoading && !_paymentError
-           && currentOrder(order.id);
+           && currentOrder(order);
 }
 
 bool OrvikUserDetailViewModel::canRefundOrder(const UserOrder &order) const
@@ -258,7 +280,7 @@ bool OrvikUserDetailViewModel::canRefundOrder(const UserOrder &order) const
         return false;
     if (canRetryRecoveryBatch(order))
         return true;
-    const UserOrder &current = *currentOrder(order.id);
+    const UserOrder &current = *currentOrder(order);
     const auto receipt = _refunds.constFind(id);
     if (refundStatus(order) != manual && !isRefundUnknown(order)) {
         if (receipt != _refunds.cend() || !current.canRefund)
@@ -440,7 +462,7 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
         std::function<bool()> stillCurrent = [self, generation] {
             return self && !self->disposed() && generation == self->_refundGeneration;
         };
-        auto read = readAllPaymentOrders(_repository, _userId, {}, stillCurrent);
+        auto read = readAllPaymentOrders(_repository, _userId, {}, stillCurrent, wanted);
         const std::optional<QList<UserOrder>> fresh = co_await std::move(read);
         if (fresh && current())
             mergeRefundRows(snapshot, *fresh, wanted);

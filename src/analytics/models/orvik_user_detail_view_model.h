@@ -123,7 +123,9 @@ private:
     struct PreviewRun;
 
     const OrvikUserDetail *shownDetail() const;
+    const QList<UserOrder> *indexedRows() const;
     const UserOrder *currentOrder(const foundation::DomainId &orderId) const;
+    const UserOrder *currentOrder(const UserOrder &order) const;
     const UserOrder &rowInForce(const UserOrder &order) const;
     bool anyShownRowPending() const;
     bool idleForRefunds(const UserOrder &order) const;
@@ -177,6 +179,8 @@ private:
     {
         QList<UserOrder> rows;
         bool built = false;
+        //! No order id appears twice.
+        bool unique = false;
         QHash<QString, qsizetype> positions;
     };
     mutable RowIndex _rowIndex;
