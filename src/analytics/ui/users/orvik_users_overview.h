@@ -1,6 +1,9 @@
 #pragma once
 
 #include "analytics/data/users_overview.h"
+#include "analytics/ui/users/overview_metrics.h"
+
+#include <QList>
 
 #include <QScrollArea>
 
@@ -28,10 +31,15 @@ public:
 
 private:
     void rebuild();
+    //! Sets the overview's figures into the shown strip; false when it must
+    //! be built again.
+    bool refigure();
     QWidget *buildStrip();
     QWidget *buildSkeleton();
 
     std::optional<UsersOverview> _overview;
+    //! The metrics the data strip shows; empty for the skeleton.
+    QList<Metric> _metrics;
     QStackedWidget *_pages;
     QWidget *_strip = nullptr;
 };
