@@ -110,7 +110,13 @@ QWidget *metricColumn(const Metric &metric, int index, bool light, QWidget *pare
 } // namespace
 
 OrvikUsersOverview::OrvikUsersOverview(QWidget *parent)
+    : OrvikUsersOverview(std::nullopt, parent)
+{
+}
+
+OrvikUsersOverview::OrvikUsersOverview(std::optional<UsersOverview> overview, QWidget *parent)
     : QScrollArea(parent)
+    , _overview(std::move(overview))
     , _pages(new QStackedWidget)
 {
     setObjectName(QStringLiteral("users-overview"));

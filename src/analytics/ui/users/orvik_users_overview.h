@@ -25,6 +25,8 @@ public:
     static constexpr int stripHeight = 150;
 
     explicit OrvikUsersOverview(QWidget *parent = nullptr);
+    //! Shows `overview` from the start (no skeleton built first).
+    explicit OrvikUsersOverview(std::optional<UsersOverview> overview, QWidget *parent = nullptr);
 
     //! The figures of `overview`, or the loading skeleton for none.
     void setOverview(const std::optional<UsersOverview> &overview);
