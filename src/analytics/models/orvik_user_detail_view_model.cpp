@@ -497,33 +497,43 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
             throw FormatFailure(QStringLiteral("退款状态字段不完整，请更新后端后重试"));
     }
     const QList<UserOrder> &shownRows = snapshot.user.paymentRecords;
-    for (const UserOrder &row : shownRows) {
-        const auto found = freshById.constFind(row.id.value());
-        if (found == freshById.cend())
-            continue;
-        const UserOrder &again = **found;
+    // The places of the rows read again: from the index when it is the
+    // shown list's (ids unique), else by a walk over the rows.
+    const bool indexed = _rowIndex.built && _rowIndex.unique && _rowIndex.rows.constData() == shownRows.constData()
+                         && _rowIndex.rows.size() == shownRows.size();
+    QList<qsizetype> places;
+    if (indexed) {
+        places.reserve(freshById.size());
+        for (auto id = freshById.keyBegin(); id != freshById.keyEnd(); ++id) {
+            if (const auto found = _rowIndex.positions.constFind(*id); found != _rowIndex.positions.cend())
+                places.append(*found);
+        }
+        std::sort(places.begin(), places.end());
+    } else {
+        for (qsizetype i = 0; i < shownRows.size(); ++i) {
+            if (freshById.contains(shownRows.at(i).id.value()))
+                places.append(i);
+        }
+    }
+    for (qsizetype place : std::as_const(places)) {
+        const UserOrder &row = shownRows.at(place);
+        const UserOrder &again = *freshById.value(row.id.value());
         if (again.amountCent != row.amountCent || again.channel != row.channel || again.thirdTradeNo != row.thirdTradeNo)
             throw FormatFailure(QStringLiteral("退款订单与原支付记录不一致，请刷新后重试"));
     }
 
-    QList<UserOrder> merged;
-    merged.reserve(shownRows.size());
+    // Shares the shown rows until the first row changes.
+    QList<UserOrder> merged = shownRows;
     QList<UserOrder> updated;
-    for (const UserOrder &row : shownRows) {
-        const auto found = freshById.constFind(row.id.value());
-        if (found == freshById.cend()) {
-            merged.append(row);
-            continue;
-        }
-        const UserOrder &again = **found;
+    for (qsizetype place : std::as_const(places)) {
+        const UserOrder &row = shownRows.at(place);
+        const UserOrder &again = *freshById.value(row.id.value());
         const bool olderRevision = again.refundNo == row.refundNo && row.refundRecoveryRevision
                                    && (!again.refundRecoveryRevision
                                        || *again.refundRecoveryRevision < *row.refundRecoveryRevision);
         // A refunded total never goes down.
-        if (olderRevision || again.refundCent < row.refundCent) {
-            merged.append(row);
+        if (olderRevision || again.refundCent < row.refundCent)
             continue;
-        }
         UserOrder next = again;
         next.id = row.id;
         next.amountCent = row.amountCent;
@@ -531,7 +541,7 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
         next.description = row.description;
         next.thirdTradeNo = row.thirdTradeNo;
         next.paidAt = row.paidAt;
-        merged.append(next);
+        merged[place] = next;
         updated.append(std::move(next));
     }
 
@@ -540,6 +550,10 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
     const qint64 total = checkedTotal(snapshot.refundCent, before, after);
     reconcileRefunds(updated);
     _paymentDetail = OrvikUserDetail::withPayments(snapshot, std::move(merged), total);
+    if (indexed) {
+        // The same ids in the same places: the index carries over.
+        _rowIndex.rows = _paymentDetail->user.paymentRecords;
+    }
     for (auto id = freshById.keyBegin(); id != freshById.keyEnd(); ++id)
         _unconfirmedRefunds.remove(*id);
     _refundError.reset();
