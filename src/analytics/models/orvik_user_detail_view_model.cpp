@@ -434,13 +434,13 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
     if (disposed() || loading() || saving() || _paymentsLoading || _paymentError || !shown
         || _refundRefreshGeneration)
         co_return;
-    const OrvikUserDetail snapshot = *shown;
+    OrvikUserDetail snapshot = *shown;
     QSet<QString> wanted;
     if (orderIds) {
         for (const DomainId &id : std::as_const(*orderIds))
             wanted.insert(id.value());
     } else {
-        for (const UserOrder &row : snapshot.user.paymentRecords) {
+        for (const UserOrder &row : std::as_const(snapshot.user.paymentRecords)) {
             if (isRefundPending(row))
                 wanted.insert(row.id.value());
         }
@@ -465,7 +465,7 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
         auto read = readAllPaymentOrders(_repository, _userId, {}, stillCurrent, wanted);
         const std::optional<QList<UserOrder>> fresh = co_await std::move(read);
         if (fresh && current())
-            mergeRefundRows(snapshot, *fresh, wanted);
+            mergeRefundRows(std::move(snapshot), *fresh, wanted);
     } catch (...) {
         failure = failureMessage(std::current_exception());
     }
@@ -481,7 +481,7 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
     scheduleRefundStatusCheck();
 }
 
-void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, const QList<UserOrder> &fresh,
+void OrvikUserDetailViewModel::mergeRefundRows(OrvikUserDetail snapshot, const QList<UserOrder> &fresh,
                                                const QSet<QString> &wanted)
 {
     QHash<QString, const UserOrder *> freshById;
@@ -522,9 +522,7 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
             throw FormatFailure(QStringLiteral("退款订单与原支付记录不一致，请刷新后重试"));
     }
 
-    // Shares the shown rows until the first row changes.
-    QList<UserOrder> merged = shownRows;
-    QList<UserOrder> updated;
+    QList<std::pair<qsizetype, UserOrder>> changes;
     for (qsizetype place : std::as_const(places)) {
         const UserOrder &row = shownRows.at(place);
         const UserOrder &again = *freshById.value(row.id.value());
@@ -541,13 +539,29 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
         next.description = row.description;
         next.thirdTradeNo = row.thirdTradeNo;
         next.paidAt = row.paidAt;
-        merged[place] = next;
-        updated.append(std::move(next));
+        changes.append({place, std::move(next)});
     }
 
     const qint64 before = refundedSum(shownRows);
-    const qint64 after = refundedSum(merged);
+    qint64 after = before;
+    for (const auto &[place, next] : std::as_const(changes))
+        after = checkedTotal(after, shownRows.at(place).refundCent, next.refundCent);
     const qint64 total = checkedTotal(snapshot.refundCent, before, after);
+
+    // Nothing fails from here. The shown detail and the index let go of the
+    // rows first, so changing a few of them copies the list only when another
+    // holder (the dialog's table) shares it.
+    QList<UserOrder> merged = std::move(snapshot.user.paymentRecords);
+    if (_paymentDetail && _paymentDetail->user.paymentRecords.constData() == merged.constData())
+        _paymentDetail->user.paymentRecords = QList<UserOrder>();
+    if (_rowIndex.rows.constData() == merged.constData())
+        _rowIndex.rows = QList<UserOrder>();
+    QList<UserOrder> updated;
+    updated.reserve(changes.size());
+    for (auto &[place, next] : changes) {
+        updated.append(next);
+        merged[place] = std::move(next);
+    }
     reconcileRefunds(updated);
     _paymentDetail = OrvikUserDetail::withPayments(snapshot, std::move(merged), total);
     if (indexed) {

@@ -132,7 +132,7 @@ private:
 
     QCoro::Task<> readPayments(OrvikUserDetail detail, quint64 generation);
     QCoro::Task<> refreshRefundRows(std::optional<QList<foundation::DomainId>> orderIds);
-    void mergeRefundRows(const OrvikUserDetail &snapshot, const QList<UserOrder> &fresh,
+    void mergeRefundRows(OrvikUserDetail snapshot, const QList<UserOrder> &fresh,
                          const QSet<QString> &wanted);
     void reconcileRefunds(const QList<UserOrder> &rows);
     void scheduleRefundStatusCheck();
