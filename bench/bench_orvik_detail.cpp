@@ -1,7 +1,8 @@
 // The user detail dialog over its view model, from the first load to the
 // first painted frame, with 10,000 payment orders against 100 in the same
 // run; then one refund status check that changes a single row, from the
-// check to the next painted frame, against that dialog's first paint.
+// check to the repaint of what it invalidated, against that dialog's first
+// paint.
 
 #include "analytics/models/orvik_user_detail_view_model.h"
 #include "analytics/ui/user_detail/orvik_user_detail_dialog.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <memory>
@@ -69,8 +71,43 @@ double openDetail(const std::shared_ptr<MemoryUsersRepository> &repository, Chan
     return seconds;
 }
 
+//! Counts the paint events of a widget and its children.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+//! The texts of a cell's labels, to tell that the shown row changed.
+QStringList labelTexts(const QWidget &cell)
+{
+    QStringList texts;
+    for (const QLabel *label : cell.findChildren<QLabel *>()) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
+    return texts;
+}
+
 //! Marks the first order with a refund in flight as refunded, then runs the
-//! armed status check and paints: one row changes.
+//! armed status check and lets the window repaint what it invalidated, as the
+//! next frame of a shown window does (not a full render). Not timed: the
+//! changed row's cell must show the refund and have been repainted.
 double checkOneRow(const std::shared_ptr<MemoryUsersRepository> &repository, ManualScheduler &scheduler,
                    QWidget &window)
 {
@@ -80,11 +117,20 @@ double checkOneRow(const std::shared_ptr<MemoryUsersRepository> &repository, Man
     row["refund_status"] = "SUCCESS";
     row["status"] = "FULLY_REFUNDED";
     row["refund_cent"] = row["amount_cent"];
+    auto *cell = window.findChild<QWidget *>(QStringLiteral("payment-channel-") +
+                                             QString::fromStdString(before["id"].get<std::string>()));
+    if (!cell || !labelTexts(*cell).contains(QStringLiteral("正在退款")))
+        throw std::runtime_error("the pending row is not shown");
+    // Events left from the first frame are not the check's.
+    QCoreApplication::processEvents();
+    PaintCounter counter(cell);
     const double start = threadSeconds();
     scheduler.fire();
-    paint(window);
+    QCoreApplication::processEvents();
     const double seconds = threadSeconds() - start;
     row = before;
+    if (!labelTexts(*cell).contains(QStringLiteral("已退款")) || counter.paints == 0)
+        throw std::runtime_error("the changed row was not repainted");
     return seconds;
 }
 

@@ -2,7 +2,8 @@
 // each and avatars (that fail locally), from loaded data to the first painted
 // frame, against the same rows as plain table values in a table that also
 // grows its rows with their content, measured in the same run; then one
-// notify of the overview against that first paint.
+// notify of a changed overview, with the repaint of what it invalidated,
+// against that first paint.
 
 #include "analytics/memory_orvik_users.h"
 #include "analytics/models/orvik_ai_balance_view_model.h"
@@ -19,9 +20,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -112,6 +115,41 @@ struct Seconds
     double overviewNotify = -1;
 };
 
+//! Counts the paint events of the widgets inside `area`.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *area)
+        : _area(area)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == _area || _area->isAncestorOf(static_cast<QWidget *>(watched))))
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget *_area;
+};
+
+//! Whether a shown label inside `area` reads `text`.
+bool showsText(const QWidget &area, const QString &text)
+{
+    const QList<QLabel *> labels = area.findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&text](const QLabel *label) {
+        return label->isVisible() && label->text() == text;
+    });
+}
+
 Seconds buildScreen(const std::shared_ptr<testing::MemoryOrvikUsers> &users)
 {
     Seconds seconds;
@@ -127,9 +165,28 @@ Seconds buildScreen(const std::shared_ptr<testing::MemoryOrvikUsers> &users)
     auto *view = new OrvikUsersView(&model, &balance, nullptr);
     layout->addWidget(view);
     seconds.firstPaint = paintFirstFrame(window, start);
-    const double notified = bench::threadSeconds();
-    model.overview().notifyListeners();
-    seconds.overviewNotify = paintFirstFrame(window, notified);
+
+    // A changed overview, its notify and the repaint Qt makes of what that
+    // invalidated, as the next frame of a shown window (not a full render).
+    // Not timed: the strip must show the new figure and have been repainted.
+    auto *strip = view->findChild<QWidget *>(QStringLiteral("orvik-users-overview-strip"));
+    const UsersOverview before = *users->usersOverview;
+    users->usersOverview->promotionEnabledUsers = before.promotionEnabledUsers.value_or(0) + 1;
+    const QString changed = QString::number(*users->usersOverview->promotionEnabledUsers);
+    // Events left from the first frame are not the notify's.
+    QCoreApplication::processEvents();
+    if (!strip || showsText(*strip, changed))
+        return seconds;
+    {
+        PaintCounter counter(strip);
+        const double notified = bench::threadSeconds();
+        detach(model.overview().refresh(), "bench users overview");
+        QCoreApplication::processEvents();
+        const double notify = bench::threadSeconds() - notified;
+        if (showsText(*strip, changed) && counter.paints > 0)
+            seconds.overviewNotify = notify;
+    }
+    users->usersOverview = before;
     delete view;
     model.dispose();
     balance.dispose();
@@ -201,6 +258,10 @@ static void BM_OrvikUsersScreen(benchmark::State &state)
         const Seconds one = buildScreen(users);
         if (one.firstPaint < 0) {
             state.SkipWithError("the users did not load");
+            return;
+        }
+        if (one.overviewNotify < 0) {
+            state.SkipWithError("the changed overview was not repainted");
             return;
         }
         plain += baseline;

@@ -110,6 +110,41 @@ private slots:
         QCOMPARE(fixture.service.requests().size(), requests);
     }
 
+    //! Keeping some rows still reads and checks every page.
+    void keepsOnlyTheAskedRowsAfterCheckingEveryPage_data()
+    {
+        QTest::addColumn<QByteArray>("pages");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("kept in page order")
+            << textOf(Json::array({orvikPage(rows(1, 100), 150, 1, 100), orvikPage(rows(101, 50), 150, 2, 100)}))
+            << QStringLiteral("7,120");
+        QTest::newRow("an order not kept repeated")
+            << textOf(Json::array({orvikPage(rows(1, 100), 150, 1, 100), orvikPage(rows(100, 50), 150, 2, 100)}))
+            << QStringLiteral("付款记录分页重复，请刷新后重试");
+        QTest::newRow("short last page")
+            << textOf(Json::array({orvikPage(rows(1, 100), 150, 1, 100), orvikPage(rows(101, 49), 150, 2, 100)}))
+            << QStringLiteral("付款记录尚未读取完整，请刷新后重试");
+    }
+
+    void keepsOnlyTheAskedRowsAfterCheckingEveryPage()
+    {
+        QFETCH(QByteArray, pages);
+        QFETCH(QString, outcome);
+        AnalyticsFixture fixture;
+        answerPages(fixture, Json::parse(pages.toStdString()));
+        const QSet<QString> only{QStringLiteral("120"), QStringLiteral("7"), QStringLiteral("999")};
+        QString result;
+        try {
+            const auto orders = runTask(
+                readAllPaymentOrders(repositoryOf(fixture), orvikId("11"), {}, [] { return true; }, only));
+            result = idsOf(*orders);
+        } catch (const FormatFailure &failure) {
+            result = failure.message();
+        }
+        QCOMPARE(result, outcome);
+        QCOMPARE(fixture.service.requests().size(), 2);
+    }
+
     void keepsAnEmbeddedRowOnlyWhereItAgrees_data()
     {
         QTest::addColumn<QByteArray>("embedded");

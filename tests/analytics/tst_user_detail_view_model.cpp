@@ -590,9 +590,13 @@ private slots:
         DetailWorld world(Json::array({Json::parse(shown.toStdString()), other}));
         world.open();
         *world.orders = Json::array({Json::parse(fresh.toStdString()), other});
+        // A detail read before the refresh keeps the rows it was given.
+        const std::optional<OrvikUserDetail> held = world.model->data();
+        const UserOrder heldRow = held->user.paymentRecords.at(0);
         QSignalSpy rows(&world.model->paymentNotifier(), &ChangeNotifier::changed);
         world.scheduler.advance(5s);
         QTRY_COMPARE(rows.count(), 1);
+        QCOMPARE(held->user.paymentRecords.at(0), heldRow);
         QCOMPARE(world.row().refundCent, refunded);
         QCOMPARE(world.model->refundStatus(world.row()).value_or(QString()), status);
         QCOMPARE(world.model->data()->refundCent, userRefund);

@@ -141,6 +141,38 @@ private slots:
         }
     }
 
+    void aChangedOverviewKeepsItsStrip()
+    {
+        QWidget window;
+        window.resize(1000, 300);
+        auto *overview = new OrvikUsersOverview(&window);
+        overview->setGeometry(0, 0, 1000, OrvikUsersOverview::stripHeight);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        quorvine::foundation::Json figures = usersOverview();
+        overview->setOverview(UsersOverview::fromJson(figures));
+        QTRY_VERIFY(visibleByKey(&window, QStringLiteral("users-overview-strip")));
+        QWidget *strip = visibleByKey(&window, QStringLiteral("users-overview-strip"));
+        QLabel *icon = visibleByKey<QLabel>(&window, QStringLiteral("users-overview-icon-1"));
+
+        figures["promotion_enabled_users"] = 31;
+        figures["total_users"] = 121;
+        overview->setOverview(UsersOverview::fromJson(figures));
+        QCOMPARE(visibleByKey(&window, QStringLiteral("users-overview-strip")), strip);
+        QCOMPARE(visibleByKey<QLabel>(&window, QStringLiteral("users-overview-icon-1")), icon);
+        QCOMPARE(visibleByKey<QLabel>(&window, QStringLiteral("users-overview-value-1"))->text(), QStringLiteral("31"));
+        QCOMPARE(visibleByKey<QLabel>(&window, QStringLiteral("users-overview-badge-1"))->accessibleName(),
+                 QStringLiteral("推广用户占比，累计121名用户中有推广权限的比例"));
+
+        // From no figures back to figures: the figure font comes back.
+        overview->setOverview(UsersOverview{});
+        overview->setOverview(UsersOverview::fromJson(figures));
+        QCOMPARE(visibleByKey(&window, QStringLiteral("users-overview-strip")), strip);
+        auto *value = visibleByKey<QLabel>(&window, QStringLiteral("users-overview-value-2"));
+        QCOMPARE(value->text(), QStringLiteral("¥10"));
+        QCOMPARE(value->font().family(), QStringLiteral("DIN Alternate"));
+    }
+
     void identities_data()
     {
         QTest::addColumn<QString>("gender");

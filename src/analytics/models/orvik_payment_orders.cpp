@@ -14,7 +14,8 @@ using foundation::FormatFailure;
 
 QCoro::Task<std::optional<QList<UserOrder>>> readAllPaymentOrders(std::shared_ptr<OrvikUsersRepository> repository,
                                                                   DomainId user, QList<UserOrder> embedded,
-                                                                  std::function<bool()> stillCurrent)
+                                                                  std::function<bool()> stillCurrent,
+                                                                  std::optional<QSet<QString>> only)
 {
     QHash<QString, qsizetype> embeddedById;
     embeddedById.reserve(embedded.size());
@@ -39,17 +40,22 @@ QCoro::Task<std::optional<QList<UserOrder>>> readAllPaymentOrders(std::shared_pt
         if (page == 1) {
             firstTotal = read.total;
             firstSize = read.pageSize;
-            orders.reserve(qsizetype(read.total));
+            orders.reserve(only ? only->size() : qsizetype(read.total));
+            seen.reserve(qsizetype(read.total));
         }
         // Both bounded above, so the product cannot overflow.
         const qint64 expected = std::min(read.pageSize, read.total - read.pageSize * (page - 1));
         if (read.items.size() != expected)
             throw FormatFailure(QStringLiteral("付款记录尚未读取完整，请刷新后重试"));
-        for (const UserOrder &row : std::as_const(read.items)) {
+        // The page's rows are its own: they are moved, not copied.
+        for (UserOrder &row : read.items) {
             const QString &id = row.id.value();
-            if (seen.contains(id))
-                throw FormatFailure(QStringLiteral("付款记录分页重复，请刷新后重试"));
+            const qsizetype before = seen.size();
             seen.insert(id);
+            if (seen.size() == before)
+                throw FormatFailure(QStringLiteral("付款记录分页重复，请刷新后重试"));
+            if (only && !only->contains(id))
+                continue;
             const auto known = embeddedById.constFind(id);
             if (!row.hasRefundFields && known != embeddedById.cend()) {
                 const UserOrder &kept = embedded.at(*known);
@@ -59,7 +65,7 @@ QCoro::Task<std::optional<QList<UserOrder>>> readAllPaymentOrders(std::shared_pt
                     continue;
                 }
             }
-            orders.append(row);
+            orders.append(std::move(row));
         }
         if (page * read.pageSize >= read.total)
             co_return orders;

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -24,9 +26,12 @@ inline constexpr qint64 maximumPaymentOrders = 100000;
 //! when their status, payable amount and refunded amount agree. Answers none,
 //! without failing, once `stillCurrent` (asked after every page) says no.
 //! Failures are FormatFailures with the operator's reading of the fault.
+//! With `only`, every page is still read and checked, but only the rows of
+//! those order ids are kept, in page order.
 QCoro::Task<std::optional<QList<UserOrder>>> readAllPaymentOrders(std::shared_ptr<OrvikUsersRepository> repository,
                                                                   foundation::DomainId user,
                                                                   QList<UserOrder> embedded,
-                                                                  std::function<bool()> stillCurrent);
+                                                                  std::function<bool()> stillCurrent,
+                                                                  std::optional<QSet<QString>> only = std::nullopt);
 
 } // namespace quorvine::analytics

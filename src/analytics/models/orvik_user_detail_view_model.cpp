@@ -125,7 +125,7 @@ const OrvikUserDetail *OrvikUserDetailViewModel::shownDetail() const
     return nullptr;
 }
 
-const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId) const
+const QList<UserOrder> *OrvikUserDetailViewModel::indexedRows() const
 {
     const OrvikUserDetail *shown = shownDetail();
     if (!shown)
@@ -139,14 +139,36 @@ const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId)
         // The first row of an id wins, as a walk from the top would find it.
         for (qsizetype i = rows.size() - 1; i >= 0; --i)
             _rowIndex.positions.insert(rows.at(i).id.value(), i);
+        _rowIndex.unique = _rowIndex.positions.size() == rows.size();
     }
+    return &rows;
+}
+
+const UserOrder *OrvikUserDetailViewModel::currentOrder(const DomainId &orderId) const
+{
+    const QList<UserOrder> *rows = indexedRows();
+    if (!rows)
+        return nullptr;
     const auto found = _rowIndex.positions.constFind(orderId.value());
-    return found == _rowIndex.positions.cend() ? nullptr : &rows.at(*found);
+    return found == _rowIndex.positions.cend() ? nullptr : &rows->at(*found);
+}
+
+const UserOrder *OrvikUserDetailViewModel::currentOrder(const UserOrder &order) const
+{
+    const QList<UserOrder> *rows = indexedRows();
+    if (!rows)
+        return nullptr;
+    // A row of the shown list itself (the dialog's cells share that list) is
+    // its own current row when no id is repeated: no lookup needed.
+    const std::less<const UserOrder *> before;
+    if (_rowIndex.unique && !before(&order, rows->cbegin()) && before(&order, rows->cend()))
+        return &order;
+    return currentOrder(order.id);
 }
 
 const UserOrder &OrvikUserDetailViewModel::rowInForce(const UserOrder &order) const
 {
-    const UserOrder *current = currentOrder(order.id);
+    const UserOrder *current = currentOrder(order);
     return current ? *current : order;
 }
 
@@ -168,7 +190,7 @@ std::optional<QString> OrvikUserDetailViewModel::refundStatus(const UserOrder &o
         return outcome->status;
     if (const auto receipt = _refunds.constFind(id); receipt != _refunds.cend())
         return receipt->status;
-    if (const UserOrder *current = currentOrder(order.id); current && current->refundStatus)
+    if (const UserOrder *current = currentOrder(order); current && current->refundStatus)
         return current->refundStatus;
     return order.refundStatus;
 }
@@ -180,7 +202,7 @@ std::optional<QString> OrvikUserDetailViewModel::refundNumber(const UserOrder &o
         return outcome->refundNo;
     if (const auto receipt = _refunds.constFind(id); receipt != _refunds.cend())
         return receipt->refundNo;
-    if (const UserOrder *current = currentOrder(order.id))
+    if (const UserOrder *current = currentOrder(order))
         return current->refundNo;
     return std::nullopt;
 }
@@ -246,7 +268,7 @@ bool OrvikUserDetailViewModel::canRetryRecoveryBatch(const UserOrder &order) con
 bool OrvikUserDetailViewModel::idleForRefunds(const UserOrder &order) const
 {
     return !disposed() && _canRead && _canWrite && !saving() && !loading() && !_paymentsLoading && !_paymentError
-           && currentOrder(order.id);
+           && currentOrder(order);
 }
 
 bool OrvikUserDetailViewModel::canRefundOrder(const UserOrder &order) const
@@ -258,7 +280,7 @@ bool OrvikUserDetailViewModel::canRefundOrder(const UserOrder &order) const
         return false;
     if (canRetryRecoveryBatch(order))
         return true;
-    const UserOrder &current = *currentOrder(order.id);
+    const UserOrder &current = *currentOrder(order);
     const auto receipt = _refunds.constFind(id);
     if (refundStatus(order) != manual && !isRefundUnknown(order)) {
         if (receipt != _refunds.cend() || !current.canRefund)
@@ -412,13 +434,13 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
     if (disposed() || loading() || saving() || _paymentsLoading || _paymentError || !shown
         || _refundRefreshGeneration)
         co_return;
-    const OrvikUserDetail snapshot = *shown;
+    OrvikUserDetail snapshot = *shown;
     QSet<QString> wanted;
     if (orderIds) {
         for (const DomainId &id : std::as_const(*orderIds))
             wanted.insert(id.value());
     } else {
-        for (const UserOrder &row : snapshot.user.paymentRecords) {
+        for (const UserOrder &row : std::as_const(snapshot.user.paymentRecords)) {
             if (isRefundPending(row))
                 wanted.insert(row.id.value());
         }
@@ -440,10 +462,10 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
         std::function<bool()> stillCurrent = [self, generation] {
             return self && !self->disposed() && generation == self->_refundGeneration;
         };
-        auto read = readAllPaymentOrders(_repository, _userId, {}, stillCurrent);
+        auto read = readAllPaymentOrders(_repository, _userId, {}, stillCurrent, wanted);
         const std::optional<QList<UserOrder>> fresh = co_await std::move(read);
         if (fresh && current())
-            mergeRefundRows(snapshot, *fresh, wanted);
+            mergeRefundRows(std::move(snapshot), *fresh, wanted);
     } catch (...) {
         failure = failureMessage(std::current_exception());
     }
@@ -459,7 +481,7 @@ QCoro::Task<> OrvikUserDetailViewModel::refreshRefundRows(std::optional<QList<Do
     scheduleRefundStatusCheck();
 }
 
-void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, const QList<UserOrder> &fresh,
+void OrvikUserDetailViewModel::mergeRefundRows(OrvikUserDetail snapshot, const QList<UserOrder> &fresh,
                                                const QSet<QString> &wanted)
 {
     QHash<QString, const UserOrder *> freshById;
@@ -475,33 +497,41 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
             throw FormatFailure(QStringLiteral("退款状态字段不完整，请更新后端后重试"));
     }
     const QList<UserOrder> &shownRows = snapshot.user.paymentRecords;
-    for (const UserOrder &row : shownRows) {
-        const auto found = freshById.constFind(row.id.value());
-        if (found == freshById.cend())
-            continue;
-        const UserOrder &again = **found;
+    // The places of the rows read again: from the index when it is the
+    // shown list's (ids unique), else by a walk over the rows.
+    const bool indexed = _rowIndex.built && _rowIndex.unique && _rowIndex.rows.constData() == shownRows.constData()
+                         && _rowIndex.rows.size() == shownRows.size();
+    QList<qsizetype> places;
+    if (indexed) {
+        places.reserve(freshById.size());
+        for (auto id = freshById.keyBegin(); id != freshById.keyEnd(); ++id) {
+            if (const auto found = _rowIndex.positions.constFind(*id); found != _rowIndex.positions.cend())
+                places.append(*found);
+        }
+        std::sort(places.begin(), places.end());
+    } else {
+        for (qsizetype i = 0; i < shownRows.size(); ++i) {
+            if (freshById.contains(shownRows.at(i).id.value()))
+                places.append(i);
+        }
+    }
+    for (qsizetype place : std::as_const(places)) {
+        const UserOrder &row = shownRows.at(place);
+        const UserOrder &again = *freshById.value(row.id.value());
         if (again.amountCent != row.amountCent || again.channel != row.channel || again.thirdTradeNo != row.thirdTradeNo)
             throw FormatFailure(QStringLiteral("退款订单与原支付记录不一致，请刷新后重试"));
     }
 
-    QList<UserOrder> merged;
-    merged.reserve(shownRows.size());
-    QList<UserOrder> updated;
-    for (const UserOrder &row : shownRows) {
-        const auto found = freshById.constFind(row.id.value());
-        if (found == freshById.cend()) {
-            merged.append(row);
-            continue;
-        }
-        const UserOrder &again = **found;
+    QList<std::pair<qsizetype, UserOrder>> changes;
+    for (qsizetype place : std::as_const(places)) {
+        const UserOrder &row = shownRows.at(place);
+        const UserOrder &again = *freshById.value(row.id.value());
         const bool olderRevision = again.refundNo == row.refundNo && row.refundRecoveryRevision
                                    && (!again.refundRecoveryRevision
                                        || *again.refundRecoveryRevision < *row.refundRecoveryRevision);
         // A refunded total never goes down.
-        if (olderRevision || again.refundCent < row.refundCent) {
-            merged.append(row);
+        if (olderRevision || again.refundCent < row.refundCent)
             continue;
-        }
         UserOrder next = again;
         next.id = row.id;
         next.amountCent = row.amountCent;
@@ -509,15 +539,35 @@ void OrvikUserDetailViewModel::mergeRefundRows(const OrvikUserDetail &snapshot, 
         next.description = row.description;
         next.thirdTradeNo = row.thirdTradeNo;
         next.paidAt = row.paidAt;
-        merged.append(next);
-        updated.append(std::move(next));
+        changes.append({place, std::move(next)});
     }
 
     const qint64 before = refundedSum(shownRows);
-    const qint64 after = refundedSum(merged);
+    qint64 after = before;
+    for (const auto &[place, next] : std::as_const(changes))
+        after = checkedTotal(after, shownRows.at(place).refundCent, next.refundCent);
     const qint64 total = checkedTotal(snapshot.refundCent, before, after);
+
+    // Nothing fails from here. The shown detail and the index let go of the
+    // rows first, so changing a few of them copies the list only when another
+    // holder (the dialog's table) shares it.
+    QList<UserOrder> merged = std::move(snapshot.user.paymentRecords);
+    if (_paymentDetail && _paymentDetail->user.paymentRecords.constData() == merged.constData())
+        _paymentDetail->user.paymentRecords = QList<UserOrder>();
+    if (_rowIndex.rows.constData() == merged.constData())
+        _rowIndex.rows = QList<UserOrder>();
+    QList<UserOrder> updated;
+    updated.reserve(changes.size());
+    for (auto &[place, next] : changes) {
+        updated.append(next);
+        merged[place] = std::move(next);
+    }
     reconcileRefunds(updated);
     _paymentDetail = OrvikUserDetail::withPayments(snapshot, std::move(merged), total);
+    if (indexed) {
+        // The same ids in the same places: the index carries over.
+        _rowIndex.rows = _paymentDetail->user.paymentRecords;
+    }
     for (auto id = freshById.keyBegin(); id != freshById.keyEnd(); ++id)
         _unconfirmedRefunds.remove(*id);
     _refundError.reset();

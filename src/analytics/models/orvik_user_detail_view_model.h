@@ -123,14 +123,16 @@ private:
     struct PreviewRun;
 
     const OrvikUserDetail *shownDetail() const;
+    const QList<UserOrder> *indexedRows() const;
     const UserOrder *currentOrder(const foundation::DomainId &orderId) const;
+    const UserOrder *currentOrder(const UserOrder &order) const;
     const UserOrder &rowInForce(const UserOrder &order) const;
     bool anyShownRowPending() const;
     bool idleForRefunds(const UserOrder &order) const;
 
     QCoro::Task<> readPayments(OrvikUserDetail detail, quint64 generation);
     QCoro::Task<> refreshRefundRows(std::optional<QList<foundation::DomainId>> orderIds);
-    void mergeRefundRows(const OrvikUserDetail &snapshot, const QList<UserOrder> &fresh,
+    void mergeRefundRows(OrvikUserDetail snapshot, const QList<UserOrder> &fresh,
                          const QSet<QString> &wanted);
     void reconcileRefunds(const QList<UserOrder> &rows);
     void scheduleRefundStatusCheck();
@@ -177,6 +179,8 @@ private:
     {
         QList<UserOrder> rows;
         bool built = false;
+        //! No order id appears twice.
+        bool unique = false;
         QHash<QString, qsizetype> positions;
     };
     mutable RowIndex _rowIndex;

@@ -57,7 +57,10 @@ void PaymentChannelCell::sync(const RefundCell &cell)
     _state->setText(cell.stateText);
     if (cell.buttonShown) {
         _button->setText(cell.buttonLabel);
-        _button->setType(cell.problem ? QStringLiteral("danger") : QStringLiteral("primary"));
+        // A restyle repaints the button: only when the type changes.
+        const QString type = cell.problem ? QStringLiteral("danger") : QStringLiteral("primary");
+        if (_button->type() != type)
+            _button->setType(type);
         _button->setEnabled(cell.buttonEnabled);
         _button->setCursor(cell.buttonEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
         // Service texts: escaped, Qt would read them as rich text.

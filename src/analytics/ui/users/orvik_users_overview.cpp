@@ -23,6 +23,23 @@ QString rgba(const QColor &color, qreal alpha)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
 }
 
+//! The font of a metric's figure over the column's `base` font.
+QFont figureFont(const Metric &metric, const QFont &base)
+{
+    if (metric.value != noData)
+        return orvikFigureStyle(30).font(base);
+    QFont figure;
+    figure.setPixelSize(21);
+    figure.setWeight(QFont::Bold);
+    return figure;
+}
+
+void setTooltipTexts(QWidget *child, const QString &title, const QString &message)
+{
+    if (auto *tooltip = child->findChild<MetricTooltip *>(QString(), Qt::FindDirectChildrenOnly))
+        tooltip->setTexts(title, message);
+}
+
 QFrame *divider(QWidget *parent, bool light)
 {
     auto *line = new QFrame(parent);
@@ -64,12 +81,7 @@ QWidget *metricColumn(const Metric &metric, int index, bool light, QWidget *pare
     value->setTextFormat(Qt::PlainText);
     value->setFixedHeight(30);
     value->setAlignment(Qt::AlignCenter);
-    QFont figure = metric.value == noData ? QFont() : orvikFigureStyle(30).font(value->font());
-    if (metric.value == noData) {
-        figure.setPixelSize(21);
-        figure.setWeight(QFont::Bold);
-    }
-    value->setFont(figure);
+    value->setFont(figureFont(metric, column->font()));
     value->setStyleSheet(QStringLiteral("color: %1;").arg(figureColor));
     MetricTooltip::attach(value, metric.title, metric.valueHint);
     layout->addWidget(value, 0, Qt::AlignHCenter);
@@ -98,7 +110,13 @@ QWidget *metricColumn(const Metric &metric, int index, bool light, QWidget *pare
 } // namespace
 
 OrvikUsersOverview::OrvikUsersOverview(QWidget *parent)
+    : OrvikUsersOverview(std::nullopt, parent)
+{
+}
+
+OrvikUsersOverview::OrvikUsersOverview(std::optional<UsersOverview> overview, QWidget *parent)
     : QScrollArea(parent)
+    , _overview(std::move(overview))
     , _pages(new QStackedWidget)
 {
     setObjectName(QStringLiteral("users-overview"));
@@ -119,8 +137,44 @@ void OrvikUsersOverview::setOverview(const std::optional<UsersOverview> &overvie
 {
     if (overview == _overview && _strip)
         return;
+    const bool shown = overview && _overview && _strip;
     _overview = overview;
+    if (shown && refigure())
+        return;
     rebuild();
+}
+
+bool OrvikUsersOverview::refigure()
+{
+    const QList<Metric> metrics = overviewMetrics(*_overview);
+    if (metrics.size() != _metrics.size())
+        return false;
+    for (qsizetype i = 0; i < metrics.size(); ++i) {
+        const Metric &next = metrics.at(i);
+        const Metric &shown = _metrics.at(i);
+        if (next.image != shown.image || next.svg != shown.svg || next.lightColor != shown.lightColor
+            || next.darkColor != shown.darkColor || next.title != shown.title)
+            return false;
+    }
+    // Only the figures and texts that changed: the strip repaints just those.
+    for (qsizetype i = 0; i < metrics.size(); ++i) {
+        const Metric &next = metrics.at(i);
+        const Metric &shown = _metrics.at(i);
+        if (next == shown)
+            continue;
+        auto *value = _strip->findChild<QLabel *>(QStringLiteral("users-overview-value-%1").arg(i + 1));
+        auto *badge = _strip->findChild<QLabel *>(QStringLiteral("users-overview-badge-%1").arg(i + 1));
+        if (!value || !badge)
+            return false;
+        if ((next.value == noData) != (shown.value == noData))
+            value->setFont(figureFont(next, value->parentWidget()->font()));
+        value->setText(next.value);
+        badge->setText(next.detail);
+        setTooltipTexts(value, next.title, next.valueHint);
+        setTooltipTexts(badge, next.detailLabel, next.detailHint);
+    }
+    _metrics = metrics;
+    return true;
 }
 
 void OrvikUsersOverview::rebuild()
@@ -131,6 +185,7 @@ void OrvikUsersOverview::rebuild()
         page->hide();
         page->deleteLater();
     }
+    _metrics.clear();
     _strip = _overview ? buildStrip() : buildSkeleton();
     _pages->addWidget(_strip);
     _pages->setCurrentWidget(_strip);
@@ -148,6 +203,7 @@ QWidget *OrvikUsersOverview::buildStrip()
     layout->setContentsMargins(0, 15, 0, 15);
     layout->setSpacing(0);
     const QList<Metric> metrics = overviewMetrics(*_overview);
+    _metrics = metrics;
     for (int i = 0; i < metrics.size(); ++i) {
         if (i > 0)
             layout->addWidget(divider(strip, light));

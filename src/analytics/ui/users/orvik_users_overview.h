@@ -1,6 +1,9 @@
 #pragma once
 
 #include "analytics/data/users_overview.h"
+#include "analytics/ui/users/overview_metrics.h"
+
+#include <QList>
 
 #include <QScrollArea>
 
@@ -22,16 +25,23 @@ public:
     static constexpr int stripHeight = 150;
 
     explicit OrvikUsersOverview(QWidget *parent = nullptr);
+    //! Shows `overview` from the start (no skeleton built first).
+    explicit OrvikUsersOverview(std::optional<UsersOverview> overview, QWidget *parent = nullptr);
 
     //! The figures of `overview`, or the loading skeleton for none.
     void setOverview(const std::optional<UsersOverview> &overview);
 
 private:
     void rebuild();
+    //! Sets the overview's figures into the shown strip; false when it must
+    //! be built again.
+    bool refigure();
     QWidget *buildStrip();
     QWidget *buildSkeleton();
 
     std::optional<UsersOverview> _overview;
+    //! The metrics the data strip shows; empty for the skeleton.
+    QList<Metric> _metrics;
     QStackedWidget *_pages;
     QWidget *_strip = nullptr;
 };

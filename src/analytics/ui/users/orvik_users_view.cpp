@@ -145,7 +145,7 @@ OrvikUsersView::OrvikUsersView(OrvikUsersViewModel *users, OrvikAiBalanceViewMod
         strip->setObjectName(QStringLiteral("orvik-users-overview-strip"));
         auto *stripColumn = new QVBoxLayout(strip);
         stripColumn->setContentsMargins(0, 0, 0, 8);
-        _overview = new OrvikUsersOverview;
+        _overview = new OrvikUsersOverview(users->overview().data());
         _overview->setFixedHeight(OrvikUsersOverview::stripHeight);
         stripColumn->addWidget(_overview);
         column->addWidget(strip);
@@ -157,6 +157,10 @@ OrvikUsersView::OrvikUsersView(OrvikUsersViewModel *users, OrvikAiBalanceViewMod
         connect(overviewModel, &ChangeNotifier::changed, this, [this] { syncOverview(); });
         connect(&users->paymentItems(), &ChangeNotifier::changed, this, [this] { syncPaymentHeader(); });
 
+        // The body builds the table from the loaded page at once; setting
+        // its identity and updater right after must not apply the same page
+        // to that table a second time.
+        _buildingBody = true;
         auto *listBody = new ResourceBody<UsersPage>(users, [self](const UsersPage &) -> QWidget * {
             return self ? self->buildTablePart() : nullptr;
         });
@@ -164,9 +168,10 @@ OrvikUsersView::OrvikUsersView(OrvikUsersViewModel *users, OrvikAiBalanceViewMod
         // One table for the screen's life: a new page passes it new options.
         listBody->setIdentity([](const UsersPage &) { return QVariant(1); });
         listBody->setUpdater([self](QWidget *, const UsersPage &) {
-            if (self)
+            if (self && !self->_buildingBody)
                 self->applyTable();
         });
+        _buildingBody = false;
         _body = listBody;
         column->addWidget(listBody, 1);
 

@@ -76,6 +76,8 @@ private:
     QPointer<QWidget> _paymentHolder;
     QPointer<foundation::ManagementTable> _table;
     QPointer<foundation::TablePagination> _pager;
+    //! While the list body is set up in the constructor.
+    bool _buildingBody = false;
     int _cellBuilds = 0;
 };
 

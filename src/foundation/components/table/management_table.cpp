@@ -654,6 +654,9 @@ void ManagementTable::fillRow(TableRow *row, int index)
         else
             row->unsetCursor();
     }
+    // The cells have their widths before their contents arrive, so each
+    // content is laid out at its column's width rather than at a default size.
+    placeCells(row, std::max(row->height(), rounded(_options.rowHeight)));
     for (int i = 0; i < _displayed.size(); ++i) {
         QWidget *content = nullptr;
         if (i < first)
@@ -680,6 +683,13 @@ bool ManagementTable::sizeRow(TableRow *row)
             height = std::max(height, row->cells()[i]->contentHeight(width));
         }
     }
+    placeCells(row, height);
+    row->resize(std::max(rounded(_totalWidth), 0), height);
+    return _options.autoRowHeight && _heights.setMeasured(row->row(), height);
+}
+
+void ManagementTable::placeCells(TableRow *row, int height)
+{
     int x = 0;
     qreal edge = 0;
     for (int i = 0; i < row->cells().size(); ++i) {
@@ -688,8 +698,6 @@ bool ManagementTable::sizeRow(TableRow *row)
         row->cells()[i]->setGeometry(x, 0, next - x, height);
         x = next;
     }
-    row->resize(std::max(rounded(_totalWidth), 0), height);
-    return _options.autoRowHeight && _heights.setMeasured(row->row(), height);
 }
 
 void ManagementTable::placeRows()

@@ -155,6 +155,8 @@ private:
     //! Lays out the cells of `row`; answers whether an auto height it
     //! records changed the rows' extent.
     bool sizeRow(TableRow *row);
+    //! Gives the row's cells their columns' places at `height`.
+    void placeCells(TableRow *row, int height);
     void placeRows();
     TableRow *takeRow();
     void recycle(TableRow *row);

@@ -33,6 +33,9 @@ void TableCell::setContent(QWidget *content)
     _content = content;
     if (content) {
         content->setParent(this);
+        // Sized before it is shown: a content never sized would first be
+        // laid out at the size of its own hint, then again in its place.
+        content->resize(rect().marginsRemoved(_padding).size().expandedTo(QSize(0, 0)));
         content->show(); // a hidden widget asks for no room
         placeContent();
     }
