@@ -15,6 +15,7 @@
 #include "foundation/components/media/retrying_network_image.h"
 #include "foundation/network/image_cache.h"
 #include "support/admin_password.h"
+#include "support/picture_downloads.h"
 #include "support/screen_driver.h"
 #include "support/screen_window.h"
 #include "support/task_runner.h"
@@ -95,12 +96,7 @@ class UserAiDialogTest : public QObject
 private slots:
     void cleanupTestCase()
     {
-        // The avatars and previews load through the process-wide picture
-        // cache; a download still running when the process ends leaves its
-        // reply behind in the network thread.
-        QTRY_VERIFY_WITH_TIMEOUT(ImageCache::shared().activeDownloads() == 0
-                                     && ImageCache::shared().queuedDownloads() == 0,
-                                 30000);
+        QVERIFY(pictureDownloadsEnded());
     }
 
     void elapsedTimes_data()

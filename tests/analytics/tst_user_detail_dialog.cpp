@@ -5,6 +5,7 @@
 #include "foundation/async/task.h"
 #include "foundation/components/buttons/app_button.h"
 #include "foundation/components/table/management_table.h"
+#include "support/picture_downloads.h"
 #include "support/screen_driver.h"
 #include "support/task_runner.h"
 
@@ -94,6 +95,8 @@ class UserDetailDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { QVERIFY(pictureDownloadsEnded()); }
+
     void frameFollowsTheWindowWidth_data()
     {
         QTest::addColumn<int>("width");

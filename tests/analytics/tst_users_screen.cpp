@@ -11,6 +11,7 @@
 #include "foundation/components/table/management_table.h"
 #include "foundation/ui/anchored_popup.h"
 #include "support/admin_password.h"
+#include "support/picture_downloads.h"
 #include "support/screen_driver.h"
 #include "support/screen_window.h"
 
@@ -124,6 +125,8 @@ class UsersScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { QVERIFY(pictureDownloadsEnded()); }
+
     void withoutReadOnlyTheHeaderRowAndTheRefusal()
     {
         ScreenWorld world(Json::array({orvikUser()}), false);

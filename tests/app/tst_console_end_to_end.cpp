@@ -644,6 +644,8 @@ private slots:
         QVERIFY(console.scheduler.pendingCount() > 0);
 
         console.app.reset();
+        // What was on the wire before the console went is read before the count.
+        QTRY_COMPARE(console.service.openConnectionCount(), 0);
         const int sentBefore = console.service.requests().size();
         console.scheduler.advance(std::chrono::hours(2));
         QTest::qWait(50);

@@ -205,6 +205,9 @@ public:
 
     //! TCP connections accepted so far.
     int connectionCount() const { return _nextConnection - 1; }
+    //! TCP connections still open: once a client has gone and this is 0,
+    //! everything it wrote before going has been read and recorded.
+    int openConnectionCount() const { return int(_connections.size()); }
     //! Cuts every open connection (pending delayed and silent replies are dropped).
     void dropConnections();
 
