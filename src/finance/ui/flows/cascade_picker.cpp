@@ -8,6 +8,7 @@
 #include "foundation/ui/theme.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace quorvine::foundation;
@@ -143,6 +144,38 @@ void CascadePicker::sync()
         _menu->setLink(std::nullopt);
     }
     _menu->setMenuKey(_settings.key + QStringLiteral("-menu"));
+}
+
+int CascadePicker::hintWidth() const
+{
+    // Once given a width, the hints are the height at that width; before,
+    // at the width that holds the value on one line.
+    if (testAttribute(Qt::WA_Resized))
+        return width();
+    int line = 0;
+    const QFontMetrics metrics(_value->font());
+    for (const QString &part : _settings.shownValue.split(QLatin1Char('\n')))
+        line = std::max(line, metrics.horizontalAdvance(part));
+    return QWidget::sizeHint().width() + line + 1;
+}
+
+QSize CascadePicker::sizeHint() const
+{
+    const int width = hintWidth();
+    return {width, heightForWidth(width)};
+}
+
+QSize CascadePicker::minimumSizeHint() const
+{
+    return {QWidget::minimumSizeHint().width(), heightForWidth(hintWidth())};
+}
+
+void CascadePicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A layout that does not ask heights for widths reads the hints again.
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void CascadePicker::toggleMenu()

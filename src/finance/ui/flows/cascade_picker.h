@@ -56,7 +56,14 @@ public:
     foundation::CascadeMenu *menu() const { return _menu; }
     QString shownText() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    int hintWidth() const;
     void sync();
     void toggleMenu();
 
