@@ -146,12 +146,8 @@ void CascadePicker::sync()
     _menu->setMenuKey(_settings.key + QStringLiteral("-menu"));
 }
 
-int CascadePicker::hintWidth() const
+int CascadePicker::naturalWidth() const
 {
-    // Once given a width, the hints are the height at that width; before,
-    // at the width that holds the value on one line.
-    if (testAttribute(Qt::WA_Resized))
-        return width();
     int line = 0;
     const QFontMetrics metrics(_value->font());
     for (const QString &part : _settings.shownValue.split(QLatin1Char('\n')))
@@ -159,15 +155,21 @@ int CascadePicker::hintWidth() const
     return QWidget::sizeHint().width() + line + 1;
 }
 
+int CascadePicker::hintHeight() const
+{
+    // Once given a width, the height at that width; before, at the width
+    // that holds the value on one line.
+    return heightForWidth(testAttribute(Qt::WA_Resized) ? width() : naturalWidth());
+}
+
 QSize CascadePicker::sizeHint() const
 {
-    const int width = hintWidth();
-    return {width, heightForWidth(width)};
+    return {naturalWidth(), hintHeight()};
 }
 
 QSize CascadePicker::minimumSizeHint() const
 {
-    return {QWidget::minimumSizeHint().width(), heightForWidth(hintWidth())};
+    return {QWidget::minimumSizeHint().width(), hintHeight()};
 }
 
 void CascadePicker::resizeEvent(QResizeEvent *event)

@@ -63,7 +63,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int hintWidth() const;
+    int naturalWidth() const;
+    int hintHeight() const;
     void sync();
     void toggleMenu();
 
