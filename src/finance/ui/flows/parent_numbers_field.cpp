@@ -72,8 +72,10 @@ protected:
 private:
     void fit()
     {
-        const bool cut = fontMetrics().horizontalAdvance(_full) + 1 > width();
-        const QString shown = cut ? fontMetrics().elidedText(_full, Qt::ElideRight, width()) : _full;
+        const QString shown = fontMetrics().horizontalAdvance(_full) < width()
+                                  ? _full
+                                  : fontMetrics().elidedText(_full, Qt::ElideRight, width());
+        const bool cut = shown != _full;
         if (text() != shown)
             setText(shown);
         setToolTip(cut ? escapedToolTip(_full) : QString());
