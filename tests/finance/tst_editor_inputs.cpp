@@ -1,5 +1,6 @@
 #include "finance/data/finance_flow.h"
 #include "finance/flow_editor_harness.h"
+#include "finance/ui/flows/cascade_picker.h"
 #include "finance/ui/flows/category_picker.h"
 #include "finance/ui/flows/flow_account_offer_dialog.h"
 #include "finance/ui/flows/flow_autocomplete.h"
@@ -15,6 +16,8 @@
 #include "foundation/components/panels/fixed_row_list.h"
 #include "foundation/components/preview/file_preview.h"
 #include "foundation/ui/anchored_popup.h"
+#include "foundation/ui/app_palette.h"
+#include "foundation/ui/theme.h"
 #include "support/screen_driver.h"
 #include "support/screen_window.h"
 #include "support/test_images.h"
@@ -150,6 +153,30 @@ struct World : EditorFixture
 QWidget *shown(const ScreenWindow &window, const QString &key)
 {
     return visibleByKey<QWidget>(window.root.get(), key);
+}
+
+//! Whether the open panel of `autocomplete` stands right under its field,
+//! in a popup exactly its size.
+bool panelUnderField(FlowAutocompleteBase *autocomplete)
+{
+    QWidget *panel = autocomplete->panel();
+    QWidget *popup = panel ? panel->parentWidget() : nullptr;
+    if (!popup || !popup->parentWidget())
+        return false;
+    QWidget *host = popup->parentWidget();
+    const QRect field(autocomplete->field()->mapTo(host, QPoint(0, 0)), autocomplete->field()->size());
+    const QRect shown(panel->mapTo(host, QPoint(0, 0)), panel->size());
+    return shown.top() == field.bottom() + 1 + 2 && shown.left() == field.left() && popup->size() == panel->size();
+}
+
+//! The pixel at `point` of `widget` in a grab of its window.
+QRgb windowPixel(QWidget *widget, QPoint point)
+{
+    QWidget *window = widget->window();
+    const QImage image = window->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint at = widget->mapTo(window, point);
+    return image.pixel(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)));
 }
 
 QWidget *rowOf(const ScreenWindow &window, const char *id)
@@ -421,7 +448,10 @@ private slots:
         QVERIFY(!markShown());
         auto *spinner = rowOf(world.window, "5")->findChild<AppSpinner *>();
         QVERIFY(spinner && spinner->isVisible());
+        QCOMPARE(spinner->color(), AppPalette::of(spinner).colors.primary);
         QTRY_VERIFY(!autocomplete->deletingId());
+        // Placed again as soon as the rows change, not only once a refresh answers.
+        QVERIFY(panelUnderField(autocomplete));
         if (deleteStatus == 200) {
             QTRY_COMPARE(lists, 2);
             QVERIFY(autocomplete->panelShown());
@@ -604,6 +634,40 @@ private slots:
         QTRY_VERIFY(!world.window.find(QStringLiteral("finance-parent-id-12")));
     }
 
+    void aLongParentNumberIsCut_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << QStringLiteral("2026031522001498") << false;
+        QTest::newRow("wider than the field") << QString(70, QLatin1Char('4')) << true;
+    }
+    void aLongParentNumberIsCut()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, cut);
+        World world;
+        FinanceFlowEditor *editor = world.editor();
+        editor->addParent(QStringLiteral("A9"));
+        editor->addParent(number);
+        auto *field = new ParentNumbersField(QStringLiteral("关联"), editor, &world.scheduler);
+        field->setFixedWidth(380);
+        world.column->addWidget(field);
+        world.column->addStretch(1);
+        QWidget *chips = world.window.find(QStringLiteral("finance-parent-chips"));
+        QWidget *shortChip = world.window.find(QStringLiteral("finance-parent-tag-A9"));
+        QWidget *chip = world.window.find(QStringLiteral("finance-parent-tag-") + number);
+        QTRY_VERIFY(chip && chip->isVisible());
+        QTRY_VERIFY(chips->rect().contains(chip->geometry()));
+        QCOMPARE(chip->height(), shortChip->height());
+        QCOMPARE(field->autocomplete()->y(), 0);
+        auto *text = world.window.find<QLabel>(QStringLiteral("finance-parent-tag-") + number + QStringLiteral("-text"));
+        QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(text->text().endsWith(QStringLiteral("…")), cut);
+        QCOMPARE(shownToolTip(text->toolTip()), cut ? number : QString());
+        QVERIFY(chip->findChild<QWidget *>(QStringLiteral("finance-parent-tag-") + number + QStringLiteral("-remove"))
+                    ->isVisible());
+    }
+
     // -- proof tiles -----------------------------------------------------------------------------
     void tileStates_data()
     {
@@ -778,6 +842,23 @@ private slots:
         QTest::mouseClick(document->removeButton(), Qt::LeftButton);
         QCOMPARE(editor->proofFiles(FinanceProofKind::payment).size(), 1);
         QTRY_VERIFY(!byKey<ProofTile>(section, documentKey));
+    }
+
+    void proofSeparatorsKeepBothSidesIn()
+    {
+        World world;
+        auto *section = new ProofAttachments(world.editor(), {}, {.images = world.images.get()});
+        section->setFixedWidth(400);
+        world.column->addWidget(section);
+        world.column->addStretch(1);
+        const QList<QWidget *> separators = section->findChildren<QWidget *>(QStringLiteral("finance-proofs-separator"));
+        QVERIFY(!separators.isEmpty());
+        QTRY_VERIFY(section->isVisible() && separators.first()->y() > 0);
+        const int y = separators.first()->y();
+        const QRgb blank = windowPixel(section, QPoint(200, y + 4));
+        QVERIFY(windowPixel(section, QPoint(200, y)) != blank);
+        QCOMPARE(windowPixel(section, QPoint(6, y)), blank);
+        QCOMPARE(windowPixel(section, QPoint(section->width() - 6, y)), blank);
     }
 
     // -- cascade picker ----------------------------------------------------------------------------
@@ -974,6 +1055,69 @@ private slots:
         QCOMPARE(empty->size(), QSize(20, 20));
         QVERIFY(!qobject_cast<QLabel *>(empty));
         QVERIFY(qobject_cast<QLabel *>(items.at(3).leading(&host)));
+    }
+
+    void aPickersHintsAreItsHeightAtItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fullText");
+        const QString longValue = QStringLiteral("支付宝 · 一个很长很长的主账户名称，需要在两行之内省略显示");
+        QTest::newRow("one line") << 260 << QStringLiteral("支付宝") << false;
+        QTest::newRow("two lines at most") << 260 << longValue << false;
+        QTest::newRow("the whole value") << 200 << longValue + longValue << true;
+    }
+    void aPickersHintsAreItsHeightAtItsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, value);
+        QFETCH(bool, fullText);
+        ScreenWindow window;
+        // A column of the field's width, much taller than the field.
+        auto *holder = new QWidget(window.home);
+        holder->setGeometry(20, 20, width, 500);
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        CascadePickerSettings settings;
+        settings.key = QStringLiteral("finance-channel-picker");
+        settings.title = QStringLiteral("支付渠道");
+        settings.shownValue = value;
+        settings.fullText = fullText;
+        settings.items = {CascadeItem{QStringLiteral("ALIPAY"), QStringLiteral("支付宝")}};
+        settings.onSelect = [](const QString &) {};
+        auto *picker = new CascadePicker(settings);
+        column->addWidget(picker);
+        column->addStretch(1);
+        holder->show();
+        QTRY_VERIFY(picker->isVisible());
+        QCOMPARE(picker->width(), width);
+        const int height = picker->heightForWidth(width);
+        QCOMPARE(picker->sizeHint().height(), height);
+        QCOMPARE(picker->minimumSizeHint().height(), height);
+        QTRY_COMPARE(picker->height(), height);
+    }
+
+    void menuCornersShowWhatIsBehind()
+    {
+        ScreenWindow window;
+        CascadePickerSettings settings;
+        settings.key = QStringLiteral("finance-category-picker");
+        settings.items = {CascadeItem{QStringLiteral("1"), QStringLiteral("收入"),
+                                      {CascadeItem{QStringLiteral("2"), QStringLiteral("工资")}}},
+                          CascadeItem{QStringLiteral("3"), QStringLiteral("房租")}};
+        settings.onSelect = [](const QString &) {};
+        auto *picker = new CascadePicker(settings, window.home);
+        picker->setGeometry(20, 20, 260, 56);
+        picker->show();
+        QTest::mouseClick(window.find(QStringLiteral("finance-category-picker")), Qt::LeftButton);
+        enter(shown(window, QStringLiteral("finance-category-picker-1")));
+        QTRY_COMPARE(picker->menu()->levels().size(), 2);
+        for (AnchoredPopup *level : picker->menu()->levels()) {
+            // Outside the rounded outline both lower corners match the upper ones.
+            const QPoint right(level->width() - 1, 0);
+            QCOMPARE(windowPixel(level, QPoint(right.x(), level->height() - 1)), windowPixel(level, right));
+            QCOMPARE(windowPixel(level, QPoint(0, level->height() - 1)), windowPixel(level, QPoint(0, 0)));
+        }
     }
 
     void hoverModeOpensAndClosesLate()

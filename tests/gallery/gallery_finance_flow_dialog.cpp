@@ -1,7 +1,9 @@
 // Gallery page of the flow editor dialog over the fake service: a new flow
 // saved empty (its messages), an edited bank expense, an edited expense
-// whose own party comes from an Alipay channel account, and a new flow the
-// service calls a duplicate, with its confirmation bubble.
+// whose own party comes from an Alipay channel account, a new flow whose
+// chosen account is still being read, a new flow whose channel accounts
+// failed to load, and a new flow the service calls a duplicate, with its
+// confirmation bubble.
 
 #include "gallery_registry.h"
 
@@ -10,7 +12,9 @@
 #include "finance/models/categories/finance_icon_catalog.h"
 #include "finance/models/flows/finance_detail_view_model.h"
 #include "finance/models/flows/finance_view_model.h"
+#include "finance/ui/flows/cascade_picker.h"
 #include "finance/ui/flows/flow_dialog.h"
+#include "finance/ui/flows/flow_dialog_parties.h"
 #include "finance/ui/show_finance_dialog.h"
 #include "foundation/async/task.h"
 #include "foundation/components/feedback/app_toast_host.h"
@@ -28,7 +32,30 @@ using namespace quorvine::testing;
 
 namespace {
 
-enum class DialogState { NewWithErrors, BankExpense, AccountExpense, Duplicate };
+enum class DialogState { NewWithErrors, BankExpense, AccountExpense, RunningPrefill, AccountsFailed, Duplicate };
+
+const QString accountOptions = QStringLiteral("/finance/channel-account-options");
+
+//! A company channel account as the option list and its read send it.
+Json companyAccount(const char *accountId, const char *type, const char *shortName, const char *accountNo)
+{
+    Json account = accountJson(accountId, accountNo);
+    account["channel_type"] = type;
+    account["short_name"] = shortName;
+    if (QByteArray(type) != "BANK") {
+        account["login_account"] = "pay@qingteng.cn";
+        account["bank_name"] = "";
+    }
+    return account;
+}
+
+//! The company's enabled accounts: Alipay 12 (flow 42's), WeChat Pay 15 and the bank account 33.
+Json companyAccounts()
+{
+    return Json::array({companyAccount("12", "ALIPAY", "支付宝主账号", "2088102030405060"),
+                        companyAccount("15", "WXPAY", "微信商户号", "1601234567"),
+                        companyAccount("33", "BANK", "基本户", "6214 8301 2345 6789")});
+}
 
 QCoro::Task<> nothing()
 {
@@ -76,6 +103,10 @@ public:
     {
         world.answer("GET", QStringLiteral("/finance/categories"), categoriesReply());
         world.answer("GET", QStringLiteral("/finance/icons"), iconsReply(QStringLiteral("https://cdn.test"), {}));
+        world.answer("GET", accountOptions, companyAccounts());
+        world.answer("GET", accountOptions + QStringLiteral("/12"),
+                     companyAccount("12", "ALIPAY", "支付宝主账号", "2088102030405060"));
+        world.answer("GET", QStringLiteral("/finance/flow-accounts"), Json::array());
         world.answer("PUT", QStringLiteral("/finance/flows/submissions"),
                      FakeService::failure(409, 10019, QStringLiteral("流水重复"), Json("77")));
         OperatingFinanceArguments arguments;
@@ -121,6 +152,12 @@ QWidget *dialogSample(DialogState state)
     navigator->setHome(home);
     auto *world = new GalleryFlowDialog(window);
     new AppToastHost(window, world->world.scheduler);
+    if (state == DialogState::AccountsFailed)
+        world->world.service.on("GET", QStringLiteral("/api") + accountOptions,
+                                FakeService::failure(500, 500, QStringLiteral("渠道账号服务暂不可用")));
+    if (state == DialogState::RunningPrefill)
+        world->world.service.on("GET", QStringLiteral("/api") + accountOptions + QStringLiteral("/12"),
+                                FakeReply::never());
 
     std::optional<FinanceFlow> original;
     if (state == DialogState::BankExpense)
@@ -148,6 +185,26 @@ QWidget *dialogSample(DialogState state)
                && (state != DialogState::Duplicate || !dialog->state().categoryId().isEmpty());
     });
 
+    if (state == DialogState::AccountsFailed) {
+        settle([window] { return visibleByKey<QWidget>(window, QStringLiteral("finance-channel-accounts-retry")) != nullptr; });
+    } else {
+        settle([dialog] { return !dialog->parties()->accounts().isEmpty(); });
+    }
+    if (state == DialogState::RunningPrefill) {
+        // Alipay's account chosen from the picker's menu; its read never answers.
+        QTest::mouseClick(visibleByKey<QWidget>(window, QStringLiteral("finance-channel-picker")), Qt::LeftButton);
+        QWidget *channel = nullptr;
+        settle([&] { return (channel = visibleByKey<QWidget>(window, QStringLiteral("finance-channel-picker-ALIPAY"))); });
+        if (channel) {
+            channel->setFocus();
+            QTest::keyClick(channel, Qt::Key_Right);
+        }
+        QWidget *account = nullptr;
+        settle([&] { return (account = visibleByKey<QWidget>(window, QStringLiteral("finance-channel-picker-12"))); });
+        if (account)
+            QTest::keyClick(account, Qt::Key_Return);
+        settle([dialog] { return dialog->parties()->picker()->shownText() == QStringLiteral("正在读取账号…"); });
+    }
     if (state == DialogState::NewWithErrors || state == DialogState::Duplicate) {
         QTest::mouseClick(visibleByKey<QWidget>(window, QStringLiteral("finance-form-save")), Qt::LeftButton);
         if (state == DialogState::Duplicate)
@@ -168,6 +225,10 @@ QUORVINE_GALLERY_PAGE(finance_flow_dialog)
              [] { return dialogSample(DialogState::BankExpense); });
     page.add(QStringLiteral("finance-flow-dialog"), QStringLiteral("channel-account-expense"),
              [] { return dialogSample(DialogState::AccountExpense); });
+    page.add(QStringLiteral("finance-flow-dialog"), QStringLiteral("running-prefill"),
+             [] { return dialogSample(DialogState::RunningPrefill); });
+    page.add(QStringLiteral("finance-flow-dialog"), QStringLiteral("channel-accounts-failed"),
+             [] { return dialogSample(DialogState::AccountsFailed); });
     page.add(QStringLiteral("finance-flow-dialog"), QStringLiteral("duplicate-popconfirm"),
              [] { return dialogSample(DialogState::Duplicate); });
 }

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace quorvine::foundation;
@@ -166,6 +167,40 @@ bool CascadePicker::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+int CascadePicker::naturalWidth() const
+{
+    int line = 0;
+    const QFontMetrics metrics(_value->font());
+    for (const QString &part : _settings.shownValue.split(QLatin1Char('\n')))
+        line = std::max(line, metrics.horizontalAdvance(part));
+    return QWidget::sizeHint().width() + line + 1;
+}
+
+int CascadePicker::hintHeight() const
+{
+    // Once given a width, the height at that width; before, at the width
+    // that holds the value on one line.
+    return heightForWidth(testAttribute(Qt::WA_Resized) ? width() : naturalWidth());
+}
+
+QSize CascadePicker::sizeHint() const
+{
+    return {naturalWidth(), hintHeight()};
+}
+
+QSize CascadePicker::minimumSizeHint() const
+{
+    return {QWidget::minimumSizeHint().width(), hintHeight()};
+}
+
+void CascadePicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A layout that does not ask heights for widths reads the hints again.
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void CascadePicker::toggleMenu()

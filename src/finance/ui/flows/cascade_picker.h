@@ -56,10 +56,16 @@ public:
     foundation::CascadeMenu *menu() const { return _menu; }
     QString shownText() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int naturalWidth() const;
+    int hintHeight() const;
     void sync();
     void toggleMenu();
 

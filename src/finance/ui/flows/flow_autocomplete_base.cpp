@@ -269,8 +269,11 @@ private:
             _spinner->setStrokeWidth(2);
             placeCovers();
         }
-        if (_spinner)
+        if (_spinner) {
+            if (_deleting)
+                _spinner->setColor(AppPalette::of(_owner).colors.primary);
             _spinner->setVisible(_deleting);
+        }
         const bool marked = _armed && !_deleting;
         if (marked && !_delete) {
             const bool light = AppMenuStyle::of(_owner).light();
@@ -521,7 +524,7 @@ void FlowAutocompleteBase::syncPanel()
         _list->setRowCount(0);
         message->show();
         const int height = std::min(message->heightForWidth(width - 24) + 24, maximumPanelHeight);
-        _panel->setFixedSize(width, height);
+        resizePanel(QSize(width, height));
         return;
     }
     message->hide();
@@ -536,7 +539,17 @@ void FlowAutocompleteBase::syncPanel()
     _list->show();
     // Setting the count binds every row in view again.
     _list->setRowCount(static_cast<int>(_options.size()));
-    _panel->setFixedSize(width, headerHeight + listHeight + listInset);
+    resizePanel(QSize(width, headerHeight + listHeight + listInset));
+}
+
+void FlowAutocompleteBase::resizePanel(QSize size)
+{
+    const bool changed = _panel->minimumSize() != size || _panel->maximumSize() != size;
+    _panel->setFixedSize(size);
+    // An open popup keeps its old box until placed again: the panel would
+    // sit centred in it, away from the field.
+    if (changed && panelShown())
+        _popup->reposition();
 }
 
 void FlowAutocompleteBase::bindRow(QWidget *row, int index)

@@ -118,6 +118,8 @@ private:
     void panelClosed();
     void showPanel();
     void syncPanel();
+    //! Gives the panel `size`, placing an open popup again when it changed.
+    void resizePanel(QSize size);
     void bindRow(QWidget *row, int index);
     bool onKey(QKeyEvent *event);
     void step(int delta);

@@ -3,6 +3,7 @@
 #include "finance/models/flows/finance_flow_editor.h"
 #include "finance/ui/flows/flow_autocomplete.h"
 #include "foundation/components/buttons/app_button.h"
+#include "foundation/components/feedback/tool_tip_text.h"
 #include "foundation/components/fields/app_text_field.h"
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/flow_layout.h"
@@ -32,6 +33,57 @@ QCoro::Task<QList<FinanceRelatedFlowOption>> relatedOptions(QPointer<FinanceFlow
     co_return options;
 }
 
+// A chip's selectable text: what the row cannot hold is cut with "…" and the
+// whole text becomes the tooltip.
+class ChipText final : public QLabel
+{
+public:
+    ChipText(QString text, QWidget *parent)
+        : QLabel(parent)
+        , _full(std::move(text))
+    {
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setText(_full);
+    }
+
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(_full) + 1, fontMetrics().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 1, fontMetrics().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+            fit();
+        }
+    }
+
+private:
+    void fit()
+    {
+        const QString shown = fontMetrics().horizontalAdvance(_full) < width()
+                                  ? _full
+                                  : fontMetrics().elidedText(_full, Qt::ElideRight, width());
+        const bool cut = shown != _full;
+        if (text() != shown)
+            setText(shown);
+        setToolTip(cut ? escapedToolTip(_full) : QString());
+    }
+
+    QString _full;
+};
+
 // A capsule in the highest surface-container colour.
 class ParentChip final : public QWidget
 {
@@ -48,10 +100,8 @@ public:
         if (entry.id)
             text = entry.label.isEmpty() ? QStringLiteral("ID ") + entry.id->value()
                                          : entry.label + QStringLiteral(" · ID ") + entry.id->value();
-        auto *label = new QLabel(text, this);
+        auto *label = new ChipText(text, this);
         label->setObjectName(objectName() + QStringLiteral("-text"));
-        label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         QFont small = label->font();
         small.setPixelSize(12);
         label->setFont(small);

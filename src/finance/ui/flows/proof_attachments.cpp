@@ -238,11 +238,11 @@ void ProofAttachments::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(shape, SheetColors::of(this).group);
-    // The hairlines between the kinds start 12 pixels in.
+    // The hairlines between the kinds stay 12 pixels off both sides, as the rows' contents do.
     painter.setPen(QPen(SheetColors::of(this).separator, 0.5));
     for (const QWidget *line : std::as_const(_separators)) {
         const qreal y = line->geometry().top() + 0.5;
-        painter.drawLine(QPointF(12, y), QPointF(width(), y));
+        painter.drawLine(QPointF(12, y), QPointF(width() - 12, y));
     }
 }
 

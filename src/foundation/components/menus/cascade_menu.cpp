@@ -215,6 +215,9 @@ private:
     {
         const AppMenuStyle menu = AppMenuStyle::of(parentWidget());
         auto *surface = new AppMenuSurface;
+        // The level is exactly as large as its surface: a shadow would only
+        // show in the rounded corners' gaps, as square grey corners.
+        surface->setGraphicsEffect(nullptr);
         surface->setObjectName(_parentLevel || _menu->_menuKey.isEmpty() ? QStringLiteral("cascade-menu")
                                                                          : _menu->_menuKey);
         _scroll = new QScrollArea;
