@@ -3,9 +3,10 @@
 #include "foundation/failure.h"
 #include "foundation/platform/module_library.h"
 
-// Where the module's code is linked in whole (the fuzzing builds), its entry
-// is used directly.
-extern "C" const quorvine::office_engine::ZipLibrary *quorvine_zip_library() __attribute__((weak));
+#if defined(QUORVINE_ZIP_LINKED_IN)
+// The fuzzing builds link the module's code in whole and call its entry directly.
+extern "C" const quorvine::office_engine::ZipLibrary *quorvine_zip_library();
+#endif
 
 namespace quorvine::office_engine {
 
@@ -13,11 +14,14 @@ namespace {
 
 const ZipLibrary *load(QString *error)
 {
-    if (quorvine_zip_library)
-        return quorvine_zip_library();
+#if defined(QUORVINE_ZIP_LINKED_IN)
+    Q_UNUSED(error);
+    return quorvine_zip_library();
+#else
     auto entry = reinterpret_cast<ZipLibrary::Entry>(
         foundation::resolveModuleEntry(ZipLibrary::libraryName, ZipLibrary::entryName, error));
     return entry ? entry() : nullptr;
+#endif
 }
 
 } // namespace
