@@ -1,40 +1,21 @@
 #include "foundation/phone_rules.h"
 
 #include "foundation/logging.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "foundation/platform/module_library.h"
 
 #include <algorithm>
-
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
-#endif
 
 namespace quorvine::foundation {
 
 namespace {
 
-//! The folder of the library this code is linked into.
-QString ownFolder()
-{
-#if defined(Q_OS_UNIX)
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void *>(&PhoneRules::isChinaMobile), &info) != 0 && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-    return QCoreApplication::applicationDirPath();
-}
-
 PhoneRules::Entry loadEntry()
 {
-    QLibrary library(QDir(ownFolder()).filePath(QString::fromLatin1(PhoneRules::libraryName)));
-    // The library stays loaded for the rest of the process: nothing unloads it.
-    auto entry = reinterpret_cast<PhoneRules::Entry>(library.resolve(PhoneRules::entryName));
+    QString error;
+    auto entry = reinterpret_cast<PhoneRules::Entry>(
+        resolveModuleEntry(PhoneRules::libraryName, PhoneRules::entryName, &error));
     if (!entry)
-        qCWarning(lcFoundation) << "phone rules unavailable, checking prefixes only:" << library.errorString();
+        qCWarning(lcFoundation) << "phone rules unavailable, checking prefixes only:" << error;
     return entry;
 }
 

@@ -29,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -255,6 +256,30 @@ private slots:
         QCOMPARE(console.app->hiddenModules(),
                  QSet<QString>({"FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT", "FINANCE_MANAGEMENT-CHANNEL_ACCOUNT",
                                 "FINANCE_MANAGEMENT-ALIPAY_SYNC"}));
+    }
+
+    // The libraries of single screens stay out of the process while it shows
+    // the login screen: each is a module of its own, loaded on first use.
+    void theLoginScreenLoadsNoLibraryOfASingleScreen_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QTest::newRow("charts") << QByteArray("libQt6Charts");
+        QTest::newRow("charts module") << QByteArray("libquorvine-charts");
+        QTest::newRow("archives") << QByteArray("libzip");
+        QTest::newRow("archives module") << QByteArray("libquorvine-zip");
+        QTest::newRow("phone rules") << QByteArray("libphonenumber");
+    }
+
+    void theLoginScreenLoadsNoLibraryOfASingleScreen()
+    {
+        QFETCH(QByteArray, library);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            QSKIP("needs /proc/self/maps");
+        Console console;
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QVERIFY2(!maps.readAll().contains(library), library.constData());
     }
 
     void anUnreachableServiceShowsTheOfflineBodyUntilRefreshed()

@@ -1,6 +1,7 @@
 #include "session_fixture.h"
 
 #include "app/login/login_input.h"
+#include "app/login/login_logo.h"
 #include "app/login/login_submit_button.h"
 #include "app/login/login_view.h"
 #include "foundation/components/buttons/app_button.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,11 +21,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 using namespace session_testing;
 using quorvine::app::LoginInput;
+using quorvine::app::LoginLogo;
 using quorvine::app::LoginView;
 using quorvine::foundation::AppButton;
 using quorvine::foundation::AppTextField;
@@ -212,6 +216,54 @@ private slots:
     {
         // A steady caret, so that two renders of one state are the same.
         QApplication::setCursorFlashTime(0);
+    }
+
+    // The logo's glow against the blurred box it stands for (colour 0x80F671FF,
+    // blur radius 100 as the design tools convert it), at points from its
+    // brightest to where it fades out, within two steps of 8-bit alpha.
+    void glowFollowsTheBlurredBox_data()
+    {
+        QTest::addColumn<QPointF>("offset"); // from the logo's top-left corner
+        QTest::newRow("logo centre") << QPointF(150, 50);
+        QTest::newRow("logo corner") << QPointF(0, 0);
+        QTest::newRow("one sigma left") << QPointF(-58, 50);
+        QTest::newRow("two sigma above") << QPointF(150, -116);
+        QTest::newRow("far corner") << QPointF(-170, -170);
+        QTest::newRow("right edge") << QPointF(300, 50);
+    }
+
+    void glowFollowsTheBlurredBox()
+    {
+        QFETCH(QPointF, offset);
+        const QRect box(400, 300, LoginLogo::logoWidth, LoginLogo::logoHeight);
+        const QRect area = LoginLogo::glowArea(box);
+        QVERIFY(area.contains(box));
+        QImage canvas(area.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            painter.translate(-area.topLeft() + QPoint(1, 1));
+            LoginLogo::paintGlow(painter, QRectF(box));
+        }
+        // Nothing outside the area it names.
+        for (int x = 0; x < canvas.width(); ++x) {
+            QCOMPARE(qAlpha(canvas.pixel(x, 0)), 0);
+            QCOMPARE(qAlpha(canvas.pixel(x, canvas.height() - 1)), 0);
+        }
+
+        const qreal sigma = 100 * 0.57735 + 0.5;
+        const auto cover = [sigma](qreal x, qreal length) {
+            const qreal scale = 1.0 / (sigma * std::sqrt(2.0));
+            return 0.5 * (std::erf(x * scale) - std::erf((x - length) * scale));
+        };
+        const QPoint pixel = (QPointF(box.topLeft()) + offset).toPoint();
+        const qreal expected = (0x80 / 255.0) * cover(pixel.x() + 0.5 - box.left(), box.width())
+            * cover(pixel.y() + 0.5 - box.top(), box.height());
+        const QRgb painted = canvas.pixel(pixel - area.topLeft() + QPoint(1, 1));
+        QVERIFY2(std::abs(qAlpha(painted) - expected * 255) <= 2,
+                 qPrintable(QStringLiteral("alpha %1, expected %2").arg(qAlpha(painted)).arg(expected * 255)));
+        if (qAlpha(painted) > 16)
+            QVERIFY(std::abs(QColor::fromRgba(qUnpremultiply(painted)).hue() - QColor::fromRgba(0x80F671FFu).hue()) <= 6);
     }
 
     void tabLeavesTheAccountFieldAsEnterDoes_data()

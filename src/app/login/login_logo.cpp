@@ -15,17 +15,31 @@ constexpr qreal blurRadius = 100;
 constexpr qreal sigma = blurRadius * 0.57735 + 0.5;
 const int reach = int(std::ceil(3 * sigma));
 
-// The share of a box [start, end) that a Gaussian centred at `x` covers,
-// per axis: a blurred box is the product of the two.
+// The glow is held at a quarter of its size and drawn scaled up: a Gaussian
+// this wide varies by far less than one step of 8-bit alpha between the
+// samples, so the smooth scaling shows nothing, and it holds 1/16 of the memory.
+constexpr int step = 4;
+
+// The share of a box [0, length) that a Gaussian centred at each sample
+// covers, per axis: a blurred box is the product of the two. The samples
+// stand for equal runs of the glow's pixels, about `step` each.
 std::vector<qreal> coverage(int length)
 {
-    std::vector<qreal> values(std::size_t(length + 2 * reach));
+    const int pixels = length + 2 * reach;
+    const int samples = (pixels + step - 1) / step;
+    std::vector<qreal> values(std::size_t(samples), 0.0);
+    const qreal run = qreal(pixels) / samples;
     const qreal scale = 1.0 / (sigma * std::sqrt(2.0));
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const qreal x = qreal(i) + 0.5 - reach;
+        const qreal x = (qreal(i) + 0.5) * run - reach;
         values[i] = 0.5 * (std::erf((x) * scale) - std::erf((x - length) * scale));
     }
     return values;
+}
+
+QSize glowSize()
+{
+    return QSize(LoginLogo::logoWidth + 2 * reach, LoginLogo::logoHeight + 2 * reach);
 }
 
 const QImage &glowImage()
@@ -63,13 +77,16 @@ LoginLogo::LoginLogo(QWidget *parent)
 void LoginLogo::paintGlow(QPainter &painter, const QRectF &box)
 {
     const QImage &glow = glowImage();
-    painter.drawImage(QPointF(box.left() - reach, box.top() - reach), glow);
+    const QRectF target(QPointF(box.left() - reach, box.top() - reach), QSizeF(glowSize()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, glow);
+    painter.restore();
 }
 
 QRect LoginLogo::glowArea(const QRect &box)
 {
-    const QImage &glow = glowImage();
-    return QRect(box.left() - reach, box.top() - reach, glow.width(), glow.height());
+    return QRect(QPoint(box.left() - reach, box.top() - reach), glowSize());
 }
 
 void LoginLogo::paintEvent(QPaintEvent *)

@@ -2,17 +2,11 @@
 
 #include "analytics/ui/dashboard/dashboard_geometry.h"
 #include "analytics/ui/dashboard/dashboard_texts.h"
+#include "analytics/ui/dashboard/pie_chart_library.h"
 #include "foundation/ui/ui_metrics.h"
 
 #include <QBoxLayout>
-#include <QChart>
-#include <QChartView>
-#include <QEasingCurve>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -89,48 +83,19 @@ GenderDistributionView::GenderDistributionView(double height, double malePercent
         empty->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
         layout->addWidget(empty);
     } else {
-        _series = new QPieSeries;
-        _series->setPieSize(1.0);
-        _series->setHoleSize(0);
         const QList<QString> titles = sliceTitles(malePercentage, femalePercentage, unknownPercentage);
         const std::array<QColor, 3> colours{unknownColour, femaleColour, maleColour};
-        for (int i = 0; i < 3; ++i) {
-            auto *slice = new QPieSlice(titles.at(i), parts[i]);
-            slice->setColor(colours[i]);
-            slice->setBorderWidth(0);
-            slice->setBorderColor(colours[i]);
-            slice->setLabelColor(Qt::white);
-            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-            slice->setLabelVisible(parts[i] > 0);
-            QFont font = slice->labelFont();
-            font.setPixelSize(qMax(9, qRound(height / 22)));
-            slice->setLabelFont(font);
-            _series->append(slice);
+        QList<PieSlice> slices;
+        for (int i = 0; i < 3; ++i)
+            slices.append(PieSlice{titles.at(i), parts[i], colours[i]});
+        const PieChartLibrary *charts = PieChartLibrary::get();
+        if (charts) {
+            _pie = charts->make(&slices, qMax(9, qRound(height / 22)),
+                                int(foundation::UiMetrics::animation(pieAnimation).count()), this, &_chartView,
+                                &_series);
+            _pie->setObjectName(QStringLiteral("dashboard-gender-pie"));
+            layout->addWidget(_pie, 0, Qt::AlignHCenter);
         }
-        auto *chart = new QChart;
-        chart->addSeries(_series);
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        chart->setPlotAreaBackgroundVisible(false);
-        chart->setMargins(QMargins());
-        chart->setBackgroundRoundness(0);
-        chart->layout()->setContentsMargins(0, 0, 0, 0);
-        const auto duration = foundation::UiMetrics::animation(pieAnimation);
-        if (duration.count() > 0) {
-            chart->setAnimationDuration(int(duration.count()));
-            chart->setAnimationEasingCurve(QEasingCurve::Linear);
-            chart->setAnimationOptions(QChart::SeriesAnimations);
-            // Switched off once played, so that a resize never plays it again.
-            QTimer::singleShot(duration, chart, [chart] { chart->setAnimationOptions(QChart::NoAnimation); });
-        }
-        _chartView = new QChartView(chart, this);
-        _chartView->setObjectName(QStringLiteral("dashboard-gender-pie"));
-        _chartView->setRenderHint(QPainter::Antialiasing);
-        _chartView->setFrameShape(QFrame::NoFrame);
-        _chartView->setStyleSheet(QStringLiteral("background: transparent;"));
-        _chartView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        _chartView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        layout->addWidget(_chartView, 0, Qt::AlignHCenter);
     }
 
     auto *legend = new QWidget(this);
@@ -148,13 +113,9 @@ GenderDistributionView::GenderDistributionView(double height, double malePercent
 void GenderDistributionView::setChartHeight(double height)
 {
     setFixedSize(qRound(181 * height / 220), qRound(height));
-    if (_chartView) {
-        // The pie's radius is 0.3 of the height: a square of twice that.
-        const int side = qRound(0.6 * height);
-        _chartView->setFixedSize(side, side);
-        // The whole square is the plot area, so the pie meets its edges.
-        _chartView->chart()->setPlotArea(QRectF(0, 0, side, side));
-    }
+    // The pie's radius is 0.3 of the height: a square of twice that.
+    if (_chartView)
+        PieChartLibrary::get()->resize(_chartView, qRound(0.6 * height));
 }
 
 } // namespace quorvine::analytics

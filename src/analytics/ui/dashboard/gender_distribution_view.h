@@ -34,6 +34,7 @@ public:
     QPieSeries *series() const { return _series; }
 
 private:
+    QWidget *_pie = nullptr; // the chart view, from the charts module
     QChartView *_chartView = nullptr;
     QPieSeries *_series = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include "foundation/failure.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,11 +14,6 @@ namespace {
 
 constexpr qint64 totalCap = qint64(1) << 30;
 
-QString errorText(zip_error_t *error)
-{
-    return QString::fromUtf8(zip_error_strerror(error));
-}
-
 } // namespace
 
 QString invalidWorkbookMessage()
@@ -29,32 +22,20 @@ QString invalidWorkbookMessage()
 }
 
 ZipPackage::ZipPackage(const QByteArray &bytes)
-    : _size(bytes.size())
+    : _library(ZipLibrary::get())
+    , _size(bytes.size())
 {
     _budget = std::min(totalCap, 20 * qint64(bytes.size()) + ZipPackage::partCap);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    if (!source) {
-        const QString cause = errorText(&error);
-        zip_error_fini(&error);
+    QString cause;
+    _archive = _library.open(bytes.constData(), qint64(bytes.size()), &cause);
+    if (!_archive)
         fail({}, cause);
-    }
-    _archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!_archive) {
-        // The archive owns the source only once it is open.
-        zip_source_free(source);
-        const QString cause = errorText(&error);
-        zip_error_fini(&error);
-        fail({}, cause);
-    }
-    zip_error_fini(&error);
 }
 
 ZipPackage::~ZipPackage()
 {
     if (_archive)
-        zip_discard(_archive);
+        _library.discard(_archive);
 }
 
 void ZipPackage::fail(const QString &path, const QString &cause)
@@ -64,29 +45,29 @@ void ZipPackage::fail(const QString &path, const QString &cause)
 
 bool ZipPackage::contains(const QString &path) const
 {
-    return zip_name_locate(_archive, path.toUtf8().constData(), 0) >= 0;
+    return _library.locate(_archive, path.toUtf8().constData()) >= 0;
 }
 
 std::unique_ptr<ZipPackage::Entry> ZipPackage::open(const QString &path, qint64 cap)
 {
-    const zip_int64_t index = zip_name_locate(_archive, path.toUtf8().constData(), 0);
+    const qint64 index = _library.locate(_archive, path.toUtf8().constData());
     if (index < 0)
         return nullptr;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    qint64 stated = 0;
-    if (zip_stat_index(_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-        if (stat.size > zip_uint64_t(cap) || stat.size > zip_uint64_t(_budget - _inflated))
+    qint64 stated = _library.statedSize(_archive, index);
+    if (stated >= 0) {
+        if (stated > cap || stated > _budget - _inflated)
             fail(path, QStringLiteral("entry larger than allowed"));
-        stated = qint64(stat.size);
+    } else {
+        stated = 0;
     }
-    zip_file_t *file = zip_fopen_index(_archive, zip_uint64_t(index), 0);
+    QString cause;
+    ZipLibrary::File *file = _library.openEntry(_archive, index, &cause);
     if (!file)
-        fail(path, errorText(zip_get_error(_archive)));
+        fail(path, cause);
     return std::unique_ptr<Entry>(new Entry(*this, path, file, cap, stated));
 }
 
-ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, qint64 stated)
+ZipPackage::Entry::Entry(ZipPackage &package, QString path, ZipLibrary::File *file, qint64 cap, qint64 stated)
     : _package(package)
     , _path(std::move(path))
     , _file(file)
@@ -98,21 +79,22 @@ ZipPackage::Entry::Entry(ZipPackage &package, QString path, zip_file *file, qint
 ZipPackage::Entry::~Entry()
 {
     if (_file)
-        zip_fclose(_file);
+        _package._library.close(_file);
 }
 
 qint64 ZipPackage::Entry::read(char *data, qint64 length)
 {
     if (!_file)
         return 0;
-    const zip_int64_t count = zip_fread(_file, data, zip_uint64_t(length));
-    // libzip reports a bad checksum only on the read that reaches the end.
+    QString cause;
+    const qint64 count = _package._library.read(_file, data, length, &cause);
+    // A bad checksum shows only on the read that reaches the end.
     if (count < 0)
-        fail(_path, errorText(zip_file_get_error(_file)));
+        fail(_path, cause);
     if (count == 0) {
-        const int closed = zip_fclose(_file);
+        const bool closed = _package._library.close(_file);
         _file = nullptr;
-        if (closed != 0)
+        if (!closed)
             fail(_path, QStringLiteral("entry damaged"));
         return 0;
     }

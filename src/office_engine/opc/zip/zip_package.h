@@ -1,14 +1,13 @@
 #pragma once
 
+#include "office_engine/opc/zip/zip_library.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-struct zip;
-struct zip_file;
 
 namespace quorvine::office_engine {
 
@@ -59,11 +58,11 @@ public:
 
     private:
         friend class ZipPackage;
-        Entry(ZipPackage &package, QString path, zip_file *file, qint64 cap, qint64 stated);
+        Entry(ZipPackage &package, QString path, ZipLibrary::File *file, qint64 cap, qint64 stated);
 
         ZipPackage &_package;
         QString _path;
-        zip_file *_file;
+        ZipLibrary::File *_file;
         qint64 _cap;
         qint64 _stated;
         qint64 _total = 0;
@@ -84,7 +83,8 @@ public:
 private:
     [[noreturn]] static void fail(const QString &path, const QString &cause);
 
-    zip *_archive = nullptr;
+    const ZipLibrary &_library;
+    ZipLibrary::Archive *_archive = nullptr;
     qint64 _size = 0;
     qint64 _budget = 0;
     qint64 _inflated = 0;
