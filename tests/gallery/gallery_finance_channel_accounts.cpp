@@ -74,9 +74,7 @@ public:
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 3000))
-        qWarning("gallery: a channel-account state did not settle in time");
-    QCoreApplication::processEvents();
+    settleSample(done, "a channel-account state", 3000);
 }
 
 QWidget *pageSample(bool canWrite)

@@ -98,9 +98,7 @@ public:
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 5000))
-        qWarning("gallery: a flow details state did not settle in time");
-    QCoreApplication::processEvents();
+    settleSample(done, "a flow details state");
 }
 
 QWidget *detailSample(DetailState state)

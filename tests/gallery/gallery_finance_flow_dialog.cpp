@@ -135,9 +135,7 @@ public:
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 5000))
-        qWarning("gallery: a flow dialog state did not settle in time");
-    QCoreApplication::processEvents();
+    settleSample(done, "a flow dialog state");
 }
 
 QWidget *dialogSample(DialogState state)

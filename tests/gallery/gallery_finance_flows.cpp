@@ -129,9 +129,7 @@ QWidget *navigatorWindow(QSize size, QWidget **home, FakeScheduler &scheduler)
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 5000))
-        qWarning("gallery: a finance page state did not settle in time");
-    QCoreApplication::processEvents();
+    settleSample(done, "a finance page state");
 }
 
 QWidget *pageSample()

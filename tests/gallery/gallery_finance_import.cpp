@@ -41,9 +41,7 @@ struct Sample
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 5000))
-        qWarning("gallery: an import state did not settle in time");
-    QCoreApplication::processEvents();
+    settleSample(done, "an import state");
 }
 
 void press(QWidget *root, const QString &key)

@@ -176,8 +176,7 @@ QCoro::Task<> noWork()
 
 void settle(const std::function<bool()> &done, const char *what)
 {
-    if (!QTest::qWaitFor(done, 5000))
-        qWarning("gallery: %s did not settle in time", what);
+    settleSample(done, what);
 }
 
 //! One sample and its world: the fake service behind the finance repository,

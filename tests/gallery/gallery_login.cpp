@@ -67,9 +67,7 @@ Window window(QSize size)
 
 void settle(const std::function<bool()> &done)
 {
-    if (!QTest::qWaitFor(done, 3000))
-        qWarning("gallery: a login state did not settle in time");
-    QCoreApplication::processEvents();
+    quorvine::testing::settleSample(done, "a login state", 3000);
 }
 
 void typeInto(QWidget *root, const QString &key, const QString &text)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +19,15 @@ struct GallerySample
     QString state;
     std::function<QWidget *()> build;
 };
+
+//! Waits until a sample has reached its state (`what` names it in the
+//! warning when it does not in time), then lets pending paints run.
+inline void settleSample(const std::function<bool()> &done, const char *what, int timeoutMs = 5000)
+{
+    if (!QTest::qWaitFor(done, timeoutMs))
+        qWarning("gallery: %s did not settle in time", what);
+    QCoreApplication::processEvents();
+}
 
 //! What a page adds its samples to.
 class GalleryPage
