@@ -2,6 +2,7 @@
 // saved-account panel of 5,000 accounts, the category menu of a large tree,
 // and the UI thread's share of turning a 30 MB picture into a tile.
 #include "bench_support.h"
+#include "navigator_window.h"
 
 #include "finance/data/finance_flow_account.h"
 #include "finance/ui/flows/flow_autocomplete.h"
@@ -25,6 +26,7 @@
 
 using namespace quorvine;
 using namespace quorvine::finance;
+using namespace quorvine::bench;
 using namespace quorvine::foundation;
 
 namespace {
@@ -52,34 +54,14 @@ QCoro::Task<QList<FinanceFlowAccount>> answerAll(QString)
 
 void settle()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settleEvents();
 }
 
-// A window with a navigator whose home holds the field.
-struct Window
-{
-    std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
-    RootNavigator *navigator = nullptr;
-    QWidget *home = new QWidget;
-
-    Window()
-    {
-        root->resize(900, 700);
-        auto *layout = new QVBoxLayout(root.get());
-        navigator = new RootNavigator(root.get());
-        layout->addWidget(navigator);
-        new QVBoxLayout(home);
-        navigator->setHome(home);
-        root->show();
-        QApplication::setActiveWindow(root.get());
-        settle();
-    }
-};
+using Window = NavigatorWindow;
 
 double panelSeconds()
 {
-    Window window;
+    Window window{QSize(900, 700)};
     FlowAutocompleteOptions<FinanceFlowAccount> options;
     options.keyPrefix = QStringLiteral("finance-flow-account-payer_name");
     options.search = &answerAll;
@@ -103,7 +85,7 @@ double panelSeconds()
 
 double listViewSeconds()
 {
-    Window window;
+    Window window{QSize(900, 700)};
     QStringList titles;
     titles.reserve(accountCount);
     for (const FinanceFlowAccount &account : savedAccounts())
@@ -143,7 +125,7 @@ QList<CascadeMenuEntry> tree(int roots, int fanOut, int depth, const QString &pr
 
 double menuSeconds(const QList<CascadeMenuEntry> &entries)
 {
-    Window window;
+    Window window{QSize(900, 700)};
     auto *anchor = new QWidget(window.home);
     anchor->setFixedSize(300, 40);
     window.home->layout()->addWidget(anchor);
@@ -186,7 +168,7 @@ QCoro::Task<FilePreviewPage> pageOf(QByteArray bytes, int, bool, bool)
 // the decoding's own time.
 std::pair<double, double> tileShare(const QByteArray &bytes)
 {
-    Window window;
+    Window window{QSize(900, 700)};
     ImageCache images;
     FilePreviewItem item;
     item.name = QStringLiteral("支付凭证 1");

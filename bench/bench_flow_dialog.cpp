@@ -5,6 +5,7 @@
 // on a navigator in a shown window. Reports "ratio" (limit 3).
 #include "bench_server.h"
 #include "bench_support.h"
+#include "navigator_window.h"
 
 #include "finance/data/repositories/remote_finance_repository.h"
 #include "finance/models/flows/finance_detail_view_model.h"
@@ -26,6 +27,7 @@
 
 using namespace quorvine;
 using namespace quorvine::finance;
+using namespace quorvine::bench;
 using namespace quorvine::foundation;
 
 namespace {
@@ -35,8 +37,7 @@ constexpr int titleLimit = 120;
 
 void settle()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settleEvents();
 }
 
 QCoro::Task<> nothing()
@@ -63,26 +64,7 @@ void type(QWidget *target, int count)
     settle();
 }
 
-//! A shown window whose navigator's home is empty.
-struct Window
-{
-    std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
-    RootNavigator *navigator = nullptr;
-    QWidget *home = new QWidget;
-
-    Window()
-    {
-        root->resize(1200, 780);
-        auto *layout = new QVBoxLayout(root.get());
-        navigator = new RootNavigator(root.get());
-        layout->addWidget(navigator);
-        new QVBoxLayout(home);
-        navigator->setHome(home);
-        root->show();
-        QApplication::setActiveWindow(root.get());
-        settle();
-    }
-};
+using Window = NavigatorWindow;
 
 //! The finance page's models over the bench server, and a new expense's
 //! dialog open on a window.
