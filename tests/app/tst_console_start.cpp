@@ -24,6 +24,7 @@
 #include "support/fake_scheduler.h"
 #include "support/fake_service.h"
 #include "support/keys.h"
+#include "support/mapped_libraries.h"
 #include "support/memory_preferences.h"
 #include "support/task_runner.h"
 
@@ -273,13 +274,12 @@ private slots:
     void theLoginScreenLoadsNoLibraryOfASingleScreen()
     {
         QFETCH(QByteArray, library);
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        if (!maps.open(QIODevice::ReadOnly))
+        if (!testing::mappingsReadable())
             QSKIP("needs /proc/self/maps");
         Console console;
         console.start();
         QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
-        QVERIFY2(!maps.readAll().contains(library), library.constData());
+        QVERIFY2(!testing::mapped(library), library.constData());
     }
 
     void anUnreachableServiceShowsTheOfflineBodyUntilRefreshed()

@@ -1,23 +1,13 @@
 #include "foundation/phone_rules.h"
 #include "foundation/validation.h"
+#include "support/mapped_libraries.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace quorvine::foundation;
 
-namespace {
-
-//! Whether a file whose name contains `part` is mapped into this process.
-bool mapped(const QByteArray &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(part);
-}
-
-} // namespace
+using quorvine::testing::mapped;
+using quorvine::testing::mappingsReadable;
 
 //! The phone-number rules and their libraries stay out of the process until a
 //! number is checked.
@@ -28,7 +18,7 @@ class PhoneRulesTest : public QObject
 private slots:
     void loadedOnTheFirstCheckOnly()
     {
-        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        if (!mappingsReadable())
             QSKIP("needs /proc/self/maps");
         QVERIFY(!mapped("libphonenumber"));
         QVERIFY(!mapped("libprotobuf"));

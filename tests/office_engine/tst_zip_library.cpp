@@ -2,25 +2,15 @@
 #include "office_engine/opc/zip/zip_library.h"
 #include "office_engine/opc/zip/zip_package.h"
 #include "office_engine/opc/zip/zip_writer.h"
+#include "support/mapped_libraries.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace quorvine::office_engine;
 using quorvine::foundation::FormatFailure;
 
-namespace {
-
-//! Whether a file whose name contains `part` is mapped into this process.
-bool mapped(const QByteArray &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(part);
-}
-
-} // namespace
+using quorvine::testing::mapped;
+using quorvine::testing::mappingsReadable;
 
 //! libzip and the libcrypto it links stay out of the process until the first
 //! archive; what crosses into its module comes back as the archive said.
@@ -31,7 +21,7 @@ class ZipLibraryTest : public QObject
 private slots:
     void loadedOnTheFirstArchiveOnly()
     {
-        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        if (!mappingsReadable())
             QSKIP("needs /proc/self/maps");
         QVERIFY(!mapped("libzip"));
         QVERIFY(!mapped("libcrypto"));
