@@ -22,25 +22,30 @@ using namespace quorvine::foundation;
 inline constexpr qint64 pageSize = 100;
 inline constexpr int pendingOrders = 50;
 
+//! One order as the service sends it. The fields are appended in order (the
+//! keys are distinct), as a parser fills an object, without a key search each.
 inline Json order(qint64 id, bool pending)
 {
+    const std::string number = std::to_string(id);
     Json row = Json::object();
-    row["id"] = std::to_string(180'000'000'000'000'000LL + id);
-    row["amount_cent"] = 9900 + id % 100;
-    row["channel"] = "ALIPAY";
-    row["description"] = "会员月卡 ×1";
-    row["order_no"] = "NO-" + std::to_string(id);
-    row["status"] = "PAID";
-    row["third_trade_no"] = "T" + std::to_string(id);
-    row["refund_cent"] = 0;
-    row["refund_pending"] = pending;
-    row["refund_status"] = pending ? Json("PROCESSING") : Json();
-    row["refund_no"] = pending ? Json("R" + std::to_string(id)) : Json();
-    row["can_refund"] = !pending;
-    row["refund_unavailable_reason"] = nullptr;
-    row["refund_recovery_revision"] = pending ? Json(3) : Json();
-    row["refund_can_resume"] = false;
-    row["paid_at"] = "2025-03-07T01:05:00.123Z";
+    auto &fields = row.get_ref<Json::object_t &>();
+    fields.reserve(16);
+    fields.emplace_back("id", std::to_string(180'000'000'000'000'000LL + id));
+    fields.emplace_back("amount_cent", 9900 + id % 100);
+    fields.emplace_back("channel", "ALIPAY");
+    fields.emplace_back("description", "会员月卡 ×1");
+    fields.emplace_back("order_no", std::string("NO-").append(number));
+    fields.emplace_back("status", "PAID");
+    fields.emplace_back("third_trade_no", std::string("T").append(number));
+    fields.emplace_back("refund_cent", 0);
+    fields.emplace_back("refund_pending", pending);
+    fields.emplace_back("refund_status", pending ? Json("PROCESSING") : Json());
+    fields.emplace_back("refund_no", pending ? Json(std::string("R").append(number)) : Json());
+    fields.emplace_back("can_refund", !pending);
+    fields.emplace_back("refund_unavailable_reason", nullptr);
+    fields.emplace_back("refund_recovery_revision", pending ? Json(3) : Json());
+    fields.emplace_back("refund_can_resume", false);
+    fields.emplace_back("paid_at", "2025-03-07T01:05:00.123Z");
     return row;
 }
 
@@ -101,6 +106,7 @@ public:
         if (number < 1 || number > pageCount())
             throw std::out_of_range("no such order page");
         Json rows = Json::array();
+        rows.get_ref<Json::array_t &>().reserve(size_t(pageSize));
         const qint64 first = (number - 1) * pageSize;
         for (qint64 index = first; index < std::min(_count, first + pageSize); ++index)
             rows.push_back(row(index));
