@@ -111,12 +111,13 @@ QStringList labelTexts(const QWidget &cell)
 double checkOneRow(const std::shared_ptr<MemoryUsersRepository> &repository, ManualScheduler &scheduler,
                    QWidget &window)
 {
-    Json &row = repository->pages().front()["data"][0];
-    const Json before = row;
+    const Json before = repository->row(0);
+    Json row = before;
     row["refund_pending"] = false;
     row["refund_status"] = "SUCCESS";
     row["status"] = "FULLY_REFUNDED";
     row["refund_cent"] = row["amount_cent"];
+    repository->changeRow(0, std::move(row));
     auto *cell = window.findChild<QWidget *>(QStringLiteral("payment-channel-") +
                                              QString::fromStdString(before["id"].get<std::string>()));
     if (!cell || !labelTexts(*cell).contains(QStringLiteral("正在退款")))
@@ -128,7 +129,7 @@ double checkOneRow(const std::shared_ptr<MemoryUsersRepository> &repository, Man
     scheduler.fire();
     QCoreApplication::processEvents();
     const double seconds = threadSeconds() - start;
-    row = before;
+    repository->restoreRow(0);
     if (!labelTexts(*cell).contains(QStringLiteral("已退款")) || counter.paints == 0)
         throw std::runtime_error("the changed row was not repainted");
     return seconds;

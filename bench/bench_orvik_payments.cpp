@@ -16,7 +16,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 using namespace quorvine::analytics;
 using namespace quorvine::bench;
@@ -24,11 +23,12 @@ using namespace quorvine::foundation;
 
 namespace {
 
-qsizetype readPagesAlone(const std::vector<Json> &pages)
+//! Every order page, built as the repository serves it, read into its record.
+qsizetype readPagesAlone(const MemoryUsersRepository &repository)
 {
     qsizetype rows = 0;
-    for (const Json &page : pages)
-        rows += UserOrdersPage::fromJson(page).items.size();
+    for (qint64 number = 1; number <= repository.pageCount(); ++number)
+        rows += UserOrdersPage::fromJson(repository.page(number)).items.size();
     return rows;
 }
 
@@ -63,7 +63,7 @@ void BM_OrvikPaymentOrders(benchmark::State &state)
     if (openAndCheck(repository) != count)
         throw std::runtime_error("orders missing");
     const double baseline = fastestSeconds(
-        [&] { return readPagesAlone(repository->pages()) + readPagesAlone(repository->pages()); }, 7);
+        [&] { return readPagesAlone(*repository) + readPagesAlone(*repository); }, 7);
     measureAgainst(state, baseline, 2.5, [&] { return openAndCheck(repository); });
     state.counters["orders"] = double(count);
 }

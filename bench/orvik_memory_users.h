@@ -8,10 +8,11 @@
 #include "foundation/failure.h"
 #include "foundation/json.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace quorvine::bench {
 
@@ -21,45 +22,31 @@ using namespace quorvine::foundation;
 inline constexpr qint64 pageSize = 100;
 inline constexpr int pendingOrders = 50;
 
+//! One order as the service sends it. The fields are appended in order (the
+//! keys are distinct), as a parser fills an object, without a key search each.
 inline Json order(qint64 id, bool pending)
 {
+    const std::string number = std::to_string(id);
     Json row = Json::object();
-    row["id"] = std::to_string(180'000'000'000'000'000LL + id);
-    row["amount_cent"] = 9900 + id % 100;
-    row["channel"] = "ALIPAY";
-    row["description"] = "会员月卡 ×1";
-    row["order_no"] = "NO-" + std::to_string(id);
-    row["status"] = "PAID";
-    row["third_trade_no"] = "T" + std::to_string(id);
-    row["refund_cent"] = 0;
-    row["refund_pending"] = pending;
-    row["refund_status"] = pending ? Json("PROCESSING") : Json();
-    row["refund_no"] = pending ? Json("R" + std::to_string(id)) : Json();
-    row["can_refund"] = !pending;
-    row["refund_unavailable_reason"] = nullptr;
-    row["refund_recovery_revision"] = pending ? Json(3) : Json();
-    row["refund_can_resume"] = false;
-    row["paid_at"] = "2025-03-07T01:05:00.123Z";
+    auto &fields = row.get_ref<Json::object_t &>();
+    fields.reserve(16);
+    fields.emplace_back("id", std::to_string(180'000'000'000'000'000LL + id));
+    fields.emplace_back("amount_cent", 9900 + id % 100);
+    fields.emplace_back("channel", "ALIPAY");
+    fields.emplace_back("description", "会员月卡 ×1");
+    fields.emplace_back("order_no", std::string("NO-").append(number));
+    fields.emplace_back("status", "PAID");
+    fields.emplace_back("third_trade_no", std::string("T").append(number));
+    fields.emplace_back("refund_cent", 0);
+    fields.emplace_back("refund_pending", pending);
+    fields.emplace_back("refund_status", pending ? Json("PROCESSING") : Json());
+    fields.emplace_back("refund_no", pending ? Json(std::string("R").append(number)) : Json());
+    fields.emplace_back("can_refund", !pending);
+    fields.emplace_back("refund_unavailable_reason", nullptr);
+    fields.emplace_back("refund_recovery_revision", pending ? Json(3) : Json());
+    fields.emplace_back("refund_can_resume", false);
+    fields.emplace_back("paid_at", "2025-03-07T01:05:00.123Z");
     return row;
-}
-
-//! The pages of `count` orders, 50 of them with a refund in flight.
-inline std::vector<Json> orderPages(qint64 count)
-{
-    std::vector<Json> pages;
-    const qint64 every = std::max<qint64>(1, count / pendingOrders);
-    for (qint64 first = 0, number = 1; first < count; first += pageSize, ++number) {
-        Json rows = Json::array();
-        for (qint64 id = first; id < std::min(count, first + pageSize); ++id)
-            rows.push_back(order(id, id % every == 0));
-        Json page = Json::object();
-        page["total"] = count;
-        page["current"] = number;
-        page["page_size"] = pageSize;
-        page["data"] = std::move(rows);
-        pages.push_back(std::move(page));
-    }
-    return pages;
 }
 
 inline Json userDetail(qint64 count)
@@ -96,26 +83,57 @@ inline Json userDetail(qint64 count)
     throw StateFailure(QStringLiteral("not served by the benchmark"));
 }
 
-//! Serves one user's detail and order pages from memory, reading each page
-//! object into its record on every call, as the remote repository reads a
-//! reply. Answers without suspending, so a whole read runs in one call.
+//! Serves one user's detail and order pages from memory. Like a service's
+//! reply, each page is built when it is asked for, from the order count and
+//! the few rows changed since, and read into its record: nothing but the page
+//! being read is resident, so both the timed reads and the baseline meet the
+//! rows fresh. Answers without suspending, so a whole read runs in one call.
 class MemoryUsersRepository final : public OrvikUsersRepository
 {
 public:
     explicit MemoryUsersRepository(qint64 count)
-        : _pages(orderPages(count))
+        : _count(count)
+        , _every(std::max<qint64>(1, count / pendingOrders))
         , _detail(userDetail(count))
     {
     }
 
-    const std::vector<Json> &pages() const { return _pages; }
-    //! The order pages, to change a row between two reads.
-    std::vector<Json> &pages() { return _pages; }
+    qint64 pageCount() const { return (_count + pageSize - 1) / pageSize; }
+
+    //! The order page `number` (from 1) as the service sends it.
+    Json page(qint64 number) const
+    {
+        if (number < 1 || number > pageCount())
+            throw std::out_of_range("no such order page");
+        Json rows = Json::array();
+        rows.get_ref<Json::array_t &>().reserve(size_t(pageSize));
+        const qint64 first = (number - 1) * pageSize;
+        for (qint64 index = first; index < std::min(_count, first + pageSize); ++index)
+            rows.push_back(row(index));
+        Json page = Json::object();
+        page["total"] = _count;
+        page["current"] = number;
+        page["page_size"] = pageSize;
+        page["data"] = std::move(rows);
+        return page;
+    }
+
+    //! The order at `index` (from 0), 50 of all with a refund in flight.
+    Json row(qint64 index) const
+    {
+        const auto changed = _changed.find(index);
+        return changed != _changed.end() ? changed->second : order(index, index % _every == 0);
+    }
+
+    //! Serves `changed` for the order at `index` from the next read on.
+    void changeRow(qint64 index, Json changed) { _changed[index] = std::move(changed); }
+    //! Serves the order at `index` as generated again.
+    void restoreRow(qint64 index) { _changed.erase(index); }
 
     QCoro::Task<OrvikUserDetail> detail(DomainId) override { co_return OrvikUserDetail::fromJson(_detail); }
-    QCoro::Task<UserOrdersPage> paymentOrders(DomainId, qint64 page) override
+    QCoro::Task<UserOrdersPage> paymentOrders(DomainId, qint64 number) override
     {
-        co_return UserOrdersPage::fromJson(_pages.at(size_t(page - 1)));
+        co_return UserOrdersPage::fromJson(page(number));
     }
 
     QCoro::Task<qint64> missingAiContentUsers() override { unused(); }
@@ -141,8 +159,10 @@ public:
     QCoro::Task<QList<OrvikAiBalance>> aiBalances() override { unused(); }
 
 private:
-    std::vector<Json> _pages;
+    qint64 _count;
+    qint64 _every;
     Json _detail;
+    std::map<qint64, Json> _changed;
 };
 
 //! Fires the one armed call when told to.
