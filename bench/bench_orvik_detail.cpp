@@ -137,8 +137,9 @@ double checkOneRow(const std::shared_ptr<MemoryUsersRepository> &repository, Man
 
 void BM_OrvikDetailOrders(benchmark::State &state)
 {
-    auto hundred = std::make_shared<MemoryUsersRepository>(100);
-    auto many = std::make_shared<MemoryUsersRepository>(10000);
+    // Held pages: the first paint measures the dialog, not the building of its orders.
+    auto hundred = std::make_shared<MemoryUsersRepository>(100, MemoryUsersRepository::Pages::Held);
+    auto many = std::make_shared<MemoryUsersRepository>(10000, MemoryUsersRepository::Pages::Held);
     // Fonts, styles and glyph caches warm up over the first builds.
     for (int i = 0; i < 2; ++i) {
         openDetail(hundred);

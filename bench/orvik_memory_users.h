@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvine::bench {
 
@@ -91,32 +92,38 @@ inline Json userDetail(qint64 count)
 class MemoryUsersRepository final : public OrvikUsersRepository
 {
 public:
-    explicit MemoryUsersRepository(qint64 count)
+    //! How the order pages live between reads: built when asked for (as a
+    //! reply arrives), or built once and held (a screen's first paint then
+    //! measures the screen, not the building of its data).
+    enum class Pages { Built, Held };
+
+    explicit MemoryUsersRepository(qint64 count, Pages pages = Pages::Built)
         : _count(count)
         , _every(std::max<qint64>(1, count / pendingOrders))
         , _detail(userDetail(count))
     {
+        if (pages == Pages::Held) {
+            for (qint64 number = 1; number <= pageCount(); ++number)
+                _held.push_back(built(number));
+        }
     }
-
-    qint64 pageCount() const { return (_count + pageSize - 1) / pageSize; }
 
     //! The order page `number` (from 1) as the service sends it.
     Json page(qint64 number) const
     {
         if (number < 1 || number > pageCount())
             throw std::out_of_range("no such order page");
-        Json rows = Json::array();
-        rows.get_ref<Json::array_t &>().reserve(size_t(pageSize));
+        if (_held.empty())
+            return built(number);
+        Json held = _held.at(size_t(number - 1));
+        // The rows changed since are served as they are now.
         const qint64 first = (number - 1) * pageSize;
-        for (qint64 index = first; index < std::min(_count, first + pageSize); ++index)
-            rows.push_back(row(index));
-        Json page = Json::object();
-        page["total"] = _count;
-        page["current"] = number;
-        page["page_size"] = pageSize;
-        page["data"] = std::move(rows);
-        return page;
+        for (auto it = _changed.lower_bound(first); it != _changed.end() && it->first < first + pageSize; ++it)
+            held["data"][size_t(it->first - first)] = it->second;
+        return held;
     }
+
+    qint64 pageCount() const { return (_count + pageSize - 1) / pageSize; }
 
     //! The order at `index` (from 0), 50 of all with a refund in flight.
     Json row(qint64 index) const
@@ -133,6 +140,14 @@ public:
     QCoro::Task<OrvikUserDetail> detail(DomainId) override { co_return OrvikUserDetail::fromJson(_detail); }
     QCoro::Task<UserOrdersPage> paymentOrders(DomainId, qint64 number) override
     {
+        // A held page with no row changed is read where it lies, as a reply's
+        // parsed document would be.
+        if (!_held.empty() && number >= 1 && number <= pageCount()) {
+            const qint64 first = (number - 1) * pageSize;
+            const auto changed = _changed.lower_bound(first);
+            if (changed == _changed.end() || changed->first >= first + pageSize)
+                co_return UserOrdersPage::fromJson(_held.at(size_t(number - 1)));
+        }
         co_return UserOrdersPage::fromJson(page(number));
     }
 
@@ -159,10 +174,26 @@ public:
     QCoro::Task<QList<OrvikAiBalance>> aiBalances() override { unused(); }
 
 private:
+    Json built(qint64 number) const
+    {
+        Json rows = Json::array();
+        rows.get_ref<Json::array_t &>().reserve(size_t(pageSize));
+        const qint64 first = (number - 1) * pageSize;
+        for (qint64 index = first; index < std::min(_count, first + pageSize); ++index)
+            rows.push_back(row(index));
+        Json page = Json::object();
+        page["total"] = _count;
+        page["current"] = number;
+        page["page_size"] = pageSize;
+        page["data"] = std::move(rows);
+        return page;
+    }
+
     qint64 _count;
     qint64 _every;
     Json _detail;
     std::map<qint64, Json> _changed;
+    std::vector<Json> _held;
 };
 
 //! Fires the one armed call when told to.
