@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -883,6 +884,31 @@ private slots:
         QVERIFY2(after > before, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
         QCOMPARE(list->rowTop(1), after);
         QCOMPARE(row->height(), after);
+    }
+
+    void rowTextsAreMeasuredInTheCurrentFont()
+    {
+        // Texts that recur from row to row are measured once per font: a
+        // changed console font gives them their new widths.
+        PageFixture f;
+        f.open();
+        f.settle();
+        FlowRow *row = nullptr;
+        QTRY_VERIFY((row = static_cast<FlowRow *>(f.list()->rowWidget(0))) && row->flow());
+        const FinanceFlowSummary flow = *row->flow();
+        const FlowRow::Widths before = FlowRow::widthsOf(flow);
+        const QFont original = QApplication::font();
+        QFont spaced = original;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+        QApplication::setFont(spaced);
+        const FlowRow::Widths after = FlowRow::widthsOf(flow);
+        QApplication::setFont(original);
+        QVERIFY2(after.account > before.account, qPrintable(QStringLiteral("%1 %2").arg(before.account).arg(after.account)));
+        QVERIFY(!before.tags.isEmpty());
+        QCOMPARE(after.tags.size(), before.tags.size());
+        for (qsizetype i = 0; i < before.tags.size(); ++i)
+            QVERIFY2(after.tags.at(i) > before.tags.at(i), qPrintable(QString::number(i)));
+        QCOMPARE(FlowRow::widthsOf(flow).account, before.account);
     }
 
     void aFilterResultAfterTheCardWentIsDropped()

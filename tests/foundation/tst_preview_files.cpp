@@ -1,6 +1,7 @@
 #include "foundation/api_failure.h"
 #include "foundation/files/preview_file.h"
 #include "foundation/files/preview_names.h"
+#include "foundation/network/file_downloader.h"
 #include "support/fake_scheduler.h"
 #include "support/fake_service.h"
 #include "support/task_runner.h"
@@ -260,6 +261,30 @@ private slots:
         }
         QCOMPARE(runTaskExpectingFailure<ApiFailure>(std::move(task)).message(), QString("文件超过 30 MB"));
         QTRY_VERIFY(!stream->clientConnected());
+    }
+
+    // A body that comes in pieces is kept whole, and only as large as what
+    // came: not the whole allowance for every piece.
+    void piecesAreKeptAtTheirSize()
+    {
+        FakeService service(FakeService::Transport::Https);
+        service.on("GET", "/pieces", [](const RecordedRequest &) {
+            return FakeReply::stream(200, "image/png");
+        });
+        FileDownloader downloader(options(service));
+        auto task = downloader.download(service.baseUrl() + "/pieces");
+        FakeStream *stream = service.waitForStream();
+        QVERIFY(stream);
+        QByteArray expected = pngBytes(3000);
+        stream->write(expected);
+        for (char piece = 'a'; piece < 'h'; ++piece) {
+            stream->write(QByteArray(3000, piece));
+            expected += QByteArray(3000, piece);
+        }
+        stream->finish();
+        const QByteArray body = runTask(std::move(task));
+        QCOMPARE(body, expected);
+        QVERIFY2(body.capacity() < 1024 * 1024, QByteArray::number(body.capacity()).constData());
     }
 
     void failuresBecomeDownloadFailed_data()

@@ -158,7 +158,14 @@ QNetworkReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<H
     connect(reply, &QNetworkReply::readyRead, reply, [hop, reply, maxBytes, fail, restartInactivity] {
         if (hop->failure)
             return;
-        hop->body += reply->read(std::max<qint64>(0, maxBytes + 1 - hop->body.size()));
+        // Only what has arrived: asking read() for the whole allowance would
+        // allocate that much for every chunk.
+        const qint64 room = std::max<qint64>(0, maxBytes + 1 - hop->body.size());
+        QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), room));
+        if (hop->body.isEmpty())
+            hop->body = std::move(chunk);
+        else
+            hop->body += chunk;
         if (hop->body.size() > maxBytes) {
             fail(DownloadFailure::Reason::TooLarge);
             return;

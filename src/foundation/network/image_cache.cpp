@@ -6,8 +6,31 @@
 #include "foundation/network/safe_download_url.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 namespace quorvine::foundation {
+
+namespace {
+
+//! Decodes on Qt's global thread pool and completes on the UI thread with one
+//! queued call; no future or watcher per image. The application object
+//! carries the call, so it arrives even when the cache is gone by then.
+QCoro::Task<QImage> decodeInPool(QByteArray bytes, QSize pixelSize)
+{
+    AsyncCompletion<QImage> decoded;
+    QThreadPool::globalInstance()->start([bytes = std::move(bytes), pixelSize, decoded]() mutable {
+        QImage image = decodeImage(bytes, pixelSize);
+        bytes = QByteArray();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [decoded, image = std::move(image)]() mutable { decoded.complete(std::move(image)); },
+            Qt::QueuedConnection);
+    });
+    QImage image = co_await decoded.wait();
+    co_return image;
+}
+
+} // namespace
 
 size_t qHash(const ImageCacheKey &key, size_t seed) noexcept
 {
@@ -135,8 +158,7 @@ QCoro::Task<> ImageCache::loadInto(ImageCacheKey key, AsyncCompletion<QImage> co
     permit.release();
     QImage image;
     if (downloaded) {
-        auto work = [bytes = std::move(bytes), size = key.pixelSize] { return decodeImage(bytes, size); };
-        image = co_await runInBackground(std::move(work));
+        image = co_await decodeInPool(std::move(bytes), key.pixelSize);
         if (!self || _closing) {
             completion.complete(QImage());
             co_return;

@@ -17,6 +17,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -142,6 +143,21 @@ QStringList tagTexts(const FinanceFlowSummary &flow)
 int advance(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text) + 1;
+}
+
+//! `advance` of the texts that recur from row to row (marks, tags, account
+//! names), shaped once per font: a list measures every row for its heights.
+int recurringAdvance(const QFont &font, const QString &text)
+{
+    static QHash<QString, int> memo;
+    const QString key = font.key() + QChar(0x1f) + text;
+    if (const auto found = memo.constFind(key); found != memo.constEnd())
+        return *found;
+    if (memo.size() >= 1024)
+        memo.clear();
+    const int width = advance(font, text);
+    memo.insert(key, width);
+    return width;
 }
 
 //! The channel's badge drawn once per channel and pixel ratio.
@@ -358,13 +374,13 @@ FlowRow::Widths FlowRow::widthsOf(const FinanceFlowSummary &flow)
 {
     const Fonts &all = fonts();
     Widths widths;
-    widths.marker = uncategorized(flow) ? advance(all.title, uncategorizedMark) : 0;
+    widths.marker = uncategorized(flow) ? recurringAdvance(all.title, uncategorizedMark) : 0;
     widths.amount = advance(all.amount, amountText(flow));
-    widths.refund = flow.hasRefund ? advance(all.refund, refundText) : 0;
-    widths.account = advance(all.info, accountTextOf(flow));
+    widths.refund = flow.hasRefund ? recurringAdvance(all.refund, refundText) : 0;
+    widths.account = recurringAdvance(all.info, accountTextOf(flow));
     widths.paidAt = advance(all.info, financeListTime(flow.paidAt));
     for (const QString &text : tagTexts(flow))
-        widths.tags.append(advance(all.tag, text));
+        widths.tags.append(recurringAdvance(all.tag, text));
     return widths;
 }
 
