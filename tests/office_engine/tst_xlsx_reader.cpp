@@ -130,6 +130,10 @@ private slots:
         QTest::newRow("prefixed names and entities")
             << QByteArray("<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a&amp;b&lt;&#x4E2D;</x:t></x:is></x:c></x:row>")
             << noStrings << QStringLiteral("1:A=a&b<中");
+        QTest::newRow("characters of every UTF-8 length, a leading mark kept, each cell its own text")
+            << QByteArray("<row r=\"1\">" + inlineCell("A1", "\xEF\xBB\xBF\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80 long")
+                          + inlineCell("B1", "b") + "<c r=\"C1\"><v>12.5</v></c><c r=\"D1\"><v>7</v></c></row>")
+            << noStrings << QStringLiteral("1:A=\uFEFF\u00E9\u4E2D\U0001F600 long,B=b,C#12.5,D#7");
         QTest::newRow("XFD is the last column")
             << QByteArray("<row r=\"1\">" + inlineCell("XFD1", "z") + "</row>") << noStrings << QString();
         QTest::newRow("a DISPIMG cell with a cached text records no value")

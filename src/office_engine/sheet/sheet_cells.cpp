@@ -82,6 +82,21 @@ void SheetCells::set(qsizetype column, SheetCell cell)
     } else {
         slot = store(column, cell.numeric, cell.text);
     }
+    place(column, slot);
+}
+
+void SheetCells::set(qsizetype column, bool numeric, QStringView text)
+{
+    Q_ASSERT(column >= 0 && column <= 0xffff);
+    if (!_text.isEmpty() && !_text.isDetached()) {
+        set(column, SheetCell{numeric, text.toString()});
+        return;
+    }
+    place(column, store(column, numeric, text));
+}
+
+void SheetCells::place(qsizetype column, Slot slot)
+{
     // Cells nearly always arrive in column order.
     if (_slots.isEmpty() || _slots.last().column < column) {
         _slots.append(slot);

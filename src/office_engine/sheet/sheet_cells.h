@@ -55,6 +55,8 @@ public:
     qsizetype characters() const { return _text.size(); }
     //! Puts the cell in its column, replacing one there.
     void set(qsizetype column, SheetCell cell);
+    //! The same for a cell whose text is copied into the row.
+    void set(qsizetype column, bool numeric, QStringView text);
 
     //! The present cells with their columns, in column order, read as
     //! (column, cell) pairs.
@@ -120,6 +122,7 @@ private:
     QStringView viewOf(const Slot &slot) const;
     SheetCell cellOf(qsizetype index) const;
     Slot store(qsizetype column, bool numeric, QStringView text);
+    void place(qsizetype column, Slot slot);
     void compact();
 
     QString _text;

@@ -6,6 +6,8 @@
 #include "office_engine/opc/zip/zip_package.h"
 #include "office_engine/sheet/strict_integer.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -343,25 +345,38 @@ private:
             _stream.fail(QStringLiteral("column past XFD"));
         const bool picture = (_valueMetadata || !_formula.empty())
                              && _attachments.cell(_rowNumber, _column, _valueMetadata, boundedText(_formula, _stream));
-        if (!picture) {
+        if (!picture && (_type == CellType::number || _type == CellType::text)) {
+            // Decoded into a buffer kept from cell to cell and copied into
+            // the row: no text of its own per cell.
+            decodeValue();
+            if (!QStringView(_decoded).trimmed().isEmpty())
+                _cells.set(qsizetype(_column), _type == CellType::number, _decoded);
+        } else if (!picture) {
             SheetCell cell;
             if (_type == CellType::shared) {
-                const std::optional<qint64> index = strictInteger(xmlText(_value));
+                const std::optional<qint64> index = strictInteger(std::string_view(_value));
                 if (!index)
                     throw FormatFailure(invalidWorkbookMessage(), _stream.part() + QStringLiteral(": shared string index ") + xmlText(_value));
                 if (*index < 0 || *index >= _strings.size())
                     throw RangeFailure(QStringLiteral("共享字符串索引 %1 超出范围").arg(*index));
                 cell.text = _strings.at(qsizetype(*index));
-            } else if (_type == CellType::boolean) {
-                cell.text = _value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             } else {
-                cell.numeric = _type == CellType::number;
-                cell.text = boundedText(_value, _stream);
+                cell.text = _value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             }
             if (!QStringView(cell.text).trimmed().isEmpty())
                 _cells.set(qsizetype(_column), std::move(cell));
         }
         ++_column;
+    }
+
+    void decodeValue()
+    {
+        // UTF-8 never takes fewer bytes than UTF-16 units.
+        _decoded.resize(qsizetype(_value.size()));
+        const QChar *const end = _decoder.appendToBuffer(_decoded.data(), QByteArrayView(_value.data(), qsizetype(_value.size())));
+        _decoded.truncate(end - _decoded.constData());
+        if (_decoded.size() > maximumCellText)
+            _stream.fail(QStringLiteral("cell text too long"));
     }
 
     void endRow()
@@ -400,6 +415,8 @@ private:
     std::optional<QString> _valueMetadata;
     std::string _formula;
     std::string _value;
+    QStringDecoder _decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QString _decoded;
     bool _insideCell = false;
     bool _insideFormula = false;
     bool _insideValue = false;
