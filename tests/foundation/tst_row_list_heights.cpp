@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 using namespace quorvine::foundation;
@@ -129,6 +130,86 @@ private slots:
         list.resize(150, 100);
         QCOMPARE(list.maxOffset() + 100, list.contentHeight());
         QCOMPARE(measured, 20);
+    }
+
+    void estimatedRowsAreMeasuredNearTheView_data()
+    {
+        QTest::addColumn<int>("scrollTo");
+
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 20000;
+        QTest::newRow("end") << 1000000;
+    }
+
+    void estimatedRowsAreMeasuredNearTheView()
+    {
+        QFETCH(int, scrollTo);
+        QSet<int> measured;
+        FixedRowList list(
+            FixedRowList::RowHeight([&](int index, int width) {
+                measured.insert(index);
+                return heightOf(index, width);
+            }),
+            [](QWidget *parent) -> QWidget * { return new QLabel(parent); }, [](QWidget *, int) {});
+        list.resize(300, 100);
+        list.setEstimatedRowHeight(25);
+        list.setRowCount(1000);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(measured.size() < 40);
+        list.setOffset(scrollTo);
+        QVERIFY(measured.size() < 80);
+        // Every row laid out is measured and placed at its measured height,
+        // and the rows in view sit edge to edge.
+        const int first = list.offset();
+        int shown = 0;
+        for (int index = 0; index < list.rowCount(); ++index) {
+            QWidget *row = list.rowWidget(index);
+            if (!row)
+                continue;
+            ++shown;
+            QVERIFY2(measured.contains(index), qPrintable(QString::number(index)));
+            QCOMPARE(row->height(), heightOf(index, 300));
+            QCOMPARE(row->y(), list.rowTop(index) - first);
+            QCOMPARE(list.rowTop(index + 1) - list.rowTop(index), heightOf(index, 300));
+        }
+        QVERIFY(shown >= 3);
+        // At the end the content height is the real one: nothing is left below.
+        if (scrollTo >= list.maxOffset()) {
+            QCOMPARE(list.offset(), list.maxOffset());
+            QCOMPARE(list.rowTop(1000) - list.rowTop(990), 3 * 90 + 20);
+            QVERIFY(list.rowWidget(999));
+            QCOMPARE(list.rowWidget(999)->geometry().bottom() + 1, 100);
+        }
+    }
+
+    void rowsMeasuredAboveTheViewKeepTheViewInPlace()
+    {
+        FixedRowList list(
+            FixedRowList::RowHeight(heightOf), [](QWidget *parent) -> QWidget * { return new QLabel(parent); },
+            [](QWidget *, int) {});
+        list.resize(300, 100);
+        list.setEstimatedRowHeight(25);
+        list.setRowCount(1000);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // Far down, then up step by step: rows measured above the view as
+        // they come near must not move what is shown.
+        list.setOffset(25 * 500 + 7);
+        for (int step = 0; step < 12; ++step) {
+            const int before = list.offset();
+            int shown = -1;
+            for (int index = 0; index < list.rowCount() && shown < 0; ++index) {
+                if (list.rowWidget(index) && list.rowWidget(index)->y() >= 0)
+                    shown = index;
+            }
+            QVERIFY(shown >= 0);
+            const int y = list.rowWidget(shown)->y();
+            list.setOffset(before - 40);
+            QVERIFY(list.rowWidget(shown));
+            QCOMPARE(list.rowWidget(shown)->y(), y + 40);
+            QCOMPARE(list.rowTop(shown) - list.offset(), y + 40);
+        }
     }
 
     void fixedRowsKeepTheirHeight()

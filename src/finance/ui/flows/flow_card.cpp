@@ -230,6 +230,8 @@ FlowCard::FlowCard(FinanceFlowsViewModel *flows, FinanceViewModel *page, ImageCa
             return QString();
         return QStringLiteral("finance-flow-") + self->_flows->page()->items.at(index).id.value();
     });
+    // Only rows near the view are measured; the rest count as one line high.
+    _list->setEstimatedRowHeight(FlowRow::iconSize + 2 * FlowRow::verticalInset);
     _list->setScrollBarShown(true);
     _fadeTop = new FlowScrollFade(_list, true, keyPrefix + QStringLiteral("-scroll-fade-top"));
     _fadeBottom = new FlowScrollFade(_list, false, keyPrefix + QStringLiteral("-scroll-fade-bottom"));

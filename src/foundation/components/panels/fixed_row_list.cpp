@@ -45,8 +45,13 @@ int FixedRowList::offset() const
 
 void FixedRowList::setOffset(int offset)
 {
+    // An offset asked for wins over the row the view was kept at.
+    ensureMeasured();
+    _topsChanged = false;
     updateRange();
     verticalScrollBar()->setValue(std::clamp(offset, 0, maxOffset()));
+    if (_heightOf && _estimate > 0)
+        layoutRows(false);
 }
 
 int FixedRowList::maxOffset() const
@@ -87,12 +92,17 @@ void FixedRowList::ensureRowVisible(int index)
 {
     if (index < 0 || index >= _rowCount)
         return;
-    const int top = rowTop(index);
-    const int bottom = rowTop(index + 1);
-    if (top < offset() || bottom - top > viewHeight())
-        setOffset(top);
-    else if (bottom > offset() + viewHeight())
-        setOffset(bottom - viewHeight());
+    // Rows measured on the way in may move the row: a few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        const int top = rowTop(index);
+        const int bottom = rowTop(index + 1);
+        if (top < offset() || bottom - top > viewHeight())
+            setOffset(top);
+        else if (bottom > offset() + viewHeight())
+            setOffset(bottom - viewHeight());
+        if (_estimate <= 0 || rowWhollyVisible(index) || (bottom - top > viewHeight() && offset() == rowTop(index)))
+            break;
+    }
 }
 
 QWidget *FixedRowList::rowForKey(const QString &key)
@@ -138,12 +148,84 @@ void FixedRowList::measure(int from)
     from = std::clamp(from, 0, std::max(0, std::min(known, _rowCount)));
     _measuredWidth = width;
     _tops.resize(_rowCount + 1);
+    if (_estimate > 0) {
+        _heights.resize(_rowCount);
+        std::fill(_heights.begin() + from, _heights.end(), 0);
+        sumTops(from);
+        _topsChanged = true;
+        return;
+    }
+    _heights.clear();
     int top = from > 0 ? _tops.at(from) : 0;
     for (int index = from; index < _rowCount; ++index) {
         _tops[index] = top;
         top += std::max(1, _heightOf(index, width));
     }
     _tops[_rowCount] = top;
+}
+
+void FixedRowList::sumTops(int from)
+{
+    int top = from > 0 ? _tops.at(from) : 0;
+    for (int index = from; index < _rowCount; ++index) {
+        _tops[index] = top;
+        const int height = _heights.at(index);
+        top += height > 0 ? height : _estimate;
+    }
+    _tops[_rowCount] = top;
+}
+
+void FixedRowList::measureNearView()
+{
+    ensureMeasured();
+    if (_rowCount <= 0) {
+        _anchorRow = 0;
+        _anchorInRow = 0;
+        return;
+    }
+    if (_topsChanged) {
+        _anchorRow = std::clamp(_anchorRow, 0, _rowCount - 1);
+    } else {
+        _anchorRow = rowAt(offset());
+        _anchorInRow = offset() - rowTop(_anchorRow);
+    }
+    _topsChanged = false;
+    // A view at the end stays at the end.
+    const bool atEnd = offset() > 0 && offset() >= maxOffset();
+    // A view's height above and below (at least 200 px) is measured, so the
+    // content height near the end is the real one.
+    const int margin = std::max(200, viewHeight());
+    for (;;) {
+        const int at = _tops.at(_anchorRow) + _anchorInRow;
+        const int first = rowAt(at - margin);
+        const int last = rowAt(at + viewHeight() + margin);
+        int changedFrom = -1;
+        for (int index = first; index <= last; ++index) {
+            if (_heights.at(index) > 0)
+                continue;
+            _heights[index] = std::max(1, _heightOf(index, _measuredWidth));
+            if (changedFrom < 0)
+                changedFrom = index;
+        }
+        if (changedFrom < 0)
+            break;
+        sumTops(changedFrom);
+    }
+    _anchorInRow = std::min(_anchorInRow, _tops.at(_anchorRow + 1) - _tops.at(_anchorRow) - 1);
+    const int wanted = atEnd ? maxOffset() : std::clamp(_tops.at(_anchorRow) + _anchorInRow, 0, maxOffset());
+    updateRange();
+    if (wanted != offset())
+        verticalScrollBar()->setValue(wanted);
+}
+
+void FixedRowList::setEstimatedRowHeight(int height)
+{
+    _estimate = std::max(0, height);
+    if (_heightOf) {
+        measure();
+        updateRange();
+        layoutRows(true);
+    }
 }
 
 int FixedRowList::viewHeight() const
@@ -204,6 +286,14 @@ void FixedRowList::updateRange()
 
 void FixedRowList::layoutRows(bool rebindAll)
 {
+    // Setting the offset below lays out again through scrollContentsBy.
+    if (_laying)
+        return;
+    if (_heightOf && _estimate > 0) {
+        _laying = true;
+        measureNearView();
+        _laying = false;
+    }
     const int top = offset();
     const int height = viewHeight();
     int first = 0;
@@ -245,6 +335,10 @@ void FixedRowList::layoutRows(bool rebindAll)
             _binder(row, index);
         row->setGeometry(0, rowTop(index) - top, width, rowTop(index + 1) - rowTop(index));
         row->show();
+    }
+    if (_rowCount > 0) {
+        _anchorRow = rowAt(top);
+        _anchorInRow = top - rowTop(_anchorRow);
     }
 }
 

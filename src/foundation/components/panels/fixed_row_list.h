@@ -67,6 +67,12 @@ public:
     //! How many row widgets exist (in view or pooled).
     int builtRows() const { return static_cast<int>(_active.size() + _pool.size()); }
 
+    //! Rows of a height per row are measured only in and near the view; the
+    //! others count as `height` high until they come near it. A row above the
+    //! view that changes height moves the offset with it, so what is shown
+    //! stays put. 0 (the default) measures every row.
+    void setEstimatedRowHeight(int height);
+
     //! Binds every row in view again (after the state they show changed).
     void refresh();
 
@@ -91,6 +97,11 @@ private:
     void ensureMeasured() const;
     void updateRange();
     void layoutRows(bool rebindAll);
+    //! Sums the tops from `from` on, estimated rows counting as estimated.
+    void sumTops(int from);
+    //! Measures the rows in and near the view kept at the anchor row, then
+    //! scrolls so the anchor stays where it was.
+    void measureNearView();
 
     int _rowHeight;
     RowHeight _heightOf;
@@ -98,6 +109,15 @@ private:
     //! Row tops and the content height, for rows of a height per row.
     QList<int> _tops;
     int _measuredWidth = -1;
+    //! Measured heights, for rows measured near the view; 0 for rows not measured.
+    QList<int> _heights;
+    int _estimate = 0;
+    //! The row at the view's top and how far into it the view starts, as
+    //! last laid out; kept while heights change.
+    int _anchorRow = 0;
+    int _anchorInRow = 0;
+    bool _topsChanged = false;
+    bool _laying = false;
     int _rowCount = 0;
     RowFactory _factory;
     RowBinder _binder;
