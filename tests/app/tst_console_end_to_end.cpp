@@ -343,6 +343,52 @@ private slots:
         }
     }
 
+    void theFlowEditorsCategoryLinkOpensItsPageAboveTheDialog()
+    {
+        EndToEnd console;
+        console.service.openStream(eventsPath);
+        console.storeSession();
+        console.routeAccess(context(Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ",
+                                                 "FINANCE_MANAGEMENT-BUSINESS_FLOW.WRITE",
+                                                 "FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT.READ"})));
+        Json listed = modules();
+        listed.push_back(Json::object({{"id", "398"}, {"module_code", "FINANCE_MANAGEMENT-CATEGORY_MANAGERMENT"},
+                                       {"module_name", "财务设置:分类管理"}}));
+        console.service.on("GET", modulesPath, FakeService::envelope(listed));
+        console.service.on("GET", pendingPath, FakeService::envelope(Json::object({{"pending", 0}})));
+        const QString categoriesPath = QStringLiteral("/api/finance/categories");
+        console.service.on("GET", categoriesPath, testing::categoriesReply());
+        console.start();
+        QTRY_VERIFY(visibleByKey<finance::FinanceView>(console.window(), QStringLiteral("finance-view")));
+        QAbstractButton *add = nullptr;
+        QTRY_VERIFY((add = visibleByKey<QAbstractButton>(console.window(), QStringLiteral("finance-income-add"))));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(console.editor(QStringLiteral("标题")));
+        QTRY_VERIFY((console.settle(), console.sent(categoriesPath) > 0));
+
+        // The picker's link opens the categories page above the dialog.
+        QWidget *picker = visibleByKey<QWidget>(console.window(), QStringLiteral("finance-category-picker"));
+        QVERIFY(picker);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QWidget *link = nullptr;
+        QTRY_VERIFY((link = visibleByKey<QWidget>(console.window(), QStringLiteral("finance-category-picker-manage"))));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QTRY_VERIFY(console.shown(QStringLiteral("finance-categories-view")));
+        QVERIFY(!console.shown(QStringLiteral("finance-form-save")));
+        console.settle();
+        const int treeLoads = console.sent(categoriesPath);
+
+        // Back: the dialog is current and holds the focus again, and its tree is read anew.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : console.window(), Qt::Key_Left,
+                        Qt::AltModifier);
+        QTRY_VERIFY(console.shown(QStringLiteral("finance-form-save")));
+        QVERIFY(!console.shown(QStringLiteral("finance-categories-view")));
+        QWidget *dialog = visibleByKey<QWidget>(console.window(), QStringLiteral("finance-flow-dialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY((console.settle(), console.sent(categoriesPath) > treeLoads));
+    }
+
     void theProjectUsersModuleOpensItsScreenAndADetail()
     {
         EndToEnd console;
