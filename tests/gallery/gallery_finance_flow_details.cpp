@@ -2,6 +2,7 @@
 // section, a failed load and the related-records menu open, over the fake
 // service; and the raw channel data dialog of three records.
 
+#include "gallery_navigator.h"
 #include "gallery_registry.h"
 
 #include "finance/finance_screen_fixture.h"
@@ -103,14 +104,8 @@ void settle(const std::function<bool()> &done)
 
 QWidget *detailSample(DetailState state)
 {
-    auto *window = new QWidget;
-    window->setFixedSize(QSize(820, 860));
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new RootNavigator(window);
-    layout->addWidget(navigator);
-    auto *home = new QWidget;
-    navigator->setHome(home);
+    QWidget *home = nullptr;
+    QWidget *window = navigatorWindow(QSize(820, 860), &home);
     auto *world = new GalleryDetails(state, window);
     new AppToastHost(window, world->scheduler);
     FinanceFlowSummary summary{.id = DomainId(QStringLiteral("41"))};

@@ -5,6 +5,7 @@
 // failed to load, and a new flow the service calls a duplicate, with its
 // confirmation bubble.
 
+#include "gallery_navigator.h"
 #include "gallery_registry.h"
 
 #include "finance/finance_replies.h"
@@ -140,14 +141,8 @@ void settle(const std::function<bool()> &done)
 
 QWidget *dialogSample(DialogState state)
 {
-    auto *window = new QWidget;
-    window->setFixedSize(QSize(900, 980));
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new RootNavigator(window);
-    layout->addWidget(navigator);
-    auto *home = new QWidget;
-    navigator->setHome(home);
+    QWidget *home = nullptr;
+    QWidget *window = navigatorWindow(QSize(900, 980), &home);
     auto *world = new GalleryFlowDialog(window);
     new AppToastHost(window, world->world.scheduler);
     if (state == DialogState::AccountsFailed)

@@ -2,6 +2,7 @@
 // and uncategorised rows and both footer states, over the fake service; and
 // the flow filter dialog with a mixed group, a failed tree and no accounts.
 
+#include "gallery_navigator.h"
 #include "gallery_registry.h"
 
 #include "finance/finance_screen_fixture.h"
@@ -115,14 +116,7 @@ public:
 
 QWidget *navigatorWindow(QSize size, QWidget **home, FakeScheduler &scheduler)
 {
-    auto *window = new QWidget;
-    window->setFixedSize(size);
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new RootNavigator(window);
-    layout->addWidget(navigator);
-    *home = new QWidget;
-    navigator->setHome(*home);
+    QWidget *window = quorvine::testing::navigatorWindow(size, home);
     new AppToastHost(window, scheduler);
     return window;
 }

@@ -2,6 +2,7 @@
 // writer of flows and channel accounts, as a reader only, and with the
 // new-account drawer open over a flow without an own account.
 
+#include "gallery_navigator.h"
 #include "gallery_registry.h"
 
 #include "finance/finance_screen_fixture.h"
@@ -77,15 +78,9 @@ QWidget *pageSample(Role role, bool drawer)
 {
     auto *holder = new QObject;
     auto *state = new GalleryPageWorld(role, holder);
-    auto *window = new QWidget;
-    window->setFixedSize(1200, 1000);
+    QWidget *home = nullptr;
+    QWidget *window = navigatorWindow(QSize(1200, 1000), &home);
     holder->setParent(window);
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new RootNavigator(window);
-    layout->addWidget(navigator);
-    auto *home = new QWidget;
-    navigator->setHome(home);
     new AppToastHost(window, state->world.scheduler);
     auto *column = new QVBoxLayout(home);
     column->setContentsMargins(0, 0, 0, 0);
