@@ -1,5 +1,7 @@
 #include "app/login/login_logo.h"
 
+#include "foundation/ui/png_image.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -67,7 +69,7 @@ const QImage &glowImage()
 
 LoginLogo::LoginLogo(QWidget *parent)
     : QWidget(parent)
-    , _image(imagePath)
+    , _image(foundation::readPng(imagePath))
 {
     setObjectName(QStringLiteral("login-logo"));
     setFixedSize(logoWidth, logoHeight);
