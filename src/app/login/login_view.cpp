@@ -106,7 +106,9 @@ LoginView::LoginView(SessionViewModel &session, QWidget *parent)
     _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea#login-scroll { background: transparent; border: none; }"));
     _scroll->viewport()->setAutoFillBackground(false);
-    auto *column = new QWidget;
+    // Made in place: a widget moved under another parent once made is
+    // polished a second time, with all it holds.
+    auto *column = new QWidget(_scroll->viewport());
     column->setObjectName(QStringLiteral("login-column"));
     column->setAutoFillBackground(false);
     column->setStyleSheet(QStringLiteral("QWidget#login-column { background: transparent; }"));
@@ -160,7 +162,7 @@ LoginView::~LoginView()
 
 QWidget *LoginView::buildOfflineBody()
 {
-    auto *body = new QWidget;
+    auto *body = new QWidget(_bodies);
     body->setObjectName(QStringLiteral("login-offline-body"));
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -179,7 +181,7 @@ QWidget *LoginView::buildOfflineBody()
 
 QWidget *LoginView::buildRestoreBody()
 {
-    auto *body = new QWidget;
+    auto *body = new QWidget(_bodies);
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *row = new QWidget(body);
@@ -197,7 +199,7 @@ QWidget *LoginView::buildRestoreBody()
 
 QWidget *LoginView::buildForm()
 {
-    auto *form = new QWidget;
+    auto *form = new QWidget(_bodies);
     form->setObjectName(QStringLiteral("login-form"));
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
