@@ -285,7 +285,7 @@ void QuorvineApp::rebuild()
         // A fresh screen each time the session ends: it shows the notice on arrival.
         _homeSignedIn = false;
         _workspace = nullptr;
-        _home = new LoginView(*_session);
+        _home = new LoginView(*_session, _navigator);
         _navigator->setHome(_home);
     }
     applyTheme();

@@ -74,15 +74,17 @@ AppSpinner *whiteSpinner(QWidget *parent)
     return spinner;
 }
 
-//! `content` below a gap of `gap`, shown and hidden as one.
-QWidget *gapped(int gap, QWidget *content, QWidget *parent)
+//! The widget `make(row)` makes in a row, below a gap of `gap`, shown and
+//! hidden as one. Made in the row rather than moved into it: a widget moved
+//! under another parent is styled a second time, with all it holds.
+template<typename Make>
+QWidget *gapped(int gap, QWidget *parent, Make &&make)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, gap, 0, 0);
     layout->setSpacing(0);
-    content->setParent(row);
-    layout->addWidget(content, 0, Qt::AlignHCenter);
+    layout->addWidget(make(row), 0, Qt::AlignHCenter);
     return row;
 }
 
@@ -218,9 +220,11 @@ QWidget *LoginView::buildForm()
     _account = new LoginInput(std::move(account), form);
     layout->addWidget(_account, 0, Qt::AlignHCenter);
 
-    auto *spinner = whiteSpinner(nullptr);
-    spinner->setObjectName(QStringLiteral("login-lookup-indicator"));
-    _lookupRow = gapped(16, spinner, form);
+    _lookupRow = gapped(16, form, [](QWidget *row) {
+        AppSpinner *spinner = whiteSpinner(row);
+        spinner->setObjectName(QStringLiteral("login-lookup-indicator"));
+        return spinner;
+    });
     layout->addWidget(_lookupRow, 0, Qt::AlignHCenter);
 
     LoginInputOptions phone;
@@ -229,8 +233,9 @@ QWidget *LoginView::buildForm()
     phone.keyboardType = foundation::InputKind::Phone;
     phone.onChanged = clearErrors;
     phone.onSubmit = [this] { focusPassword(); };
-    _phone = new LoginInput(std::move(phone));
-    _phoneRow = gapped(fieldGap, _phone, form);
+    _phoneRow = gapped(fieldGap, form, [&](QWidget *row) {
+        return _phone = new LoginInput(std::move(phone), row);
+    });
     layout->addWidget(_phoneRow, 0, Qt::AlignHCenter);
 
     LoginInputOptions password;
@@ -244,8 +249,9 @@ QWidget *LoginView::buildForm()
         else
             startSubmit();
     };
-    _password = new LoginInput(std::move(password));
-    _passwordRow = gapped(fieldGap, _password, form);
+    _passwordRow = gapped(fieldGap, form, [&](QWidget *row) {
+        return _password = new LoginInput(std::move(password), row);
+    });
     layout->addWidget(_passwordRow, 0, Qt::AlignHCenter);
 
     LoginInputOptions confirm;
@@ -253,12 +259,14 @@ QWidget *LoginView::buildForm()
     confirm.hintText = QStringLiteral("请再次输入密码");
     confirm.obscured = true;
     confirm.onSubmit = [this] { startSubmit(); };
-    _confirm = new LoginInput(std::move(confirm));
-    _confirmRow = gapped(fieldGap, _confirm, form);
+    _confirmRow = gapped(fieldGap, form, [&](QWidget *row) {
+        return _confirm = new LoginInput(std::move(confirm), row);
+    });
     layout->addWidget(_confirmRow, 0, Qt::AlignHCenter);
 
-    _submit = new LoginSubmitButton(QStringLiteral("login-submit"), QStringLiteral("登录"));
-    _submitRow = gapped(buttonGap, _submit, form);
+    _submitRow = gapped(buttonGap, form, [this](QWidget *row) {
+        return _submit = new LoginSubmitButton(QStringLiteral("login-submit"), QStringLiteral("登录"), row);
+    });
     layout->addWidget(_submitRow, 0, Qt::AlignHCenter);
 
     connect(_account->editor(), &QLineEdit::textChanged, this, [this] { onAccountChanged(); });
