@@ -269,6 +269,9 @@ private slots:
         QTest::newRow("archives") << QByteArray("libzip");
         QTest::newRow("archives module") << QByteArray("libquorvine-zip");
         QTest::newRow("phone rules") << QByteArray("libphonenumber");
+        // The keychain too: a console that has stored nothing never loads it.
+        QTest::newRow("keychain") << QByteArray("libqt6keychain");
+        QTest::newRow("secret service") << QByteArray("libsecret-1");
     }
 
     void theLoginScreenLoadsNoLibraryOfASingleScreen()
