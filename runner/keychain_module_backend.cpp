@@ -28,7 +28,9 @@ QCoro::Task<KeychainOutcome> run(Start start)
 {
     AsyncCompletion<KeychainOutcome> finished;
     start(&complete, new AsyncCompletion<KeychainOutcome>(finished));
-    co_return co_await finished.wait();
+    auto waiting = finished.wait();
+    KeychainOutcome outcome = co_await std::move(waiting);
+    co_return outcome;
 }
 
 void throwOnFailure(const KeychainOutcome &outcome)
@@ -60,8 +62,9 @@ QCoro::Task<std::optional<QString>> KeychainModuleBackend::read(QString key)
     if (!_library)
         co_return std::nullopt;
     const KeychainLibrary *library = _library;
-    const KeychainOutcome outcome = co_await run(
+    auto reading = run(
         [library, &key](KeychainLibrary::Completion done, void *context) { library->read(key, done, context); });
+    const KeychainOutcome outcome = co_await std::move(reading);
     throwOnFailure(outcome);
     if (outcome.status != KeychainOutcome::Status::Found)
         co_return std::nullopt;
@@ -73,10 +76,10 @@ QCoro::Task<> KeychainModuleBackend::write(QString key, QString value)
     if (!_library)
         throw ChannelError(QStringLiteral("no-backend"), QStringLiteral("没有可用的系统钥匙串"));
     const KeychainLibrary *library = _library;
-    const KeychainOutcome outcome =
-        co_await run([library, &key, &value](KeychainLibrary::Completion done, void *context) {
-            library->write(key, value, done, context);
-        });
+    auto writing = run([library, &key, &value](KeychainLibrary::Completion done, void *context) {
+        library->write(key, value, done, context);
+    });
+    const KeychainOutcome outcome = co_await std::move(writing);
     throwOnFailure(outcome);
 }
 
@@ -85,8 +88,9 @@ QCoro::Task<> KeychainModuleBackend::remove(QString key)
     if (!_library)
         co_return;
     const KeychainLibrary *library = _library;
-    const KeychainOutcome outcome = co_await run(
+    auto removing = run(
         [library, &key](KeychainLibrary::Completion done, void *context) { library->remove(key, done, context); });
+    const KeychainOutcome outcome = co_await std::move(removing);
     throwOnFailure(outcome);
 }
 

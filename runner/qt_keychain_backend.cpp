@@ -97,30 +97,38 @@ QCoro::Task<> QtKeychainBackend::setRecorded(QString key, bool stored)
 
 QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
 {
-    if (!co_await recorded(key))
+    auto looking = recorded(key);
+    if (!co_await std::move(looking))
         co_return std::nullopt;
     auto reading = keychain().read(key);
     std::optional<QString> value = co_await std::move(reading);
-    if (!value)
-        co_await setRecorded(key, false);
+    if (!value) {
+        auto forgetting = setRecorded(key, false);
+        co_await std::move(forgetting);
+    }
     co_return value;
 }
 
 QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
 {
-    co_await recorded(key);
+    // The record is read first, so that the key can be added to it.
+    auto looking = recorded(key);
+    co_await std::move(looking);
     auto writing = keychain().write(key, std::move(value));
     co_await std::move(writing);
-    co_await setRecorded(key, true);
+    auto recording = setRecorded(key, true);
+    co_await std::move(recording);
 }
 
 QCoro::Task<> QtKeychainBackend::remove(QString key)
 {
-    if (!co_await recorded(key))
+    auto looking = recorded(key);
+    if (!co_await std::move(looking))
         co_return;
     auto removing = keychain().remove(key);
     co_await std::move(removing);
-    co_await setRecorded(key, false);
+    auto forgetting = setRecorded(key, false);
+    co_await std::move(forgetting);
 }
 
 } // namespace quorvine::runner
