@@ -100,12 +100,11 @@ QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
     auto looking = recorded(key);
     if (!co_await std::move(looking))
         co_return std::nullopt;
+    // A key found in no keychain stays recorded: "nothing" is also the answer
+    // of a keychain that cannot be reached in this run, and forgetting the key
+    // then would leave what is stored behind for good. A removal forgets it.
     auto reading = keychain().read(key);
     std::optional<QString> value = co_await std::move(reading);
-    if (!value) {
-        auto forgetting = setRecorded(key, false);
-        co_await std::move(forgetting);
-    }
     co_return value;
 }
 

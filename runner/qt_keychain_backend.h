@@ -18,7 +18,7 @@ namespace quorvine::runner {
 //! console's settings: a read of a key never written answers none and its
 //! removal succeeds, both without loading anything, so a console that has
 //! stored nothing starts without them. A key is recorded once written and
-//! forgotten once removed, or once the keychain holds nothing under it.
+//! forgotten once removed.
 class QtKeychainBackend final : public KeychainBackend
 {
 public:

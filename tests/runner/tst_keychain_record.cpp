@@ -88,8 +88,9 @@ private slots:
         QTest::newRow("read unrecorded") << "read" << false << true << 0 << none << true << false;
         QTest::newRow("remove unrecorded") << "remove" << false << true << 0 << none << true << false;
         QTest::newRow("read recorded") << "read" << true << true << 1 << stored << true << true;
-        // The keychain lost it (emptied by the operator): forgotten.
-        QTest::newRow("read recorded, keychain empty") << "read" << true << false << 1 << none << false << false;
+        // Nothing found: the keychain may be emptied or only unreachable for
+        // now (no session bus yet), so the key stays recorded.
+        QTest::newRow("read recorded, keychain empty") << "read" << true << false << 1 << none << false << true;
         QTest::newRow("remove recorded") << "remove" << true << true << 1 << none << false << false;
         QTest::newRow("write unrecorded") << "write" << false << false << 1 << none << true << true;
         QTest::newRow("write recorded") << "write" << true << true << 1 << none << true << true;
