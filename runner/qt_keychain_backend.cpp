@@ -1,142 +1,133 @@
 #include "qt_keychain_backend.h"
 
-#include "foundation/async/async_completion.h"
-#include "foundation/platform/channel_error.h"
+#include "keychain_module_backend.h"
 
-#include <qt6keychain/keychain.h>
+#include "foundation/failure.h"
+#include "foundation/logging.h"
+#include "foundation/platform/qsettings_preferences.h"
 
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-#include <QDBusConnection>
-#endif
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
 
-#include <memory>
+#include <algorithm>
 
 namespace quorvine::runner {
 
 namespace {
 
-using foundation::AsyncCompletion;
-using foundation::ChannelError;
-
-struct DeleteLater
+std::optional<QSet<QString>> parseRecord(const QString &text)
 {
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
-template<typename JobType>
-std::unique_ptr<JobType, DeleteLater> makeJob(const QString &key)
-{
-    std::unique_ptr<JobType, DeleteLater> job(new JobType(QString::fromLatin1(QtKeychainBackend::serviceName)));
-    // The job is resumed inside its own finished() emission: it must outlive
-    // that emission, so it is released with deleteLater, never auto-deleted.
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
-}
-
-// Completes when the job has finished, whether finished() comes from start()
-// itself or from a later turn of the event loop.
-QCoro::Task<> runJob(QKeychain::Job *job)
-{
-    AsyncCompletion<void> finished;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [finished](QKeychain::Job *) mutable { finished.complete(); });
-    job->start();
-    co_await finished.wait();
-}
-
-QString errorCode(QKeychain::Error error)
-{
-    switch (error) {
-    case QKeychain::NoError:
-        return QStringLiteral("ok");
-    case QKeychain::EntryNotFound:
-        return QStringLiteral("not-found");
-    case QKeychain::CouldNotDeleteEntry:
-        return QStringLiteral("could-not-delete");
-    case QKeychain::AccessDeniedByUser:
-        return QStringLiteral("access-denied-by-user");
-    case QKeychain::AccessDenied:
-        return QStringLiteral("access-denied");
-    case QKeychain::NoBackendAvailable:
-        return QStringLiteral("no-backend");
-    case QKeychain::NotImplemented:
-        return QStringLiteral("not-implemented");
-    case QKeychain::OtherError:
-        break;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray())
+        return std::nullopt;
+    QSet<QString> keys;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isString())
+            return std::nullopt;
+        keys.insert(value.toString());
     }
-    return QStringLiteral("keychain-error");
+    return keys;
 }
 
-[[noreturn]] void throwJobError(const QKeychain::Job &job)
+QString recordText(const QSet<QString> &keys)
 {
-    throw ChannelError(errorCode(job.error()), job.errorString());
+    QStringList sorted(keys.begin(), keys.end());
+    std::sort(sorted.begin(), sorted.end());
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(sorted)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
 
-QtKeychainBackend::QtKeychainBackend(Availability available)
-    : _available(available ? std::move(available) : Availability(&QtKeychainBackend::platformKeychainReachable))
+QtKeychainBackend::QtKeychainBackend(std::unique_ptr<foundation::Preferences> record, Loader load)
+    : _record(record ? std::move(record) : std::make_unique<foundation::QSettingsPreferences>())
+    , _load(load ? std::move(load) : Loader(&KeychainModuleBackend::load))
 {
 }
 
-bool QtKeychainBackend::platformKeychainReachable()
+QtKeychainBackend::~QtKeychainBackend() = default;
+
+KeychainBackend &QtKeychainBackend::keychain()
 {
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    return QDBusConnection::sessionBus().isConnected();
-#else
-    return true;
-#endif
+    if (!_keychain)
+        _keychain = _load();
+    return *_keychain;
 }
 
-bool QtKeychainBackend::reachable()
+QCoro::Task<bool> QtKeychainBackend::recorded(QString key)
 {
-    // Asked once: the bus does not come and go within a run.
-    if (!_reachable)
-        _reachable = _available();
-    return *_reachable;
+    if (!_recordRead) {
+        const QString name = QString::fromLatin1(recordKey);
+        std::optional<QSet<QString>> stored;
+        try {
+            auto reading = _record->readText(name);
+            const std::optional<QString> text = co_await std::move(reading);
+            stored = text ? parseRecord(*text) : QSet<QString>();
+            if (!stored)
+                qCWarning(lcFoundation) << "keychain record malformed, every key is looked for";
+        } catch (const foundation::Failure &failure) {
+            qCWarning(lcFoundation) << "keychain record unreadable, every key is looked for:" << failure.message();
+        }
+        // Another operation may have read it meanwhile.
+        if (!_recordRead) {
+            _recordRead = true;
+            _stored = std::move(stored);
+        }
+    }
+    co_return !_stored || _stored->contains(key);
+}
+
+QCoro::Task<> QtKeychainBackend::setRecorded(QString key, bool stored)
+{
+    if (!_stored || _stored->contains(key) == stored)
+        co_return;
+    if (stored)
+        _stored->insert(key);
+    else
+        _stored->remove(key);
+    try {
+        auto saving = _record->writeText(QString::fromLatin1(recordKey), recordText(*_stored));
+        co_await std::move(saving);
+    } catch (const foundation::Failure &failure) {
+        // The keychain itself has done what was asked; this run still knows
+        // the key, a later one looks for it (or not) as last recorded.
+        qCWarning(lcFoundation) << "keychain record not saved:" << failure.message();
+    }
 }
 
 QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
 {
-    // Without a keychain nothing can have been stored in one.
-    if (!reachable())
+    auto looking = recorded(key);
+    if (!co_await std::move(looking))
         co_return std::nullopt;
-    auto job = makeJob<QKeychain::ReadPasswordJob>(key);
-    co_await runJob(job.get());
-    switch (job->error()) {
-    case QKeychain::NoError:
-        co_return job->textData();
-    case QKeychain::EntryNotFound:
-    // Without a keychain nothing can have been stored in one.
-    case QKeychain::NoBackendAvailable:
-        co_return std::nullopt;
-    default:
-        throwJobError(*job);
-    }
+    // A key found in no keychain stays recorded: "nothing" is also the answer
+    // of a keychain that cannot be reached in this run, and forgetting the key
+    // then would leave what is stored behind for good. A removal forgets it.
+    auto reading = keychain().read(key);
+    std::optional<QString> value = co_await std::move(reading);
+    co_return value;
 }
 
 QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
 {
-    if (!reachable())
-        throw ChannelError(errorCode(QKeychain::NoBackendAvailable), QStringLiteral("没有可用的系统钥匙串"));
-    auto job = makeJob<QKeychain::WritePasswordJob>(key);
-    job->setTextData(value);
-    co_await runJob(job.get());
-    if (job->error() != QKeychain::NoError)
-        throwJobError(*job);
+    // The record is read first, so that the key can be added to it.
+    auto looking = recorded(key);
+    co_await std::move(looking);
+    auto writing = keychain().write(key, std::move(value));
+    co_await std::move(writing);
+    auto recording = setRecorded(key, true);
+    co_await std::move(recording);
 }
 
 QCoro::Task<> QtKeychainBackend::remove(QString key)
 {
-    if (!reachable())
+    auto looking = recorded(key);
+    if (!co_await std::move(looking))
         co_return;
-    auto job = makeJob<QKeychain::DeletePasswordJob>(key);
-    co_await runJob(job.get());
-    const QKeychain::Error error = job->error();
-    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound && error != QKeychain::NoBackendAvailable)
-        throwJobError(*job);
+    auto removing = keychain().remove(key);
+    co_await std::move(removing);
+    auto forgetting = setRecorded(key, false);
+    co_await std::move(forgetting);
 }
 
 } // namespace quorvine::runner

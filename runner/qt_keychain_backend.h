@@ -2,42 +2,55 @@
 
 #include "keychain_backend.h"
 
+#include "foundation/platform/preferences.h"
+
+#include <QSet>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvine::runner {
 
-//! The platform keychain through QtKeychain: the macOS Keychain, the Secret
-//! Service on Linux, the credential store on Windows. Never the plaintext
-//! fallback: where no keychain is available, writes fail.
-//!
-//! On Linux the keychain is reached over the D-Bus session bus. Without one
-//! (a bare X server) the keychain counts as absent, as QtKeychain's own "no
-//! backend" does: reads find nothing, removals succeed and writes fail with
-//! "no-backend", without a job being started.
+//! The platform keychain, whose libraries (QtKeychain, and libsecret with GLib
+//! on Linux) are loaded only when something stored has to be reached. The
+//! names of the keys written (never their values) are recorded in the
+//! console's settings: a read of a key never written answers none and its
+//! removal succeeds, both without loading anything, so a console that has
+//! stored nothing starts without them. A key is recorded once written and
+//! forgotten once removed.
 class QtKeychainBackend final : public KeychainBackend
 {
 public:
-    static constexpr const char *serviceName = "cn.tallowen.quorvine";
+    //! Makes the keychain itself, called once, on the first operation that
+    //! needs it.
+    using Loader = std::function<std::unique_ptr<KeychainBackend>()>;
 
-    //! Whether the platform's keychain can be reached at all.
-    using Availability = std::function<bool()>;
+    //! The settings key of the record.
+    static constexpr const char *recordKey = "keychain.stored-keys";
 
-    //! `available` none: the platform's own test (the session bus on Linux).
-    explicit QtKeychainBackend(Availability available = {});
-
-    //! True when a D-Bus session bus answers, or the platform needs none.
-    static bool platformKeychainReachable();
+    //! `record` none: the console's settings file; `load` none: the keychain
+    //! module beside the console's library.
+    explicit QtKeychainBackend(std::unique_ptr<foundation::Preferences> record = {}, Loader load = {});
+    ~QtKeychainBackend() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
 private:
-    bool reachable();
+    //! Whether `key` may hold something in the keychain.
+    QCoro::Task<bool> recorded(QString key);
+    QCoro::Task<> setRecorded(QString key, bool stored);
+    KeychainBackend &keychain();
 
-    Availability _available;
-    std::optional<bool> _reachable;
+    std::unique_ptr<foundation::Preferences> _record;
+    Loader _load;
+    std::unique_ptr<KeychainBackend> _keychain;
+    //! The recorded keys, read on the first operation; none when the record
+    //! could not be read, so that every key is looked for.
+    std::optional<QSet<QString>> _stored;
+    bool _recordRead = false;
 };
 
 } // namespace quorvine::runner

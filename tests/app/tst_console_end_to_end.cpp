@@ -19,6 +19,7 @@
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
 #include "login_form.h"
+#include "keychain_module_backend.h"
 #include "qt_keychain_backend.h"
 #include "runner_host.h"
 #include "support/fake_scheduler.h"
@@ -31,6 +32,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -64,6 +67,17 @@ const QString systemGroup = QStringLiteral("MENU:系统管理");
 const QString growthGroup = QStringLiteral("MENU:增长营销");
 const QString dataGroup = QStringLiteral("MENU:数据分析");
 const QString dashboardPath = QStringLiteral("/api/data-analysis/orvik/dashboard");
+
+QString recordKey()
+{
+    return QString::fromLatin1(runner::QtKeychainBackend::recordKey);
+}
+
+//! The runner's record of stored keychain keys naming `keys`.
+QString recordOf(const QStringList &keys)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+}
 
 Json context(Json permissions = Json::array({"FINANCE_MANAGEMENT-BUSINESS_FLOW.READ", "SYSTEM_USER_MANAGEMENT.READ"}))
 {
@@ -527,9 +541,15 @@ private slots:
         QVERIFY(!console.workspace());
     }
 
-    void withoutASessionBusTheAccountFormOpens()
+    // A session recorded as stored, but the keychain cannot be reached (no
+    // session bus, or no keychain module): nothing can be read from it.
+    void withoutAKeychainTheAccountFormOpens()
     {
-        EndToEnd console(std::make_unique<runner::QtKeychainBackend>([] { return false; }));
+        auto stored = std::make_unique<testing::MemoryPreferences>();
+        testing::MemoryPreferences *record = stored.get();
+        EndToEnd console(std::make_unique<runner::QtKeychainBackend>(
+            std::move(stored), [] { return std::make_unique<runner::KeychainModuleBackend>(nullptr); }));
+        record->set(recordKey(), recordOf({console.sessionKey()}));
         console.routeAccess();
         console.start();
         QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
@@ -537,6 +557,53 @@ private slots:
         QVERIFY(!console.showsText(QStringLiteral("无法读取本地登录信息，请重试")));
         QVERIFY(console.toasts.isEmpty());
         QCOMPARE(console.service.requests().size(), 0);
+        QCOMPARE(record->value(recordKey()).toString(), recordOf({}));
+    }
+
+    // Through the runner's own keychain backend, which records the key the
+    // sign-in stored: the first start loads no keychain, the next one finds the
+    // session and goes straight to the workspace.
+    void aSignInIsRestoredAtTheNextStart()
+    {
+        QString record;
+        QMap<QString, QString> entries;
+        int loads = 0;
+        testing::MemoryPreferences *saved = nullptr;
+        testing::MemoryKeychainBackend *held = nullptr;
+        const auto backend = [&] {
+            auto stored = std::make_unique<testing::MemoryPreferences>();
+            saved = stored.get();
+            if (!record.isEmpty())
+                stored->set(recordKey(), record);
+            return std::make_unique<runner::QtKeychainBackend>(std::move(stored), [&] {
+                ++loads;
+                auto keychain = std::make_unique<testing::MemoryKeychainBackend>();
+                keychain->entries = entries;
+                held = keychain.get();
+                return std::unique_ptr<runner::KeychainBackend>(std::move(keychain));
+            });
+        };
+
+        EndToEnd console(backend());
+        console.service.openStream(eventsPath);
+        console.routeAccess();
+        console.start();
+        QTRY_VERIFY(console.shown(QStringLiteral("login-phone")));
+        QCOMPARE(loads, 0);
+        console.signInThroughTheForm();
+        QTRY_VERIFY(console.shown(QStringLiteral("workspace-sidebar")));
+        QTRY_VERIFY(held && held->entries.contains(console.sessionKey()));
+        QCOMPARE(loads, 1);
+        QTRY_COMPARE(saved->value(recordKey()).toString(), recordOf({console.sessionKey()}));
+        record = saved->value(recordKey()).toString();
+        entries = held->entries;
+
+        console.app.reset();
+        console.host = std::make_unique<runner::RunnerHost>(backend(), console.configuration.version);
+        console.start();
+        QTRY_VERIFY(console.workspace());
+        QVERIFY(!qobject_cast<app::LoginView *>(console.home()));
+        QCOMPARE(loads, 2);
     }
 
     void aRecordThatIsNotJsonIsRemoved()

@@ -271,6 +271,9 @@ private slots:
         QTest::newRow("phone rules") << QByteArray("libphonenumber");
         // The login screen's pictures are read without Qt's format plugins.
         QTest::newRow("image format plugins") << QByteArray("imageformats/");
+        // The keychain too: a console that has stored nothing never loads it.
+        QTest::newRow("keychain") << QByteArray("libqt6keychain");
+        QTest::newRow("secret service") << QByteArray("libsecret-1");
     }
 
     void theLoginScreenLoadsNoLibraryOfASingleScreen()
