@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QStyle>
 #include <QTest>
 
@@ -121,9 +123,46 @@ private slots:
         QVERIFY(!theme.bodyMedium.weight);
         QCOMPARE(theme.dialog.cornerRadius, 5.0);
         const QFont font = theme.titleLarge.font();
-        QCOMPARE(font.families(), (QStringList{"PingFang SC", "Noto Sans CJK SC"}));
+        QCOMPARE(font.families().last(), QStringLiteral("Noto Sans CJK SC"));
+        if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC")))
+            QVERIFY(QStringList({"PingFang SC", "Noto Sans CJK SC"}).contains(QFontInfo(font).family()));
         QCOMPARE(font.pixelSize(), 18);
         QCOMPARE(font.weight(), QFont::Medium);
+    }
+
+    // The design's family comes first where the system has it; one it lacks is
+    // left out, as the CJK family would draw the text all the same.
+    void aFamilyTheSystemLacksIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("ownFallbacks");
+        QTest::addColumn<QStringList>("fallbacks");
+        QTest::addColumn<QStringList>("expected");
+        const QString cjk = QStringLiteral("Noto Sans CJK SC");
+        const QString mono = QStringLiteral("Noto Sans Mono CJK SC");
+        const QString missing = QStringLiteral("Quorvine Missing Sans");
+        QTest::newRow("installed") << mono << false << QStringList() << QStringList{mono, cjk};
+        QTest::newRow("missing") << missing << false << QStringList() << QStringList{cjk};
+        QTest::newRow("the fallback itself") << cjk << false << QStringList() << QStringList{cjk};
+        QTest::newRow("missing, own fallbacks") << missing << true << QStringList{mono} << QStringList{mono};
+        QTest::newRow("missing, no fallbacks") << missing << true << QStringList() << QStringList{missing};
+    }
+
+    void aFamilyTheSystemLacksIsLeftOut()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, ownFallbacks);
+        QFETCH(QStringList, fallbacks);
+        QFETCH(QStringList, expected);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans Mono CJK SC")))
+            QSKIP("needs the Noto CJK fonts");
+        AppTextStyle style;
+        style.family = family;
+        if (ownFallbacks)
+            style.familyFallback = fallbacks;
+        QCOMPARE(style.font().families(), expected);
+        if (!ownFallbacks)
+            QCOMPARE(consoleFontFamilies(family), expected);
     }
 
     void blendingFollowsTheChannelFormula()

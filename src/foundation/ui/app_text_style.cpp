@@ -1,16 +1,37 @@
 #include "foundation/ui/app_text_style.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+
 namespace quorvine::foundation {
 
 namespace {
 
 const QString cjkFallback = QStringLiteral("Noto Sans CJK SC");
 
+// Whether the font database holds `family` (by name or by an alias the
+// system gives it). A family it lacks is left out of a font's list: Qt would
+// find the next family all the same, but only after asking the system for the
+// fallbacks of the missing one, which sorts every installed font (a tenth of
+// what the start does before its first frame). Asked once per family.
+bool installed(const QString &family)
+{
+    // Without a GUI application there is no font database to ask.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    static QHash<QString, bool> known;
+    auto found = known.constFind(family);
+    if (found == known.constEnd())
+        found = known.insert(family, QFontDatabase::hasFamily(family));
+    return *found;
+}
+
 } // namespace
 
 QStringList consoleFontFamilies(const QString &primary)
 {
-    if (primary.isEmpty() || primary == cjkFallback)
+    if (primary.isEmpty() || primary == cjkFallback || !installed(primary))
         return {cjkFallback};
     return {primary, cjkFallback};
 }
@@ -47,11 +68,15 @@ QFont AppTextStyle::font(const QFont &base) const
 {
     QFont result(base);
     if (family) {
-        QStringList families{*family};
+        QStringList families;
+        if (*family == cjkFallback || installed(*family))
+            families += *family;
         if (familyFallback)
             families += *familyFallback;
         else if (*family != cjkFallback)
             families += cjkFallback;
+        if (families.isEmpty())
+            families += *family;
         result.setFamilies(families);
     } else if (familyFallback && !familyFallback->isEmpty()) {
         result.setFamilies(*familyFallback);

@@ -31,7 +31,9 @@ struct AppTextStyle
 };
 
 //! The families tried for all console text: the named family first, then a
-//! CJK family present on Linux so that Chinese renders everywhere.
+//! CJK family present on Linux so that Chinese renders everywhere. A named
+//! family this system lacks is left out (the CJK family draws the text all the
+//! same); so it is from `AppTextStyle::font`.
 QStringList consoleFontFamilies(const QString &primary = QStringLiteral("PingFang SC"));
 
 //! Maps a CSS weight (400, 500, 700) onto QFont's weight scale.
