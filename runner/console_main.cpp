@@ -1,0 +1,47 @@
+#include "console_main.h"
+
+#include "app/compiled_configuration.h"
+#include "app/console_entry.h"
+#include "app/files/qt_translations.h"
+#include "qt_keychain_backend.h"
+#include "runner_host.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+int runConsole(int argc, char **argv, QuorvineStartHook hook)
+{
+    QApplication application(argc, argv);
+    if (hook)
+        hook(application);
+    application.setApplicationName(QStringLiteral("Quorvine"));
+    application.setOrganizationName(QStringLiteral("Tallowen"));
+    application.setOrganizationDomain(QStringLiteral("tallowen.cn"));
+    quorvine::app::installQtTranslations(application);
+
+    const quorvine::app::ClientConfiguration configuration = quorvine::app::compiledConfiguration();
+    application.setApplicationVersion(configuration.version);
+
+    quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::QtKeychainBackend>(), configuration.version);
+    const std::unique_ptr<QObject> console(quorvine::app::startConsole(host, configuration));
+    return application.exec();
+}
+
+} // namespace
+
+int quorvine_console_main(int argc, char **argv, QuorvineStartHook hook)
+{
+    // Nothing may leave a C entry by unwinding; a build with an unusable
+    // client configuration has nothing to fall back on.
+    try {
+        return runConsole(argc, argv, hook);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "quorvine: cannot start: %s\n", failure.what());
+        return 1;
+    }
+}
