@@ -7,6 +7,7 @@
 #include "support/keys.h"
 
 #include <QEnterEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +18,14 @@ using namespace quorvine::analytics;
 using namespace quorvine::testing;
 
 namespace {
+
+// The figures' family: "DIN Alternate" where the system has it; a font's list
+// leaves out a family the system lacks, and the CJK family draws them.
+QString figureFamily()
+{
+    const QString design = QStringLiteral("DIN Alternate");
+    return QFontDatabase::hasFamily(design) ? design : QStringLiteral("Noto Sans CJK SC");
+}
 
 void enter(QWidget *child, QPointF at)
 {
@@ -121,7 +130,7 @@ private slots:
         auto *value = visibleByKey<QLabel>(&window, QStringLiteral("users-overview-value-2"));
         QVERIFY(value);
         QCOMPARE(value->text(), QStringLiteral("¥10"));
-        QCOMPARE(value->font().family(), QStringLiteral("DIN Alternate"));
+        QCOMPARE(value->font().family(), figureFamily());
         QCOMPARE(value->accessibleName(), QStringLiteral("推广分成，所有推广用户可获得的分成金额"));
         auto *badge = visibleByKey<QLabel>(&window, QStringLiteral("users-overview-badge-1"));
         QCOMPARE(badge->text(), QStringLiteral("占比25.50%"));
@@ -170,7 +179,7 @@ private slots:
         QCOMPARE(visibleByKey(&window, QStringLiteral("users-overview-strip")), strip);
         auto *value = visibleByKey<QLabel>(&window, QStringLiteral("users-overview-value-2"));
         QCOMPARE(value->text(), QStringLiteral("¥10"));
-        QCOMPARE(value->font().family(), QStringLiteral("DIN Alternate"));
+        QCOMPARE(value->font().family(), figureFamily());
     }
 
     void identities_data()

@@ -542,7 +542,8 @@ private slots:
     }
 
     // A session recorded as stored, but the keychain cannot be reached (no
-    // session bus, or no keychain module): nothing can be read from it.
+    // session bus, or no keychain module): nothing can be read from it. The
+    // record keeps the key, for a later start that reaches the keychain.
     void withoutAKeychainTheAccountFormOpens()
     {
         auto stored = std::make_unique<testing::MemoryPreferences>();
@@ -557,7 +558,7 @@ private slots:
         QVERIFY(!console.showsText(QStringLiteral("无法读取本地登录信息，请重试")));
         QVERIFY(console.toasts.isEmpty());
         QCOMPARE(console.service.requests().size(), 0);
-        QCOMPARE(record->value(recordKey()).toString(), recordOf({}));
+        QCOMPARE(record->value(recordKey()).toString(), recordOf({console.sessionKey()}));
     }
 
     // Through the runner's own keychain backend, which records the key the
