@@ -527,6 +527,8 @@ private slots:
         QFETCH(QStringList, again);
         LoginScreen screen;
         screen.open();
+        // Made the first time it is shown, not with the screen.
+        QVERIFY(!byKey<QWidget>(screen.window.get(), QStringLiteral("login-offline-body")));
         if (stage == QLatin1String("restore")) {
             screen.fixture.storeSession();
             screen.fixture.service.on("GET", contextPath, FakeReply::never());

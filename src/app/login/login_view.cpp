@@ -123,11 +123,11 @@ LoginView::LoginView(SessionViewModel &session, QWidget *parent)
     columnLayout->addSpacing(logoGap);
     _bodies = new QStackedWidget(column);
     _bodies->setObjectName(QStringLiteral("login-body"));
-    _offlineBody = buildOfflineBody();
-    _restoreBody = buildRestoreBody();
+    // The offline and restore bodies are made the first time they are shown:
+    // most starts show neither, and every widget made is styled before the
+    // first frame, shown or not.
     _form = buildForm();
-    for (QWidget *body : {_offlineBody, _restoreBody, _form})
-        _bodies->addWidget(body);
+    _bodies->addWidget(_form);
     columnLayout->addWidget(_bodies, 0, Qt::AlignHCenter);
     columnLayout->addStretch(1);
     _scroll->setWidget(column);
@@ -160,6 +160,15 @@ LoginView::~LoginView()
     _logo->removeEventFilter(this);
     if (_account && _account->editor())
         _account->editor()->removeEventFilter(this);
+}
+
+QWidget *LoginView::made(QWidget *&body, QWidget *(LoginView::*build)())
+{
+    if (!body) {
+        body = (this->*build)();
+        _bodies->addWidget(body);
+    }
+    return body;
 }
 
 QWidget *LoginView::buildOfflineBody()
@@ -316,15 +325,15 @@ void LoginView::sync()
     const SessionViewModel &session = *_session;
     const bool busy = session.busy();
     if (session.offline())
-        showBody(_offlineBody);
+        showBody(made(_offlineBody, &LoginView::buildOfflineBody));
     else if (session.restoring())
-        showBody(_restoreBody);
+        showBody(made(_restoreBody, &LoginView::buildRestoreBody));
     else
         showBody(_form);
 
-    if (busy)
+    if (_refresh && busy)
         _refresh->setOnPressed({});
-    else
+    else if (_refresh)
         _refresh->setOnPressed([this] { retryOffline(); });
 
     const QColor white = LoginAppearance::theme().inputFillColor;

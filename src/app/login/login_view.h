@@ -49,6 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    //! `body`, made by `build` and added to the bodies the first time it is asked for.
+    QWidget *made(QWidget *&body, QWidget *(LoginView::*build)());
     QWidget *buildOfflineBody();
     QWidget *buildRestoreBody();
     QWidget *buildForm();
