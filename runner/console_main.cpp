@@ -3,7 +3,7 @@
 #include "app/compiled_configuration.h"
 #include "app/console_entry.h"
 #include "app/files/qt_translations.h"
-#include "qt_keychain_backend.h"
+#include "recorded_keychain_backend.h"
 #include "runner_host.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ int runConsole(int argc, char **argv, QuorvineStartHook hook)
     const quorvine::app::ClientConfiguration configuration = quorvine::app::compiledConfiguration();
     application.setApplicationVersion(configuration.version);
 
-    quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::QtKeychainBackend>(), configuration.version);
+    quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::RecordedKeychainBackend>(), configuration.version);
     const std::unique_ptr<QObject> console(quorvine::app::startConsole(host, configuration));
     return application.exec();
 }

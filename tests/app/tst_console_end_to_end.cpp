@@ -18,9 +18,9 @@
 #include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/ui/root_navigator.h"
 #include "foundation/ui/theme_manager.h"
-#include "login_form.h"
 #include "keychain_module_backend.h"
-#include "qt_keychain_backend.h"
+#include "login_form.h"
+#include "recorded_keychain_backend.h"
 #include "runner_host.h"
 #include "support/fake_scheduler.h"
 #include "support/fake_service.h"
@@ -70,7 +70,7 @@ const QString dashboardPath = QStringLiteral("/api/data-analysis/orvik/dashboard
 
 QString recordKey()
 {
-    return QString::fromLatin1(runner::QtKeychainBackend::recordKey);
+    return QString::fromLatin1(runner::RecordedKeychainBackend::recordKey);
 }
 
 //! The runner's record of stored keychain keys naming `keys`.
@@ -548,7 +548,7 @@ private slots:
     {
         auto stored = std::make_unique<testing::MemoryPreferences>();
         testing::MemoryPreferences *record = stored.get();
-        EndToEnd console(std::make_unique<runner::QtKeychainBackend>(
+        EndToEnd console(std::make_unique<runner::RecordedKeychainBackend>(
             std::move(stored), [] { return std::make_unique<runner::KeychainModuleBackend>(nullptr); }));
         record->set(recordKey(), recordOf({console.sessionKey()}));
         console.routeAccess();
@@ -576,7 +576,7 @@ private slots:
             saved = stored.get();
             if (!record.isEmpty())
                 stored->set(recordKey(), record);
-            return std::make_unique<runner::QtKeychainBackend>(std::move(stored), [&] {
+            return std::make_unique<runner::RecordedKeychainBackend>(std::move(stored), [&] {
                 ++loads;
                 auto keychain = std::make_unique<testing::MemoryKeychainBackend>();
                 keychain->entries = entries;

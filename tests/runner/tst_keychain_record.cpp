@@ -1,4 +1,4 @@
-#include "qt_keychain_backend.h"
+#include "recorded_keychain_backend.h"
 
 #include "foundation/platform/channel_error.h"
 #include "support/memory_keychain_backend.h"
@@ -19,7 +19,7 @@ using namespace quorvine::testing;
 namespace {
 
 const QString session = QStringLiteral("session");
-const QString recordKey = QString::fromLatin1(runner::QtKeychainBackend::recordKey);
+const QString recordKey = QString::fromLatin1(runner::RecordedKeychainBackend::recordKey);
 
 // The backend over a record in memory and a keychain in memory that counts
 // how often it is loaded. Both stay reachable after the backend took them.
@@ -33,7 +33,7 @@ struct Recorded
     {
         if (saved)
             pendingRecord->set(recordKey, *saved);
-        backend = std::make_unique<runner::QtKeychainBackend>(std::move(pendingRecord), [this] {
+        backend = std::make_unique<runner::RecordedKeychainBackend>(std::move(pendingRecord), [this] {
             ++loads;
             return std::unique_ptr<runner::KeychainBackend>(std::move(pendingKeychain));
         });
@@ -54,7 +54,7 @@ struct Recorded
     MemoryPreferences &record;
     MemoryKeychainBackend &keychain;
     int loads = 0;
-    std::unique_ptr<runner::QtKeychainBackend> backend;
+    std::unique_ptr<runner::RecordedKeychainBackend> backend;
 };
 
 QString recordOf(const QStringList &keys)

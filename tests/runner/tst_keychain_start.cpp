@@ -1,4 +1,4 @@
-#include "qt_keychain_backend.h"
+#include "recorded_keychain_backend.h"
 
 #include "foundation/platform/channel_error.h"
 #include "support/mapped_libraries.h"
@@ -41,7 +41,7 @@ private slots:
         for (const QByteArray &library : keychainLibraries)
             QVERIFY2(!mapped(library), library.constData());
 
-        runner::QtKeychainBackend backend(std::make_unique<MemoryPreferences>());
+        runner::RecordedKeychainBackend backend(std::make_unique<MemoryPreferences>());
         QCOMPARE(runTask(backend.read(QStringLiteral("session"))), std::optional<QString>());
         runTask(backend.remove(QStringLiteral("session")));
         for (const QByteArray &library : keychainLibraries)

@@ -19,7 +19,7 @@ namespace quorvine::runner {
 //! removal succeeds, both without loading anything, so a console that has
 //! stored nothing starts without them. A key is recorded once written and
 //! forgotten once removed.
-class QtKeychainBackend final : public KeychainBackend
+class RecordedKeychainBackend final : public KeychainBackend
 {
 public:
     //! Makes the keychain itself, called once, on the first operation that
@@ -31,8 +31,8 @@ public:
 
     //! `record` none: the console's settings file; `load` none: the keychain
     //! module beside the console's library.
-    explicit QtKeychainBackend(std::unique_ptr<foundation::Preferences> record = {}, Loader load = {});
-    ~QtKeychainBackend() override;
+    explicit RecordedKeychainBackend(std::unique_ptr<foundation::Preferences> record = {}, Loader load = {});
+    ~RecordedKeychainBackend() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;

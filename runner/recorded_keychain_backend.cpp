@@ -1,4 +1,4 @@
-#include "qt_keychain_backend.h"
+#include "recorded_keychain_backend.h"
 
 #include "keychain_module_backend.h"
 
@@ -39,22 +39,22 @@ QString recordText(const QSet<QString> &keys)
 
 } // namespace
 
-QtKeychainBackend::QtKeychainBackend(std::unique_ptr<foundation::Preferences> record, Loader load)
+RecordedKeychainBackend::RecordedKeychainBackend(std::unique_ptr<foundation::Preferences> record, Loader load)
     : _record(record ? std::move(record) : std::make_unique<foundation::QSettingsPreferences>())
     , _load(load ? std::move(load) : Loader(&KeychainModuleBackend::load))
 {
 }
 
-QtKeychainBackend::~QtKeychainBackend() = default;
+RecordedKeychainBackend::~RecordedKeychainBackend() = default;
 
-KeychainBackend &QtKeychainBackend::keychain()
+KeychainBackend &RecordedKeychainBackend::keychain()
 {
     if (!_keychain)
         _keychain = _load();
     return *_keychain;
 }
 
-QCoro::Task<bool> QtKeychainBackend::recorded(QString key)
+QCoro::Task<bool> RecordedKeychainBackend::recorded(QString key)
 {
     if (!_recordRead) {
         const QString name = QString::fromLatin1(recordKey);
@@ -77,7 +77,7 @@ QCoro::Task<bool> QtKeychainBackend::recorded(QString key)
     co_return !_stored || _stored->contains(key);
 }
 
-QCoro::Task<> QtKeychainBackend::setRecorded(QString key, bool stored)
+QCoro::Task<> RecordedKeychainBackend::setRecorded(QString key, bool stored)
 {
     if (!_stored || _stored->contains(key) == stored)
         co_return;
@@ -95,7 +95,7 @@ QCoro::Task<> QtKeychainBackend::setRecorded(QString key, bool stored)
     }
 }
 
-QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
+QCoro::Task<std::optional<QString>> RecordedKeychainBackend::read(QString key)
 {
     auto looking = recorded(key);
     if (!co_await std::move(looking))
@@ -108,7 +108,7 @@ QCoro::Task<std::optional<QString>> QtKeychainBackend::read(QString key)
     co_return value;
 }
 
-QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
+QCoro::Task<> RecordedKeychainBackend::write(QString key, QString value)
 {
     // The record is read first, so that the key can be added to it.
     auto looking = recorded(key);
@@ -119,7 +119,7 @@ QCoro::Task<> QtKeychainBackend::write(QString key, QString value)
     co_await std::move(recording);
 }
 
-QCoro::Task<> QtKeychainBackend::remove(QString key)
+QCoro::Task<> RecordedKeychainBackend::remove(QString key)
 {
     auto looking = recorded(key);
     if (!co_await std::move(looking))
