@@ -3,6 +3,8 @@
 #include "app/compiled_configuration.h"
 #include "app/console_entry.h"
 #include "app/files/qt_translations.h"
+#include "app/login/login_logo.h"
+#include "foundation/ui/startup_preload.h"
 #include "recorded_keychain_backend.h"
 #include "runner_host.h"
 
@@ -11,11 +13,16 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
 int runConsole(int argc, char **argv, QuorvineStartHook hook)
 {
+    // fontconfig's set-up and the login logo run beside the making of the
+    // application object and the display connection.
+    std::optional<quorvine::foundation::StartupPreload> preload(std::in_place,
+                                                               QStringList{quorvine::app::LoginLogo::imagePath});
     QApplication application(argc, argv);
     if (hook)
         hook(application);
@@ -27,8 +34,12 @@ int runConsole(int argc, char **argv, QuorvineStartHook hook)
     const quorvine::app::ClientConfiguration configuration = quorvine::app::compiledConfiguration();
     application.setApplicationVersion(configuration.version);
 
+    preload->waitForFonts();
     quorvine::runner::RunnerHost host(std::make_unique<quorvine::runner::RecordedKeychainBackend>(), configuration.version);
     const std::unique_ptr<QObject> console(quorvine::app::startConsole(host, configuration));
+    // The first screen is made: a restored session went straight to the
+    // workspace and never took the logo.
+    preload.reset();
     return application.exec();
 }
 

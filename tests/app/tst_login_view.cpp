@@ -7,6 +7,7 @@
 #include "foundation/components/buttons/app_button.h"
 #include "foundation/components/feedback/app_toast_host.h"
 #include "foundation/components/fields/app_text_field.h"
+#include "foundation/ui/png_image.h"
 #include "foundation/ui/root_navigator.h"
 #include "support/keys.h"
 
@@ -264,6 +265,58 @@ private slots:
                  qPrintable(QStringLiteral("alpha %1, expected %2").arg(qAlpha(painted)).arg(expected * 255)));
         if (qAlpha(painted) > 16)
             QVERIFY(std::abs(QColor::fromRgba(qUnpremultiply(painted)).hue() - QColor::fromRgba(0x80F671FFu).hue()) <= 6);
+    }
+
+    // The logo keeps the file's picture only where the screen needs all of
+    // it; painted at a lower ratio it holds the picture at that size, and
+    // back at a higher one it reads the file again.
+    void logoHoldsItsPictureAtThePaintedRatio()
+    {
+        LoginLogo logo;
+        const QImage file = quorvine::foundation::readPng(LoginLogo::imagePath);
+        QCOMPARE(file.size(), QSize(2 * LoginLogo::logoWidth, 2 * LoginLogo::logoHeight));
+        const auto paintAt = [&logo](qreal ratio) {
+            QImage canvas((QSizeF(logo.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            canvas.setDevicePixelRatio(ratio);
+            canvas.fill(Qt::white);
+            logo.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+            return canvas;
+        };
+        const struct
+        {
+            qreal ratio;
+            QSize held;
+        } steps[] = {{1, {300, 100}}, {1.5, {450, 150}}, {2, {600, 200}}, {1, {300, 100}}, {3, {600, 200}}};
+        for (const auto &step : steps) {
+            const QImage painted = paintAt(step.ratio);
+            QCOMPARE(logo.picture().size(), step.held);
+            // The logo is drawn, whole: a good share of the box is not the background.
+            int drawn = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    drawn += painted.pixel(x, y) != qRgb(255, 255, 255);
+            QVERIFY2(drawn > painted.width() * painted.height() / 20, qPrintable(QString::number(step.ratio)));
+        }
+        // At ratio 1 each pixel is the mean of the file's four under it,
+        // drawn over the background.
+        const QImage once = paintAt(1);
+        const QImage source = file.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int worst = 0;
+        for (int y = 0; y < once.height(); ++y)
+            for (int x = 0; x < once.width(); ++x) {
+                int mean[4] = {0, 0, 0, 0};
+                for (const QPoint &at : {QPoint(2 * x, 2 * y), QPoint(2 * x + 1, 2 * y), QPoint(2 * x, 2 * y + 1),
+                                         QPoint(2 * x + 1, 2 * y + 1)}) {
+                    const QRgb pixel = source.pixel(at);
+                    mean[0] += qRed(pixel), mean[1] += qGreen(pixel), mean[2] += qBlue(pixel), mean[3] += qAlpha(pixel);
+                }
+                const int alpha = mean[3] / 4;
+                const QRgb painted = once.pixel(x, y);
+                const int expected[3] = {mean[0] / 4 + 255 - alpha, mean[1] / 4 + 255 - alpha, mean[2] / 4 + 255 - alpha};
+                worst = std::max({worst, std::abs(qRed(painted) - expected[0]), std::abs(qGreen(painted) - expected[1]),
+                                  std::abs(qBlue(painted) - expected[2])});
+            }
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
     }
 
     void tabLeavesTheAccountFieldAsEnterDoes_data()
@@ -668,7 +721,10 @@ private slots:
         QCOMPARE(screen.shown(QStringLiteral("login-submit")), password);
         QCOMPARE(screen.shown(QStringLiteral("login-setup-phone")), activation);
         QCOMPARE(screen.shown(QStringLiteral("login-confirm-password")), activation);
-        QVERIFY(!screen.editor(QStringLiteral("login-password"))->hasFocus());
+        // Without an account found the password row is not even made.
+        const QLineEdit *passwordEditor = screen.editor(QStringLiteral("login-password"));
+        QCOMPARE(passwordEditor != nullptr, password);
+        QVERIFY(!passwordEditor || !passwordEditor->hasFocus());
         QCOMPARE(screen.input(QStringLiteral("login-phone"))->fillColor(),
                  tinted ? QColor::fromRgba(0xFFFFDDE9u) : QColor(Qt::white));
         // The tint says it all: no text under the account field.

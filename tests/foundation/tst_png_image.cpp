@@ -1,4 +1,5 @@
 #include "foundation/ui/png_image.h"
+#include "foundation/ui/startup_preload.h"
 
 #include "support/mapped_libraries.h"
 
@@ -100,6 +101,36 @@ private slots:
     {
         QVERIFY(!readPng(QStringLiteral(":/assets/images/ZI_Zed.png")).isNull());
         QVERIFY(readPng(QStringLiteral(":/assets/images/none.png")).isNull());
+    }
+
+    // A picture decoded at start is the one readPng hands out, once: the
+    // next read decodes the file again, and so does a read after the
+    // preload has ended.
+    void readTakesThePreloadedPictureOnce()
+    {
+        const QString logo = QStringLiteral(":/assets/images/ZI_Zed.png");
+        const QString missing = QStringLiteral(":/assets/images/none.png");
+        QFile file(logo);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QImage expected = decodePng(file.readAll());
+        {
+            StartupPreload preload({logo, missing});
+            preload.waitForFonts();
+            const std::optional<QImage> taken = StartupPreload::takePng(logo);
+            QVERIFY(taken.has_value());
+            QCOMPARE(*taken, expected);
+            QVERIFY(!StartupPreload::takePng(logo).has_value());
+            QCOMPARE(readPng(logo), expected);
+            // A file that cannot be read is preloaded as a null picture.
+            QVERIFY(readPng(missing).isNull());
+            QVERIFY(!StartupPreload::takePng(QStringLiteral(":/assets/images/avatar-male.png")).has_value());
+        }
+        {
+            StartupPreload preload({logo});
+        }
+        // Never taken: forgotten with the preload.
+        QVERIFY(!StartupPreload::takePng(logo).has_value());
+        QCOMPARE(readPng(logo), expected);
     }
 };
 

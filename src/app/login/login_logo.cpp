@@ -2,6 +2,7 @@
 
 #include "foundation/ui/png_image.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -91,11 +92,35 @@ QRect LoginLogo::glowArea(const QRect &box)
     return QRect(QPoint(box.left() - reach, box.top() - reach), glowSize());
 }
 
+void LoginLogo::fitPicture(qreal ratio)
+{
+    _fittedRatio = ratio;
+    const QSize wanted = (QSizeF(logoWidth, logoHeight) * ratio).toSize();
+    if (!_wholeFile && _image.width() < wanted.width()) {
+        // Moved to a screen of a higher pixel ratio: the file again.
+        _image = foundation::readPng(imagePath);
+        _wholeFile = true;
+    }
+    if (_image.width() > wanted.width()) {
+        // Scaled once instead of at every paint, and a quarter of the memory
+        // on a screen of ratio 1.
+        _image = _image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                     .scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        _wholeFile = false;
+    }
+}
+
 void LoginLogo::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    // The ratio of what is painted on: the screen's, or an image's when the
+    // screen is grabbed at another ratio.
+    const QPaintEngine *engine = painter.paintEngine();
+    const qreal ratio = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+    if (ratio != _fittedRatio)
+        fitPicture(ratio);
     if (_image.isNull())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(rect()), _image);
 }

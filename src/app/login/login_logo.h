@@ -27,11 +27,20 @@ public:
     //! Everything `paintGlow` may touch for a logo whose box is `box`.
     static QRect glowArea(const QRect &box);
 
+    //! The picture drawn at the widget's current pixel ratio (for tests).
+    QImage picture() const { return _image; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fitPicture(qreal ratio);
+
+    //! The file, twice the logo's size, or the file scaled down once to the
+    //! screen's pixel ratio where that is lower.
     QImage _image;
+    bool _wholeFile = true;
+    qreal _fittedRatio = 0;
 };
 
 } // namespace quorvine::app

@@ -236,6 +236,23 @@ QWidget *LoginView::buildForm()
     });
     layout->addWidget(_lookupRow, 0, Qt::AlignHCenter);
 
+    connect(_account->editor(), &QLineEdit::textChanged, this, [this] { onAccountChanged(); });
+    _account->editor()->installEventFilter(this);
+    _formLayout = layout;
+    return form;
+}
+
+void LoginView::makeCredentialRows()
+{
+    if (_passwordRow)
+        return;
+    QWidget *form = _form;
+    QVBoxLayout *layout = _formLayout;
+    const auto clearErrors = [this] {
+        if (_session)
+            _session->clearLoginError();
+    };
+
     LoginInputOptions phone;
     phone.key = QStringLiteral("login-setup-phone");
     phone.hintText = QStringLiteral("请设置手机号");
@@ -278,12 +295,15 @@ QWidget *LoginView::buildForm()
     });
     layout->addWidget(_submitRow, 0, Qt::AlignHCenter);
 
-    connect(_account->editor(), &QLineEdit::textChanged, this, [this] { onAccountChanged(); });
-    _account->editor()->installEventFilter(this);
     // The submit button's enabled state follows these three texts.
     for (LoginInput *input : {_phone, _password, _confirm})
         connect(input->editor(), &QLineEdit::textChanged, this, [this] { sync(); });
-    return form;
+    // Made after the rest of the window: Tab goes on from the account field
+    // as the rows stand, not to the end of the window's order.
+    QWidget::setTabOrder(_account->editor(), _phone->editor());
+    QWidget::setTabOrder(_phone->editor(), _password->editor());
+    QWidget::setTabOrder(_password->editor(), _confirm->editor());
+    QWidget::setTabOrder(_confirm->editor(), _submit);
 }
 
 void LoginView::showBody(QWidget *body)
@@ -343,6 +363,10 @@ void LoginView::sync()
     _lookupRow->setVisible(session.lookingUpAccount());
 
     const bool exists = accountExists();
+    if (exists)
+        makeCredentialRows();
+    if (!_passwordRow)
+        return;
     const bool activation = exists && session.needsActivation();
     _phoneRow->setVisible(activation);
     _phone->setInputEnabled(!busy);
@@ -390,9 +414,11 @@ void LoginView::onAccountChanged()
     _lastAccount = account;
     _advanceAfterLookup = false;
     dropTypedAhead();
-    _phone->setText(QString());
-    _password->setText(QString());
-    _confirm->setText(QString());
+    if (_passwordRow) {
+        _phone->setText(QString());
+        _password->setText(QString());
+        _confirm->setText(QString());
+    }
     _session->updateLoginAccount(account);
 }
 
@@ -441,6 +467,7 @@ void LoginView::dropTypedAhead()
 
 void LoginView::focusPassword()
 {
+    makeCredentialRows();
     QLineEdit *editor = _password->editor();
     editor->setFocus(Qt::OtherFocusReason);
     if (_typedAhead.isEmpty())
@@ -468,6 +495,7 @@ void LoginView::focusAccountAfterFailure()
 
 void LoginView::focusConfirmation()
 {
+    makeCredentialRows();
     _confirm->editor()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -523,6 +551,7 @@ QCoro::Task<> LoginView::submit()
     const QPointer<LoginView> self(this);
     if (!_session || _session->busy() || !accountExists())
         co_return;
+    makeCredentialRows();
     // The account is known to exist, so leaving its field here would look
     // nothing up; it would only toast the previous attempt's failure again,
     // before the sign-in below clears it.
@@ -605,7 +634,7 @@ std::optional<QString> LoginView::remoteLoginError() const
     const std::optional<QString> &message = _session->message();
     if (!message)
         return std::nullopt;
-    const QString password = _password->text();
+    const QString password = _password ? _password->text() : QString();
     if (*message == foundation::loginPasswordError(password) || *message == foundation::passwordError(password))
         return std::nullopt;
     return message;

@@ -11,6 +11,8 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 
+class QVBoxLayout;
+
 namespace quorvine::foundation {
 class AppSpinner;
 class ErrorToastListener;
@@ -54,6 +56,9 @@ private:
     QWidget *buildOfflineBody();
     QWidget *buildRestoreBody();
     QWidget *buildForm();
+    //! The rows below the account, made the first time an account is found:
+    //! most starts show only the account field until then.
+    void makeCredentialRows();
     void showBody(QWidget *body);
     void sync();
 
@@ -98,6 +103,7 @@ private:
 
     LoginInput *_account = nullptr;
     QWidget *_lookupRow = nullptr;
+    QVBoxLayout *_formLayout = nullptr;
     QWidget *_phoneRow = nullptr;
     LoginInput *_phone = nullptr;
     QWidget *_passwordRow = nullptr;

@@ -1,5 +1,7 @@
 #include "foundation/ui/png_image.h"
 
+#include "foundation/ui/startup_preload.h"
+
 #include <QFile>
 #include <QSysInfo>
 
@@ -36,6 +38,8 @@ QImage decodePng(const QByteArray &data)
 
 QImage readPng(const QString &path)
 {
+    if (std::optional<QImage> preloaded = StartupPreload::takePng(path))
+        return *std::move(preloaded);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

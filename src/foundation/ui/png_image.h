@@ -16,7 +16,8 @@ namespace quorvine::foundation {
 QImage decodePng(const QByteArray &data);
 
 //! The PNG file at `path` (a resource path such as ":/assets/..." or a file),
-//! decoded; a null image when it cannot be read or decoded.
+//! decoded; a null image when it cannot be read or decoded. A picture being
+//! decoded at start (StartupPreload) is waited for and taken instead.
 QImage readPng(const QString &path);
 
 } // namespace quorvine::foundation
