@@ -33,6 +33,11 @@ first_paint() {
     local start painted
     start=$(date +%s%N)
     painted=$(timeout 30 "$1" | head -n 1)
+    if [[ ! $painted =~ ^[0-9]+$ ]]; then
+        # A run that never painted is a failure, not a time.
+        echo "$1 ended without a first paint" >&2
+        return 1
+    fi
     awk -v ns="$((painted - start))" 'BEGIN { printf "%.4f\n", ns / 1e9 }'
 }
 

@@ -737,10 +737,26 @@ private slots:
         screen.fixture.routeAccess();
         screen.fixture.service.on("POST", activatePath, FakeService::envelope(signInData()));
         screen.open();
+        // A control the window gains after the login screen, before the
+        // rows below the account are made.
+        auto *later = new QLineEdit(screen.window.get());
+        later->setObjectName(QStringLiteral("made-later"));
+        later->show();
         screen.lookUp(QStringLiteral("newcomer"), lookupData(true, false));
         AppButton *submit = screen.submitButton();
 
         QTRY_VERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        // Those rows keep Tab in their visual order, after the account field.
+        screen.editor(QStringLiteral("login-setup-phone"))->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(screen.editor(QStringLiteral("login-setup-phone")), Qt::Key_Backtab);
+        QVERIFY(screen.editor(QStringLiteral("login-phone"))->hasFocus());
+        screen.editor(QStringLiteral("login-setup-phone"))->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(screen.editor(QStringLiteral("login-setup-phone")), Qt::Key_Tab);
+        QVERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
+        QTest::keyClick(screen.editor(QStringLiteral("login-password")), Qt::Key_Tab);
+        QVERIFY(screen.editor(QStringLiteral("login-confirm-password"))->hasFocus());
+        QTest::keyClick(screen.editor(QStringLiteral("login-confirm-password")), Qt::Key_Backtab);
+        QVERIFY(screen.editor(QStringLiteral("login-password"))->hasFocus());
         QTest::keyClicks(screen.editor(QStringLiteral("login-password")), QStringLiteral("secret1"));
         QVERIFY(!submit->isEnabled());
         // Enter in the password field moves on to the confirmation in activation.
