@@ -15,6 +15,7 @@
 #include "support/screen_window.h"
 #include "support/task_runner.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -293,7 +294,13 @@ private slots:
         detach(showOrvikAiRecords(window.home, model, true), "records");
         QTRY_VERIFY(window.find(QStringLiteral("ai-records-dialog")));
         auto *dialog = window.find<OrvikAiRecordsDialog>(QStringLiteral("ai-records-dialog"));
-        QTRY_VERIFY(dialog->formatting());
+        // Looked at after every turn of the loop: a fast build formats the
+        // text within one of QTRY's 50 ms pauses.
+        QElapsedTimer waited;
+        waited.start();
+        while (!dialog->formatting() && !window.find(QStringLiteral("ai-record-output")) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QVERIFY(dialog->formatting());
         QCOMPARE(window.find(QStringLiteral("ai-record-loading-skeleton"))->accessibleName(),
                  QStringLiteral("正在加载输出内容"));
         QTRY_VERIFY_WITH_TIMEOUT(window.find(QStringLiteral("ai-record-output")), 30000);
