@@ -12,6 +12,8 @@
 #include "support/keys.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -206,6 +208,29 @@ void typeWhereTheFocusIs(const LoginScreen &screen, const QString &text)
         QTest::keyClick(keyTarget(screen), character.toLatin1());
 }
 
+namespace {
+
+// A focused field's hint is a label over its editor that holds the
+// placeholder while it is wanted and nothing otherwise.
+bool hintShown(const QLabel *hint)
+{
+    return hint->isVisible() && !hint->text().isEmpty();
+}
+
+// Counts the Show events a widget receives.
+struct ShowCounter : QObject
+{
+    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Show;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
 class LoginViewTest : public QObject
 {
     Q_OBJECT
@@ -217,6 +242,55 @@ private slots:
     {
         // A steady caret, so that two renders of one state are the same.
         QApplication::setCursorFlashTime(0);
+    }
+
+    // The login screen's pictures are painted on the calling thread: Qt's
+    // raster engine spreads a large image draw over a pool of threads, one
+    // per core, that the first frame would wait to start. Drawn in bands, the
+    // glow shows no seam: down every column its alpha changes by at most two
+    // steps from one line to the next. Comes first: a pool already started by
+    // an earlier test would hide the threads.
+    void picturesArePaintedOnTheCallingThread_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("1.5x") << 1.5;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void picturesArePaintedOnTheCallingThread()
+    {
+        QFETCH(qreal, ratio);
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        if (!QFile::exists(QStringLiteral("/proc/self/task")))
+            QSKIP("no /proc/self/task to count threads in");
+        const qsizetype before = threads();
+
+        const QRect box(400, 300, LoginLogo::logoWidth, LoginLogo::logoHeight);
+        const QRect area = LoginLogo::glowArea(box);
+        QImage canvas((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            painter.translate(-area.topLeft());
+            LoginLogo::paintGlow(painter, QRectF(box));
+        }
+        LoginLogo logo;
+        QImage logoCanvas((QSizeF(logo.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        logoCanvas.setDevicePixelRatio(ratio);
+        logoCanvas.fill(Qt::white);
+        // Through a clip that is not one rectangle, as a partial repaint has.
+        logo.render(&logoCanvas, QPoint(), QRegion(0, 0, 100, 100).united(QRegion(50, 50, 250, 50)),
+                    QWidget::DrawChildren);
+        QVERIFY2(threads() <= before, qPrintable(QStringLiteral("%1 threads, %2 before").arg(threads()).arg(before)));
+
+        for (const int x : {0, canvas.width() / 4, canvas.width() / 2, canvas.width() - 1}) {
+            for (int y = 1; y < canvas.height(); ++y) {
+                const int step = std::abs(qAlpha(canvas.pixel(x, y)) - qAlpha(canvas.pixel(x, y - 1)));
+                QVERIFY2(step <= 2, qPrintable(QStringLiteral("column %1, line %2: alpha steps by %3").arg(x).arg(y).arg(step)));
+            }
+        }
     }
 
     // The logo's glow against the blurred box it stands for (colour 0x80F671FF,
@@ -443,14 +517,17 @@ private slots:
         // Focused and empty: the hint is there, not only the caret.
         auto *hint = byKey<QLabel>(screen.window.get(), QStringLiteral("login-phone-focused-hint"));
         QVERIFY(hint);
-        QTRY_VERIFY(hint->isVisible());
+        // The hint is shown with its field and only ever emptied: a widget
+        // shown later under the pointer makes Qt wait on the display server.
+        ShowCounter shows(hint);
+        QTRY_VERIFY(hintShown(hint));
         QCOMPARE(hint->text(), QStringLiteral("请输入用户名或手机号"));
         QVERIFY(pixelsBesideTheCaret(account) > 40);
 
         QTest::keyClicks(account, QStringLiteral("z"));
-        QVERIFY(!hint->isVisible());
+        QVERIFY(!hintShown(hint));
         QTest::keyClick(account, Qt::Key_Backspace);
-        QVERIFY(hint->isVisible());
+        QVERIFY(hintShown(hint));
 
         // Unfocused, the editor draws its own placeholder.
         screen.fixture.service.on("POST", lookupPath, FakeService::envelope(lookupData(true, true)));
@@ -459,12 +536,19 @@ private slots:
         QTRY_VERIFY(screen.shown(QStringLiteral("login-password")));
         QLineEdit *password = screen.editor(QStringLiteral("login-password"));
         QTRY_VERIFY(password->hasFocus());
-        QVERIFY(visibleByKey<QLabel>(screen.window.get(), QStringLiteral("login-password-focused-hint")));
+        auto *passwordHint = byKey<QLabel>(screen.window.get(), QStringLiteral("login-password-focused-hint"));
+        QVERIFY(passwordHint);
+        QVERIFY(hintShown(passwordHint));
         QVERIFY(pixelsBesideTheCaret(password) > 40);
+        ShowCounter passwordShows(passwordHint);
         QTest::mouseClick(screen.view, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!password->hasFocus());
-        QVERIFY(!visibleByKey<QLabel>(screen.window.get(), QStringLiteral("login-password-focused-hint")));
+        QVERIFY(!hintShown(passwordHint));
         QVERIFY(pixelsBesideTheCaret(password) > 40);
+        password->setFocus();
+        QTRY_VERIFY(hintShown(passwordHint));
+        QCOMPARE(shows.count, 0);
+        QCOMPARE(passwordShows.count, 0);
     }
 
     void whatMovesOrGoesIsRepainted()

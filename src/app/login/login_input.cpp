@@ -61,7 +61,11 @@ LoginInput::LoginInput(LoginInputOptions options, QWidget *parent)
         _focusedHint->setAlignment(Qt::AlignCenter);
         _focusedHint->setAttribute(Qt::WA_TransparentForMouseEvents);
         _focusedHint->setFocusPolicy(Qt::NoFocus);
-        _focusedHint->hide();
+        // Shown with the editor and emptied while it is not wanted: a child
+        // shown later, under the pointer, makes Qt ask the display server
+        // where the pointer is and wait for the answer, which on the first
+        // focus comes only once the server has taken in the first frame.
+        _focusedHint->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this] { syncFocusedHint(); });
     }
@@ -134,17 +138,19 @@ void LoginInput::syncFocusedHint()
     QLineEdit *edit = editor();
     // Unfocused, the editor draws its own placeholder.
     const bool shown = edit->hasFocus() && edit->text().isEmpty() && !edit->placeholderText().isEmpty();
-    if (shown) {
-        const QColor color = edit->palette().color(QPalette::PlaceholderText);
-        _focusedHint->setText(edit->placeholderText());
-        _focusedHint->setFont(edit->font());
-        // The application style sheet must not recolour the hint.
-        _focusedHint->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                                        .arg(color.name(QColor::HexArgb)));
-        const QMargins margins = edit->textMargins();
-        _focusedHint->setGeometry(edit->rect().marginsRemoved(margins));
+    if (!shown) {
+        _focusedHint->clear();
+        return;
     }
-    _focusedHint->setVisible(shown);
+    const QColor color = edit->palette().color(QPalette::PlaceholderText);
+    _focusedHint->setFont(edit->font());
+    // The application style sheet must not recolour the hint.
+    const QString style = QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name(QColor::HexArgb));
+    if (_focusedHint->styleSheet() != style)
+        _focusedHint->setStyleSheet(style);
+    const QMargins margins = edit->textMargins();
+    _focusedHint->setGeometry(edit->rect().marginsRemoved(margins));
+    _focusedHint->setText(edit->placeholderText());
 }
 
 void LoginInput::paintFill(QWidget *frame)

@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,10 @@ const int reach = int(std::ceil(3 * sigma));
 // this wide varies by far less than one step of 8-bit alpha between the
 // samples, so the smooth scaling shows nothing, and it holds 1/16 of the memory.
 constexpr int step = 4;
+
+// The most lines of the device one draw of the glow covers: Qt's raster
+// engine paints up to 95 on the calling thread.
+constexpr qreal bandLines = 48;
 
 // The share of a box [0, length) that a Gaussian centred at each sample
 // covers, per axis: a blurred box is the product of the two. The samples
@@ -66,6 +71,39 @@ const QImage &glowImage()
     return image;
 }
 
+// Draws `image` over `target` in bands of a few dozen lines of the device:
+// Qt's raster engine spreads an image drawn over more lines (scaled, or
+// through a clip that is not one rectangle) over a pool of threads, one per
+// core, which the login screen's first frame would wait to start. Each band
+// draws one row of the image more above and below than it shows, so smooth
+// scaling meets its neighbours as in one whole draw.
+void drawInBands(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    if (image.isNull() || target.isEmpty())
+        return;
+    const qreal rowHeight = target.height() / image.height();
+    const QPaintEngine *engine = painter.paintEngine();
+    const qreal ratio = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+    const qreal deviceLinesPerRow = rowHeight
+        * std::max(std::abs(painter.deviceTransform().m22()), ratio * std::abs(painter.worldTransform().m22()));
+    const int rowsPerBand = std::max(1, int(bandLines / deviceLinesPerRow));
+    const int left = int(std::floor(target.left()));
+    const int width = int(std::ceil(target.right())) - left;
+    for (int row = 0; row < image.height(); row += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, image.height() - row);
+        const int top = int(std::floor(target.top() + row * rowHeight));
+        const int bottom = row + rows == image.height() ? int(std::ceil(target.bottom()))
+                                                        : int(std::floor(target.top() + (row + rows) * rowHeight));
+        const int first = std::max(0, row - 1);
+        const int last = std::min(image.height(), row + rows + 1);
+        painter.save();
+        painter.setClipRect(QRect(left, top, width, bottom - top), Qt::IntersectClip);
+        painter.drawImage(QRectF(target.left(), target.top() + first * rowHeight, target.width(), (last - first) * rowHeight),
+                          image, QRectF(0, first, image.width(), last - first));
+        painter.restore();
+    }
+}
+
 } // namespace
 
 LoginLogo::LoginLogo(QWidget *parent)
@@ -79,11 +117,10 @@ LoginLogo::LoginLogo(QWidget *parent)
 
 void LoginLogo::paintGlow(QPainter &painter, const QRectF &box)
 {
-    const QImage &glow = glowImage();
     const QRectF target(QPointF(box.left() - reach, box.top() - reach), QSizeF(glowSize()));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, glow);
+    drawInBands(painter, target, glowImage());
     painter.restore();
 }
 
@@ -122,7 +159,7 @@ void LoginLogo::paintEvent(QPaintEvent *)
     if (_image.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(rect()), _image);
+    drawInBands(painter, QRectF(rect()), _image);
 }
 
 } // namespace quorvine::app
