@@ -269,6 +269,8 @@ private slots:
         QTest::newRow("archives") << QByteArray("libzip");
         QTest::newRow("archives module") << QByteArray("libquorvine-zip");
         QTest::newRow("phone rules") << QByteArray("libphonenumber");
+        QTest::newRow("svg") << QByteArray("libQt6Svg");
+        QTest::newRow("svg module") << QByteArray("libquorvine-svg");
         // The login screen's pictures are read without Qt's format plugins.
         QTest::newRow("image format plugins") << QByteArray("imageformats/");
         // The keychain too: a console that has stored nothing never loads it.

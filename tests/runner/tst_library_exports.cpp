@@ -3,6 +3,7 @@
 #include "analytics/ui/dashboard/pie_chart_library.h"
 #include "foundation/phone_rules.h"
 #include "foundation/ui/png_image.h"
+#include "foundation/ui/svg_picture.h"
 #include "office_engine/opc/zip/zip_library.h"
 #include "support/mapped_libraries.h"
 
@@ -184,6 +185,7 @@ private slots:
         QTest::newRow("zip") << besideTheConsole(office_engine::ZipLibrary::libraryName);
         QTest::newRow("charts") << besideTheConsole(analytics::PieChartLibrary::libraryName);
         QTest::newRow("keychain") << besideTheConsole(runner::KeychainLibrary::libraryName);
+        QTest::newRow("svg") << besideTheConsole(foundation::SvgLibrary::libraryName);
     }
 
     void modulesNeedNothingOfTheConsole()

@@ -1,8 +1,9 @@
 #include "analytics/ui/users/user_asset.h"
 
+#include "foundation/ui/svg_picture.h"
+
 #include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace quorvine::analytics {
 
@@ -10,15 +11,15 @@ namespace {
 
 QPixmap drawnSvg(const QString &file, QSize size, std::optional<QColor> tint, qreal devicePixelRatio)
 {
-    QSvgRenderer renderer(QStringLiteral(":/assets/svg/analytics/") + file);
-    if (!renderer.isValid())
+    const foundation::SvgPicture picture(QStringLiteral(":/assets/svg/analytics/") + file);
+    if (!picture.isValid())
         return {};
     const QSize pixels(qRound(size.width() * devicePixelRatio), qRound(size.height() * devicePixelRatio));
     QPixmap drawn(pixels);
     drawn.fill(Qt::transparent);
     {
         QPainter painter(&drawn);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        picture.render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     drawn.setDevicePixelRatio(devicePixelRatio);
     return tint ? tinted(drawn, *tint) : drawn;

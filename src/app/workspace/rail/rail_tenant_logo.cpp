@@ -6,12 +6,12 @@
 #include "foundation/components/indicators/app_spinner.h"
 #include "foundation/components/media/retrying_network_image.h"
 #include "foundation/ui/creation_tracking.h"
+#include "foundation/ui/svg_picture.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 namespace quorvine::app {
 
@@ -44,9 +44,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer renderer(_path);
-        if (renderer.isValid())
-            renderer.render(&painter, QRectF(rect()));
+        const foundation::SvgPicture picture(_path);
+        if (picture.isValid())
+            picture.render(painter, QRectF(rect()));
     }
 
 private:

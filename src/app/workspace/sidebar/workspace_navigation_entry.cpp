@@ -2,13 +2,13 @@
 
 #include "foundation/components/media/module_icon.h"
 #include "foundation/ui/material_icons.h"
+#include "foundation/ui/svg_picture.h"
 #include "foundation/ui/theme.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 namespace quorvine::app {
 
@@ -165,9 +165,9 @@ void WorkspaceNavigationEntry::paintEvent(QPaintEvent *)
     const QRectF iconBox(sideMargin, (height() - glyphSide) / 2.0, glyphSide, glyphSide);
     const QString asset = iconAsset();
     if (!asset.isEmpty()) {
-        QSvgRenderer renderer(asset);
-        if (renderer.isValid())
-            renderer.render(&painter, iconBox);
+        const foundation::SvgPicture picture(asset);
+        if (picture.isValid())
+            picture.render(painter, iconBox);
     } else {
         foundation::MaterialIcons::paint(painter, iconBox, _menu.icon.value_or(foundation::glyphs::widgets),
                                          foreground, glyphSide);

@@ -1,6 +1,7 @@
 #include "app/workspace/sidebar/workspace_role_label.h"
 
 #include "foundation/components/feedback/tool_tip_text.h"
+#include "foundation/ui/svg_picture.h"
 #include "foundation/ui/ui_metrics.h"
 
 #include <QFontMetricsF>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 namespace quorvine::app {
 
@@ -104,8 +104,7 @@ void WorkspaceRoleLabel::paintEvent(QPaintEvent *)
         tinted.fill(Qt::transparent);
         {
             QPainter icon(&tinted);
-            QSvgRenderer renderer(_icon);
-            renderer.render(&icon, QRectF(0, 0, iconSize, iconSize));
+            foundation::SvgPicture(_icon).render(icon, QRectF(0, 0, iconSize, iconSize));
             icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
             icon.fillRect(QRectF(0, 0, iconSize, iconSize), _foreground);
         }

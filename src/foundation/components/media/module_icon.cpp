@@ -2,29 +2,28 @@
 
 #include "foundation/ui/app_palette.h"
 #include "foundation/ui/material_icons.h"
+#include "foundation/ui/svg_picture.h"
 #include "foundation/ui/workspace_appearance.h"
 #include "foundation/ui/workspace_group_catalog.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QPointer>
 #include <QPainter>
-#include <QSvgRenderer>
 
 
 namespace quorvine::foundation {
 
 namespace {
 
-// Renderers are kept per asset, as the sidebar repaints its icons often. They
+// Pictures are kept per asset, as the sidebar repaints its icons often. They
 // belong to the application so they end with it, before static destruction.
-QSvgRenderer *rendererFor(const QString &path)
+const SvgPicture &pictureFor(const QString &path)
 {
-    static QHash<QString, QPointer<QSvgRenderer>> renderers;
-    QPointer<QSvgRenderer> &renderer = renderers[path];
-    if (!renderer)
-        renderer = new QSvgRenderer(path, QCoreApplication::instance());
-    return renderer.data();
+    static QHash<QString, SvgPicture> pictures;
+    SvgPicture &picture = pictures[path];
+    if (picture.isNull())
+        picture = SvgPicture(path, QCoreApplication::instance());
+    return picture;
 }
 
 } // namespace
@@ -111,9 +110,9 @@ void ModuleIcon::paintEvent(QPaintEvent *)
         MaterialIcons::paint(painter, box, glyphs::widgets, color, _size);
         return;
     }
-    QSvgRenderer *renderer = rendererFor(path);
-    if (renderer->isValid())
-        renderer->render(&painter, box);
+    const SvgPicture &picture = pictureFor(path);
+    if (picture.isValid())
+        picture.render(painter, box);
 }
 
 } // namespace quorvine::foundation

@@ -1,10 +1,10 @@
 #include "foundation/components/media/user_avatar.h"
 
 #include "foundation/components/media/retrying_network_image.h"
+#include "foundation/ui/svg_picture.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -81,13 +81,13 @@ QImage UserAvatar::readAsset(QSize pixels) const
     if (!path.startsWith(QLatin1Char(':')))
         path.prepend(QStringLiteral(":/"));
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
+        const SvgPicture picture(path);
+        if (!picture.isValid())
             return {};
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        renderer.render(&painter);
+        picture.render(painter);
         return image;
     }
     const QImage image(path);

@@ -7,6 +7,7 @@
 #include "foundation/logging.h"
 #include "foundation/ui/anchored_popup.h"
 #include "foundation/ui/app_palette.h"
+#include "foundation/ui/svg_picture.h"
 #include "foundation/ui/theme_manager.h"
 #include "foundation/ui/theme_scope.h"
 #include "foundation/ui/ui_metrics.h"
@@ -21,7 +22,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,18 +40,18 @@ QColor fittedTextColor()
 
 // The chevron icon of the fitted look: a 7 x 5 rounded triangle, parsed
 // once for every selector of the process.
-QSvgRenderer &fittedChevronRenderer()
+const SvgPicture &fittedChevronPicture()
 {
-    static QPointer<QSvgRenderer> shared;
-    if (!shared)
-        shared = new QSvgRenderer(
+    static SvgPicture shared;
+    if (shared.isNull())
+        shared = SvgPicture(
             QByteArrayLiteral(
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\" viewBox=\"0 0 7 5\">"
                 "<path fill=\"#666666\" d=\"M3.85088 4.51196C3.65072 4.76216 3.27018 4.76216 3.07001 4.51196L0.110327 "
                 "0.812348C-0.151578 0.484966 0.0815085 0 0.500762 0H6.42014C6.83939 0 7.07248 0.484966 6.81057 "
                 "0.812348L3.85088 4.51196Z\"/></svg>"),
             QCoreApplication::instance());
-    return *shared;
+    return shared;
 }
 
 void paintFittedChevron(QPainter &painter, const QRectF &box, bool turned)
@@ -62,7 +62,7 @@ void paintFittedChevron(QPainter &painter, const QRectF &box, bool turned)
         painter.translate(box.width(), box.height());
         painter.rotate(180);
     }
-    fittedChevronRenderer().render(&painter, QRectF(QPointF(0, 0), box.size()));
+    fittedChevronPicture().render(painter, QRectF(QPointF(0, 0), box.size()));
     painter.restore();
 }
 
