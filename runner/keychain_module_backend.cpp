@@ -3,7 +3,6 @@
 #include "keychain_library.h"
 
 #include "foundation/async/async_completion.h"
-#include "foundation/logging.h"
 #include "foundation/platform/channel_error.h"
 #include "foundation/platform/module_library.h"
 
@@ -48,12 +47,7 @@ KeychainModuleBackend::KeychainModuleBackend(const KeychainLibrary *library)
 
 std::unique_ptr<KeychainBackend> KeychainModuleBackend::load()
 {
-    QString error;
-    auto entry = reinterpret_cast<KeychainLibrary::Entry>(
-        foundation::resolveModuleEntry(KeychainLibrary::libraryName, KeychainLibrary::entryName, &error));
-    if (!entry)
-        qCWarning(lcFoundation) << "system keychain unavailable:" << error;
-    return std::make_unique<KeychainModuleBackend>(entry ? entry() : nullptr);
+    return std::make_unique<KeychainModuleBackend>(foundation::loadModuleLibrary<KeychainLibrary>("system keychain"));
 }
 
 QCoro::Task<std::optional<QString>> KeychainModuleBackend::read(QString key)

@@ -1,5 +1,7 @@
 #include "foundation/platform/module_library.h"
 
+#include "foundation/logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +36,11 @@ QFunctionPointer resolveModuleEntry(const char *name, const char *entry, QString
     if (!resolved && error)
         *error = library.errorString();
     return resolved;
+}
+
+void warnModuleUnavailable(const char *what, const QString &error)
+{
+    qCWarning(lcFoundation).noquote() << what << "unavailable:" << error;
 }
 
 } // namespace quorvine::foundation

@@ -1,6 +1,5 @@
 #include "foundation/ui/svg_picture.h"
 
-#include "foundation/logging.h"
 #include "foundation/platform/module_library.h"
 
 #include <QObject>
@@ -8,25 +7,9 @@
 
 namespace quorvine::foundation {
 
-namespace {
-
-const SvgLibrary *load()
-{
-    QString error;
-    auto entry = reinterpret_cast<SvgLibrary::Entry>(
-        resolveModuleEntry(SvgLibrary::libraryName, SvgLibrary::entryName, &error));
-    if (!entry) {
-        qCWarning(lcFoundation) << "SVG pictures unavailable:" << error;
-        return nullptr;
-    }
-    return entry();
-}
-
-} // namespace
-
 const SvgLibrary *SvgLibrary::get()
 {
-    static const SvgLibrary *const library = load();
+    static const SvgLibrary *const library = loadModuleLibrary<SvgLibrary>("SVG pictures");
     return library;
 }
 

@@ -2,29 +2,11 @@
 
 #include "foundation/platform/module_library.h"
 
-#include "foundation/logging.h"
-
 namespace quorvine::analytics {
-
-namespace {
-
-const PieChartLibrary *load()
-{
-    QString error;
-    auto entry = reinterpret_cast<PieChartLibrary::Entry>(
-        foundation::resolveModuleEntry(PieChartLibrary::libraryName, PieChartLibrary::entryName, &error));
-    if (!entry) {
-        qCWarning(lcFoundation) << "pie charts unavailable:" << error;
-        return nullptr;
-    }
-    return entry();
-}
-
-} // namespace
 
 const PieChartLibrary *PieChartLibrary::get()
 {
-    static const PieChartLibrary *const library = load();
+    static const PieChartLibrary *const library = foundation::loadModuleLibrary<PieChartLibrary>("pie charts");
     return library;
 }
 
