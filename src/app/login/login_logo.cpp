@@ -71,6 +71,14 @@ const QImage &glowImage()
     return image;
 }
 
+// The pixel ratio of what `painter` paints on: the screen's, or an image's
+// when the screen is grabbed at another ratio.
+qreal paintedRatio(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    return (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+}
+
 // Draws `image` over `target` in bands of a few dozen lines of the device:
 // Qt's raster engine spreads an image drawn over more lines (scaled, or
 // through a clip that is not one rectangle) over a pool of threads, one per
@@ -82,8 +90,7 @@ void drawInBands(QPainter &painter, const QRectF &target, const QImage &image)
     if (image.isNull() || target.isEmpty())
         return;
     const qreal rowHeight = target.height() / image.height();
-    const QPaintEngine *engine = painter.paintEngine();
-    const qreal ratio = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+    const qreal ratio = paintedRatio(painter);
     const qreal deviceLinesPerRow = rowHeight
         * std::max(std::abs(painter.deviceTransform().m22()), ratio * std::abs(painter.worldTransform().m22()));
     const int rowsPerBand = std::max(1, int(bandLines / deviceLinesPerRow));
@@ -150,10 +157,7 @@ void LoginLogo::fitPicture(qreal ratio)
 void LoginLogo::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // The ratio of what is painted on: the screen's, or an image's when the
-    // screen is grabbed at another ratio.
-    const QPaintEngine *engine = painter.paintEngine();
-    const qreal ratio = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+    const qreal ratio = paintedRatio(painter);
     if (ratio != _fittedRatio)
         fitPicture(ratio);
     if (_image.isNull())
