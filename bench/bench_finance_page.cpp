@@ -102,6 +102,7 @@ public:
         return QStringLiteral("https://127.0.0.1:%1/icons/%2.png").arg(_server.serverPort()).arg(i);
     }
     QSslCertificate certificate() const { return quorvine::testing::TestCertificate::shared().certificate(); }
+    QByteArray certificatePem() const { return quorvine::testing::TestCertificate::shared().certificatePem(); }
 
 private:
     QSslServer _server;
@@ -122,7 +123,7 @@ quorvine::foundation::ImageCacheOptions trustingOptions(const IconServer &icons)
 {
     quorvine::foundation::ImageCacheOptions options;
     options.maxConcurrentDownloads = 4;
-    options.download.trustedCertificates = {icons.certificate()};
+    options.download.trustedCertificates = {icons.certificatePem()};
     return options;
 }
 

@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
 
     app::ConsoleOptions options;
     options.preferences = std::make_unique<testing::MemoryPreferences>();
-    options.app.client.trustedCertificates = {service.certificate()};
+    options.app.client.trustedCertificates = {service.certificatePem()};
     std::unique_ptr<app::QuorvineApp> console(app::startConsole(host, configuration, std::move(options)));
 
     int status = 1;

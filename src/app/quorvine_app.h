@@ -7,13 +7,13 @@
 #include "foundation/async/scheduler.h"
 #include "foundation/http_api_client.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 
 #include <QObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QSslCertificate>
 #include <QString>
 
 #include <memory>
@@ -148,7 +148,7 @@ private:
     ClientConfiguration _configuration;
     foundation::Scheduler *_scheduler;
     foundation::Clock *_clock;
-    QList<QSslCertificate> _trustedCertificates;
+    QList<QByteArray> _trustedCertificates;
 
     std::unique_ptr<LocalThemePreferences> _themePreferences;
     ThemeController *_theme = nullptr;

@@ -5,15 +5,9 @@
 #include "foundation/json_depth.h"
 #include "foundation/json_readers.h"
 #include "foundation/logging.h"
-#include "foundation/network/stateless_request.h"
+#include "foundation/network/http_transport.h"
 
-#include <QCoroNetworkReply>
-#include <QHttpMultiPart>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -28,15 +22,6 @@ const QString kUnreachable = QStringLiteral("无法连接服务，请检查网�
 const QString kCancelled = QStringLiteral("传输已终止");
 const QString kNotRelative = QStringLiteral("接口必须是当前后端的相对路径");
 const QString kBadBaseUrl = QStringLiteral("API_BASE_URL 必须为服务端根地址");
-
-//! The API keeps no cookies: the bearer token is the only credential.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
 
 ApiFailure unreachable()
 {
@@ -153,15 +138,13 @@ QByteArray contentTypeFor(const QString &fileName)
     return type.name().toLatin1();
 }
 
-bool isTransportError(QNetworkReply::NetworkError error)
+bool isTransportError(HttpError error)
 {
     // A redirect that was not followed (another origin) is still the
-    // service's answer, and so are HTTP-level errors (4xx and 5xx); the rest
-    // of the network-layer and proxy errors, and a broken reply, are not.
-    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError)
-        return false;
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || error == QNetworkReply::ProtocolFailure;
+    // service's answer, and so are HTTP-level errors (4xx and 5xx); an
+    // aborted request, the network-layer and proxy errors and a broken reply
+    // are not.
+    return error == HttpError::Cancelled || error == HttpError::Transport;
 }
 
 std::optional<qint64> failureCode(const QByteArray &body)
@@ -189,7 +172,7 @@ struct HttpApiClient::Shared
     struct Transfer
     {
         QString path;
-        QPointer<QNetworkReply> reply;
+        QPointer<HttpReply> reply;
         bool cancelled = false;
     };
 
@@ -198,7 +181,7 @@ struct HttpApiClient::Shared
     ForbiddenHandler onForbidden;
     std::map<quint64, Transfer> transfers;
     quint64 nextTransfer = 1;
-    QList<QPointer<QNetworkReply>> inFlight;
+    QList<QPointer<HttpReply>> inFlight;
     bool closed = false;
     bool ending = false;
 
@@ -300,17 +283,15 @@ HttpApiClient::HttpApiClient(const QString &baseUrl, Options options, QObject *p
         throw FormatFailure(kBadBaseUrl, baseUrl);
     }
     _baseUrl = root;
-    _manager = createNetworkManager(this);
-    _manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 HttpApiClient::~HttpApiClient()
 {
-    // Ending the replies resumes their requests now, while the manager that
+    // Ending the replies resumes their requests now, while the session that
     // owns the replies still exists; they touch only the shared state.
     _shared->ending = true;
-    const QList<QPointer<QNetworkReply>> running = _shared->inFlight;
-    for (const QPointer<QNetworkReply> &reply : running) {
+    const QList<QPointer<HttpReply>> running = _shared->inFlight;
+    for (const QPointer<HttpReply> &reply : running) {
         if (reply)
             reply->abort();
     }
@@ -398,52 +379,49 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
                      QUrl::StrictMode);
     }
 
-    QNetworkRequest request = statelessRequest(url, QNetworkRequest::SameOriginRedirectPolicy,
-                                               outgoing.receiveTimeout, _options.trustedCertificates);
+    HttpRequest request;
+    request.url = url;
+    request.method = method.toLatin1();
+    request.redirects = HttpRequest::Redirects::SameOrigin;
+    request.transferTimeout = outgoing.receiveTimeout;
+    request.trustedCertificates = _options.trustedCertificates;
     if (token)
-        request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+        request.headers.emplaceBack("Authorization", "Bearer " + token->toUtf8());
 
-    const QByteArray verb = method.toLatin1();
-    QNetworkReply *reply = nullptr;
     switch (outgoing.body) {
     case Outgoing::Body::None:
-        reply = _manager->sendCustomRequest(request, verb);
         break;
-    case Outgoing::Body::Json: {
-        const QByteArray bytes = jsonBytes(outgoing.json);
-        request.setRawHeader("Content-Type", "application/json");
-        reply = _manager->sendCustomRequest(request, verb, bytes);
+    case Outgoing::Body::Json:
+        request.headers.emplaceBack("Content-Type", "application/json");
+        request.body = jsonBytes(outgoing.json);
         break;
-    }
     case Outgoing::Body::Bytes:
-        request.setRawHeader("Content-Type", outgoing.contentType);
-        reply = _manager->sendCustomRequest(request, verb, outgoing.bytes);
+        request.headers.emplaceBack("Content-Type", outgoing.contentType);
+        request.body = outgoing.bytes;
         break;
     case Outgoing::Body::Form: {
-        auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        QList<HttpFormPart> form;
         if (!outgoing.valuesPart.isEmpty()) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition",
-                              "form-data; name=\"" + dispositionValue(outgoing.valuesPart) + '"');
-            part.setRawHeader("Content-Type", "application/json; charset=utf-8");
-            part.setBody(jsonBytes(outgoing.values));
-            form->append(part);
+            form.append({"form-data; name=\"" + dispositionValue(outgoing.valuesPart) + '"',
+                         "application/json; charset=utf-8", jsonBytes(outgoing.values)});
         }
         for (const auto &[name, files] : std::as_const(outgoing.files)) {
             for (const PickedFile &file : files) {
-                QHttpPart part;
-                part.setRawHeader("Content-Disposition", "form-data; name=\"" + dispositionValue(name)
-                                                             + "\"; filename=\"" + dispositionValue(file.name) + '"');
-                part.setRawHeader("Content-Type", contentTypeFor(file.name));
-                part.setBody(file.bytes);
-                form->append(part);
+                form.append({"form-data; name=\"" + dispositionValue(name) + "\"; filename=\""
+                                 + dispositionValue(file.name) + '"',
+                             contentTypeFor(file.name), file.bytes});
             }
         }
-        reply = _manager->sendCustomRequest(request, verb, form.get());
-        form.release()->setParent(reply);
+        request.body = std::move(form);
         break;
     }
     }
+
+    if (!_session)
+        _session = createHttpSession(this);
+    if (!_session)
+        throw unreachable();
+    HttpReply *reply = _session->send(request);
 
     std::optional<quint64> transfer;
     if (outgoing.body != Outgoing::Body::None) {
@@ -456,18 +434,19 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
     // gets its own limit, lifted once the request (or its body) is on its way.
     // It runs only while a socket connects: a request that waits for one of
     // Qt's few connections to the service, or reuses one, is not connecting.
+    // The watchdog is the reply's child: the callbacks never outlive it.
     auto *watchdog = new QTimer(reply);
     watchdog->setSingleShot(true);
     watchdog->setInterval(_options.connectTimeout);
     connect(watchdog, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::socketStartedConnecting, watchdog, [watchdog] {
+    reply->onConnecting([watchdog] {
         if (!watchdog->isActive())
             watchdog->start();
     });
-    connect(reply, &QNetworkReply::requestSent, watchdog, &QTimer::stop);
-    connect(reply, &QNetworkReply::metaDataChanged, watchdog, &QTimer::stop);
+    reply->onRequestSent([watchdog] { watchdog->stop(); });
+    reply->onMetaDataChanged([watchdog] { watchdog->stop(); });
     const std::function<void(qint64)> onProgress = outgoing.onProgress;
-    connect(reply, &QNetworkReply::uploadProgress, watchdog, [watchdog, onProgress, method, path](qint64 sent, qint64 total) {
+    reply->onUploadProgress([watchdog, onProgress, method, path](qint64 sent, qint64 total) {
         if (sent > 0)
             watchdog->stop();
         if (!onProgress || (sent == 0 && total == 0))
@@ -481,7 +460,7 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
         }
     });
 
-    co_await reply;
+    co_await HttpReplyFinished{*reply};
 
     // From here on only the shared state and the reply are touched: the
     // client may be gone (its destructor ends running replies).
@@ -493,18 +472,19 @@ QCoro::Task<std::optional<Json>> HttpApiClient::send(Outgoing outgoing)
             shared->transfers.erase(found);
         }
     }
+    reply->clearCallbacks();
     reply->deleteLater();
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
+    const std::optional<int> statusAttribute = reply->status();
+    const HttpError error = reply->error();
     if (cancelled) {
         qCInfo(lcHttp) << method << pathForLog(path) << "cancelled";
         throw ApiFailure(kCancelled);
     }
-    if (!statusAttribute.isValid() || isTransportError(error)) {
-        qCWarning(lcHttp) << method << pathForLog(path) << "unreachable, network error" << int(error);
+    if (!statusAttribute || isTransportError(error)) {
+        qCWarning(lcHttp) << method << pathForLog(path) << "unreachable:" << reply->errorString();
         throw unreachable();
     }
-    const int status = statusAttribute.toInt();
+    const int status = *statusAttribute;
     const QByteArray body = reply->readAll();
     qCDebug(lcHttp) << method << pathForLog(path) << status;
     co_return shared->interpret(status, body, token);
@@ -514,14 +494,14 @@ void HttpApiClient::cancelTransfersUnder(const QString &prefix)
 {
     const QString under = prefix + QLatin1Char('/');
     // Aborting resumes the request at once, which edits the registry.
-    QList<QPointer<QNetworkReply>> chosen;
+    QList<QPointer<HttpReply>> chosen;
     for (auto &[id, transfer] : _shared->transfers) {
         if (transfer.path.startsWith(under)) {
             transfer.cancelled = true;
             chosen.append(transfer.reply);
         }
     }
-    for (const QPointer<QNetworkReply> &reply : std::as_const(chosen)) {
+    for (const QPointer<HttpReply> &reply : std::as_const(chosen)) {
         if (reply)
             reply->abort();
     }
@@ -557,31 +537,23 @@ void HttpApiClient::setOnForbidden(ForbiddenHandler handler)
     _shared->onForbidden = std::move(handler);
 }
 
-QNetworkRequest HttpApiClient::eventStreamRequest() const
+HttpRequest HttpApiClient::eventStreamRequest() const
 {
-    QNetworkRequest request = statelessRequest(QUrl(_baseUrl + QStringLiteral("/api/events")),
-                                               QNetworkRequest::ManualRedirectPolicy, std::chrono::milliseconds(0),
-                                               _options.trustedCertificates);
-    request.setRawHeader("Accept", "text/event-stream, application/json");
+    HttpRequest request;
+    request.url = QUrl(_baseUrl + QStringLiteral("/api/events"));
+    request.trustedCertificates = _options.trustedCertificates;
+    request.headers.emplaceBack("Accept", "text/event-stream, application/json");
     if (_shared->token)
-        request.setRawHeader("Authorization", "Bearer " + _shared->token->toUtf8());
+        request.headers.emplaceBack("Authorization", "Bearer " + _shared->token->toUtf8());
     return request;
 }
 
-QNetworkReply *HttpApiClient::openEvents(QNetworkAccessManager *manager) const
+HttpReply *HttpApiClient::openEvents(HttpSession *session) const
 {
-    if (!_shared->token || _shared->closed || !manager)
+    if (!_shared->token || _shared->closed || !session)
         return nullptr;
     qCDebug(lcHttp) << "GET /events (stream)";
-    return manager->get(eventStreamRequest());
-}
-
-QNetworkAccessManager *HttpApiClient::createNetworkManager(QObject *parent)
-{
-    auto *manager = new QNetworkAccessManager(parent);
-    manager->setCookieJar(new NoCookieJar(manager));
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    return manager;
+    return session->send(eventStreamRequest());
 }
 
 } // namespace quorvine::foundation

@@ -3,12 +3,11 @@
 #include "foundation/json.h"
 #include "foundation/picked_file.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
-#include <QSslCertificate>
 #include <QString>
 
 #include <chrono>
@@ -16,10 +15,11 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace quorvine::foundation {
+
+class HttpReply;
+class HttpSession;
+struct HttpRequest;
 
 //! Limits and trust of an HttpApiClient; the defaults are the product's.
 struct HttpApiClientOptions
@@ -30,9 +30,9 @@ struct HttpApiClientOptions
     std::chrono::milliseconds receiveTimeout{20000};
     //! The receive timeout of putForm and putBytes.
     std::chrono::milliseconds uploadReceiveTimeout{600000};
-    //! Extra roots to trust besides the system ones; only tests set this,
-    //! for the self-signed certificate of their local service.
-    QList<QSslCertificate> trustedCertificates;
+    //! Extra roots to trust besides the system ones, in PEM; only tests set
+    //! this, for the self-signed certificate of their local service.
+    QList<QByteArray> trustedCertificates;
 };
 
 //! The console's one door to the service: JSON requests against
@@ -107,15 +107,13 @@ public:
     //! application/json", the current token as bearer, no redirects followed
     //! (so the token only ever reaches the service origin), no cookies and no
     //! transfer timeout (the stream bounds its own waits).
-    QNetworkRequest eventStreamRequest() const;
-    //! Sends eventStreamRequest() through `manager` (the stream's own manager,
-    //! see createNetworkManager) and answers the reply, which the caller owns
-    //! and aborts/deleteLater()s. Answers nullptr, sending nothing, when there
-    //! is no token or the client is closed: the stream then fails with 401.
-    QNetworkReply *openEvents(QNetworkAccessManager *manager) const;
-    //! A network manager set up like the client's own: no cookie jar, no
-    //! redirects followed unless a request asks.
-    static QNetworkAccessManager *createNetworkManager(QObject *parent);
+    HttpRequest eventStreamRequest() const;
+    //! Sends eventStreamRequest() through `session` (the stream's own
+    //! session, see createHttpSession) and answers the reply, which the
+    //! caller aborts and deleteLater()s. Answers nullptr, sending nothing,
+    //! when there is no token or the client is closed: the stream then fails
+    //! with 401.
+    HttpReply *openEvents(HttpSession *session) const;
 
 private:
     struct Shared;
@@ -125,7 +123,8 @@ private:
 
     QString _baseUrl;
     Options _options;
-    QNetworkAccessManager *_manager;
+    //! Made with the first request: the network module loads then.
+    HttpSession *_session = nullptr;
     std::shared_ptr<Shared> _shared;
 };
 

@@ -182,7 +182,7 @@ public:
             stored->set(app::LocalFinanceDraftStore(configuration, *stored).keyPrefix() + key, text);
         options.preferences = std::move(stored);
         if (trusted)
-            options.app.client.trustedCertificates = {service.certificate()};
+            options.app.client.trustedCertificates = {service.certificatePem()};
         options.app.client.receiveTimeout = receiveTimeout;
         options.app.scheduler = &scheduler;
         options.app.clock = &clock;

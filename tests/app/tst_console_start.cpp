@@ -128,7 +128,7 @@ public:
         system = appearance.get();
         options.app.system = std::move(appearance);
         options.app.updatesSupported = updatesSupported;
-        options.app.client.trustedCertificates = {service.certificate()};
+        options.app.client.trustedCertificates = {service.certificatePem()};
         options.app.client.receiveTimeout = receiveTimeout;
         options.app.scheduler = &scheduler;
         options.app.clock = &clock;
@@ -271,6 +271,9 @@ private slots:
         QTest::newRow("phone rules") << QByteArray("libphonenumber");
         QTest::newRow("svg") << QByteArray("libQt6Svg");
         QTest::newRow("svg module") << QByteArray("libquorvine-svg");
+        // The network module comes with the first request (the tests' own
+        // service has Qt Network in the process anyway).
+        QTest::newRow("network module") << QByteArray("libquorvine-network");
         // The login screen's pictures are read without Qt's format plugins.
         QTest::newRow("image format plugins") << QByteArray("imageformats/");
         // The keychain too: a console that has stored nothing never loads it.

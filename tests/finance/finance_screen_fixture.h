@@ -52,7 +52,7 @@ struct FinanceScreenFixture : FinanceServiceFixture
     foundation::FileDownloaderOptions downloads()
     {
         foundation::FileDownloaderOptions options = foundation::previewDownloadOptions();
-        options.trustedCertificates = {service.certificate()};
+        options.trustedCertificates = {service.certificatePem()};
         options.scheduler = &scheduler;
         return options;
     }

@@ -32,7 +32,7 @@ struct FinanceServiceFixture
     {
         foundation::HttpApiClientOptions options;
         if (transport == FakeService::Transport::Https)
-            options.trustedCertificates = {service.certificate()};
+            options.trustedCertificates = {service.certificatePem()};
         return options;
     }
 

@@ -302,7 +302,7 @@ private slots:
         service.on("GET", QStringLiteral("/icon.png"), FakeReply::raw(200, pngBytes(200, 100), "image/png"));
         service.on("GET", QStringLiteral("/text"), FakeReply::raw(200, "not a picture"));
         FileDownloaderOptions download;
-        download.trustedCertificates = {service.certificate()};
+        download.trustedCertificates = {service.certificatePem()};
         ImageCache images(FinanceServicesOptions::iconImageOptions(download));
         QString address;
         if (url == QLatin1String("http"))

@@ -376,7 +376,7 @@ private slots:
         service.on("GET", "/pages/1.png", FakeReply::raw(200, pngBytes(64, 48), "image/png"));
         Window window;
         FilePreviewOptions options = window.options();
-        options.imageDownloads.trustedCertificates = {service.certificate()};
+        options.imageDownloads.trustedCertificates = {service.certificatePem()};
         window.open({item(window.script, 0)}, 0, options);
         window.script->loads.last().answer.complete(
             FilePreviewPage{ImageSource::fromUrl(service.baseUrl() + "/pages/1.png"), 1});

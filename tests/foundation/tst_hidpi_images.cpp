@@ -41,7 +41,7 @@ struct ImageService
         service.on("GET", "/stripes", FakeReply::raw(200, stripes(80, 80), "image/png"));
         service.on("GET", "/large", FakeReply::raw(200, stripes(1200, 1200), "image/png"));
         ImageCacheOptions options;
-        options.download.trustedCertificates = {service.certificate()};
+        options.download.trustedCertificates = {service.certificatePem()};
         cache = std::make_unique<ImageCache>(options);
     }
 

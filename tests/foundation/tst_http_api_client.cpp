@@ -1,6 +1,7 @@
 #include "foundation/api_failure.h"
 #include "foundation/failure.h"
 #include "foundation/http_api_client.h"
+#include "foundation/network/http_transport.h"
 #include "support/fake_service.h"
 #include "support/task_runner.h"
 
@@ -612,7 +613,7 @@ private slots:
         service.on("GET", "/api/me/context", FakeService::envelope(Json{{"user_id", "7"}}));
 
         HttpApiClientOptions trusting = roomyTimeouts();
-        trusting.trustedCertificates = {service.certificate()};
+        trusting.trustedCertificates = {service.certificatePem()};
         HttpApiClient client(service.baseUrl(), trusting);
         client.setToken(QStringLiteral("secret-token"));
         QCOMPARE(dumped(runTask(client.request("GET", "/me/context"))), QStringLiteral(R"({"user_id":"7"})"));
@@ -627,21 +628,20 @@ private slots:
     void eventStreamRequestCarriesTheTokenAndFollowsNoRedirect()
     {
         Fixture fixture;
-        QNetworkAccessManager *manager = HttpApiClient::createNetworkManager(this);
-        QVERIFY(!fixture.client.openEvents(manager));
+        const std::unique_ptr<HttpSession> session(createHttpSession(nullptr));
+        QVERIFY(session);
+        QVERIFY(!fixture.client.openEvents(session.get()));
         fixture.client.setToken(QStringLiteral("t9"));
         fixture.service.on("GET", "/api/events",
                            FakeReply::raw(302, "").withHeader("Location", (fixture.service.baseUrl() + "/api/x").toUtf8()));
-        std::unique_ptr<QNetworkReply> reply(fixture.client.openEvents(manager));
+        std::unique_ptr<HttpReply> reply(fixture.client.openEvents(session.get()));
         QVERIFY(reply);
         QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
-        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+        QCOMPARE(reply->status(), std::optional<int>(302));
         const QList<RecordedRequest> sent = fixture.service.takeRequests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].header("Authorization"), QByteArray("Bearer t9"));
         QCOMPARE(sent[0].header("Accept"), QByteArray("text/event-stream, application/json"));
-        reply.reset();
-        delete manager;
     }
 };
 

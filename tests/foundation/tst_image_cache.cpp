@@ -19,7 +19,7 @@ namespace {
 FileDownloaderOptions trusting(const FakeService &service)
 {
     FileDownloaderOptions options;
-    options.trustedCertificates = {service.certificate()};
+    options.trustedCertificates = {service.certificatePem()};
     return options;
 }
 

@@ -27,7 +27,7 @@ struct ImageService
         service.on("GET", "/ok*", FakeReply::raw(200, pngBytes(16, 16, Qt::blue), "image/png"));
         service.on("GET", "/bad*", FakeReply::raw(500, "broken"));
         ImageCacheOptions options;
-        options.download.trustedCertificates = {service.certificate()};
+        options.download.trustedCertificates = {service.certificatePem()};
         cache = std::make_unique<ImageCache>(options);
     }
 

@@ -41,7 +41,7 @@ private:
     FileDownloaderOptions options(const FakeService &service, FakeScheduler *scheduler = nullptr) const
     {
         FileDownloaderOptions result = previewDownloadOptions();
-        result.trustedCertificates = {service.certificate()};
+        result.trustedCertificates = {service.certificatePem()};
         result.scheduler = scheduler;
         return result;
     }

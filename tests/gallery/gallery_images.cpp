@@ -50,7 +50,7 @@ QWidget *image(bool failed)
     auto *service = new FakeService(FakeService::Transport::Https, box);
     service->on("GET", "/*", FakeReply::never());
     ImageCacheOptions options;
-    options.download.trustedCertificates = {service->certificate()};
+    options.download.trustedCertificates = {service->certificatePem()};
     auto *cache = new ImageCache(options, box);
     auto *picture = new RetryingNetworkImage(box, cache);
     picture->setFixedSize(160, 90);

@@ -1,6 +1,7 @@
 #include "keychain_library.h"
 
 #include "analytics/ui/dashboard/pie_chart_library.h"
+#include "foundation/network/http_transport.h"
 #include "foundation/phone_rules.h"
 #include "foundation/ui/png_image.h"
 #include "foundation/ui/svg_picture.h"
@@ -96,6 +97,26 @@ public:
         return found;
     }
 
+    //! The libraries the dynamic section names as needed; none when it is
+    //! missing or damaged.
+    std::optional<QList<QByteArray>> neededLibraries() const
+    {
+        const Elf64_Shdr *dynamic = section(".dynamic");
+        if (!dynamic || dynamic->sh_entsize != sizeof(Elf64_Dyn) || !fits(dynamic->sh_offset, dynamic->sh_size)
+            || dynamic->sh_link >= _header->e_shnum)
+            return std::nullopt;
+        const Elf64_Shdr &names = _sections[dynamic->sh_link];
+        if (!fits(names.sh_offset, names.sh_size))
+            return std::nullopt;
+        QList<QByteArray> needed;
+        const auto *entries = reinterpret_cast<const Elf64_Dyn *>(_image + dynamic->sh_offset);
+        for (quint64 at = 0; at < dynamic->sh_size / sizeof(Elf64_Dyn) && entries[at].d_tag != DT_NULL; ++at) {
+            if (entries[at].d_tag == DT_NEEDED && entries[at].d_un.d_val < names.sh_size)
+                needed.append(stringAt(names, entries[at].d_un.d_val));
+        }
+        return needed;
+    }
+
     QString error;
 
 private:
@@ -186,6 +207,7 @@ private slots:
         QTest::newRow("charts") << besideTheConsole(analytics::PieChartLibrary::libraryName);
         QTest::newRow("keychain") << besideTheConsole(runner::KeychainLibrary::libraryName);
         QTest::newRow("svg") << besideTheConsole(foundation::SvgLibrary::libraryName);
+        QTest::newRow("network") << besideTheConsole(foundation::NetworkLibrary::libraryName);
     }
 
     void modulesNeedNothingOfTheConsole()
@@ -199,6 +221,33 @@ private slots:
         QVERIFY(!symbols.undefined.isEmpty());
         const QSet<QByteArray> needed = symbols.undefined & console.defined;
         QVERIFY2(needed.isEmpty(), qPrintable(listed(needed)));
+    }
+
+    // The libraries behind the modules are not linked by the console's
+    // library itself: the loader would map them at every start.
+    void theConsoleLinksNoLibraryOfAModule_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QTest::newRow("network") << QByteArray("libQt6Network.so");
+        QTest::newRow("network coroutines") << QByteArray("libQCoro6Network.so");
+        QTest::newRow("svg") << QByteArray("libQt6Svg.so");
+        QTest::newRow("charts") << QByteArray("libQt6Charts.so");
+        QTest::newRow("archives") << QByteArray("libzip.so");
+        QTest::newRow("phone rules") << QByteArray("libphonenumber.so");
+        QTest::newRow("keychain") << QByteArray("libqt6keychain.so");
+    }
+
+    void theConsoleLinksNoLibraryOfAModule()
+    {
+        QFETCH(QByteArray, library);
+        const ElfFile file(besideTheConsole("App"));
+        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+        const std::optional<QList<QByteArray>> needed = file.neededLibraries();
+        QVERIFY(needed);
+        // Qt Core is always there: the reading works.
+        QVERIFY(std::any_of(needed->begin(), needed->end(), [](const QByteArray &name) { return name.startsWith("libQt6Core.so"); }));
+        for (const QByteArray &name : *needed)
+            QVERIFY2(!name.startsWith(library), name.constData());
     }
 
     // The code the start runs sits together at the head of libApp's code

@@ -349,6 +349,11 @@ QSslCertificate FakeService::certificate() const
     return _transport == Transport::Https ? TestCertificate::shared().certificate() : QSslCertificate();
 }
 
+QByteArray FakeService::certificatePem() const
+{
+    return _transport == Transport::Https ? TestCertificate::shared().certificatePem() : QByteArray();
+}
+
 void FakeService::on(const QByteArray &method, const QString &path, Handler handler)
 {
     _routes.erase(std::remove_if(_routes.begin(), _routes.end(),

@@ -48,7 +48,7 @@
 // "https://127.0.0.1:<port>" with a self-signed certificate generated at test
 // time (openssl); the client trusts it explicitly, TLS errors are never ignored:
 //   HttpApiClientOptions options;
-//   options.trustedCertificates = {service.certificate()};
+//   options.trustedCertificates = {service.certificatePem()};
 //   HttpApiClient client(service.baseUrl(), options);
 // Keep-alive and pipelined requests are answered in order per connection.
 
@@ -183,6 +183,8 @@ public:
     quint16 port() const;
     //! The self-signed certificate of the Https transport, for the client to trust.
     QSslCertificate certificate() const;
+    //! The same in PEM, as the client's options take it (empty for Http).
+    QByteArray certificatePem() const;
 
     void on(const QByteArray &method, const QString &path, Handler handler);
     void on(const QByteArray &method, const QString &path, FakeReply reply);

@@ -4,11 +4,7 @@
 #include "foundation/events/events_logging.h"
 #include "foundation/http_api_client.h"
 #include "foundation/json_depth.h"
-#include "foundation/network/stateless_request.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "foundation/network/http_transport.h"
 
 #include <limits>
 
@@ -57,34 +53,29 @@ QByteArray mediaTypeOf(const QByteArray &contentType)
     return (semicolon < 0 ? contentType : contentType.first(semicolon)).trimmed().toLower();
 }
 
-QNetworkAccessManager *plainManager(QObject *parent)
+HttpRequest streamRequest(const QUrl &url, const QString &token)
 {
-    auto *manager = new QNetworkAccessManager(parent);
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    return manager;
-}
-
-QNetworkRequest streamRequest(const QUrl &url, const QString &token)
-{
-    QNetworkRequest request = statelessRequest(url, QNetworkRequest::ManualRedirectPolicy, std::chrono::milliseconds(0), {});
-    request.setRawHeader("Accept", "text/event-stream, application/json");
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    HttpRequest request;
+    request.url = url;
+    request.headers = {{"Accept", "text/event-stream, application/json"}, {"Authorization", "Bearer " + token.toUtf8()}};
     return request;
 }
 
 } // namespace
 
-HttpEventStream::HttpEventStream(Sender send, Scheduler &scheduler, ManagerFactory createManager, QObject *parent)
+HttpEventStream::HttpEventStream(Sender send, Scheduler &scheduler, SessionFactory createSession, QObject *parent)
     : EventStream(parent)
     , _send(std::move(send))
     , _scheduler(scheduler)
-    , _createManager(std::move(createManager))
+    , _createSession(std::move(createSession))
 {
 }
 
 HttpEventStream::~HttpEventStream()
 {
     _timer.cancel();
+    if (_reply)
+        _reply->clearCallbacks();
 }
 
 void HttpEventStream::listen()
@@ -92,7 +83,13 @@ void HttpEventStream::listen()
     if (_phase != Phase::Idle)
         return;
     _phase = Phase::AwaitingHeaders;
-    _http = _createManager ? _createManager(this) : plainManager(this);
+    _http = _createSession ? _createSession(this) : createHttpSession(this);
+    if (!_http) {
+        // Listeners learn of it after they have finished subscribing.
+        QMetaObject::invokeMethod(
+            this, [this] { failOffline("no network session"); }, Qt::QueuedConnection);
+        return;
+    }
     _reply = _send ? _send(_http) : nullptr;
     if (!_reply) {
         _phase = Phase::Done;
@@ -110,9 +107,9 @@ void HttpEventStream::listen()
         return;
     }
     _path = _reply->url().path();
-    connect(_reply, &QNetworkReply::metaDataChanged, this, &HttpEventStream::onMetaDataChanged);
-    connect(_reply, &QNetworkReply::readyRead, this, &HttpEventStream::onReadyRead);
-    connect(_reply, &QNetworkReply::finished, this, &HttpEventStream::onFinished);
+    _reply->onMetaDataChanged([this] { onMetaDataChanged(); });
+    _reply->onReadyRead([this] { onReadyRead(); });
+    _reply->onFinished([this] { onFinished(); });
     armTimer(headerTimeout, &HttpEventStream::headersTimedOut);
 }
 
@@ -150,7 +147,7 @@ void HttpEventStream::onReadyRead()
 void HttpEventStream::onFinished()
 {
     if (_phase == Phase::AwaitingHeaders) {
-        const bool hasStatus = _reply && _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const bool hasStatus = _reply && _reply->status();
         if (!hasStatus) {
             failOffline(_reply ? _reply->errorString().toUtf8().constData() : "no reply");
             return;
@@ -170,7 +167,7 @@ void HttpEventStream::onFinished()
     onReadyRead();
     if (!self || _phase != Phase::Streaming || !_reply)
         return;
-    if (_reply->error() != QNetworkReply::NoError) {
+    if (_reply->error() != HttpError::None) {
         failOffline("connection lost");
         return;
     }
@@ -185,11 +182,11 @@ void HttpEventStream::onFinished()
 
 bool HttpEventStream::takeHeaders()
 {
-    const QVariant status = _reply ? _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (!status.isValid())
+    const std::optional<int> status = _reply ? _reply->status() : std::nullopt;
+    if (!status)
         return false;
     _timer.cancel();
-    _status = status.toInt();
+    _status = *status;
     qCInfo(lcEvents) << "GET" << _path << _status;
     if (_status == 401) {
         _phase = Phase::ReadingRefusal;
@@ -202,7 +199,7 @@ bool HttpEventStream::takeHeaders()
             ApiFailure(QStringLiteral("实时连接请求失败"), refusalDetails(_status))));
         return false;
     }
-    if (mediaTypeOf(_reply->rawHeader("Content-Type")) != "text/event-stream") {
+    if (mediaTypeOf(_reply->header("Content-Type")) != "text/event-stream") {
         failWith(std::make_exception_ptr(ApiFailure(QStringLiteral("实时连接响应类型错误"))));
         return false;
     }
@@ -271,7 +268,7 @@ void HttpEventStream::release()
     // This may run inside a signal of the reply: both go later, and deleting
     // an unfinished reply aborts its request.
     if (_reply) {
-        disconnect(_reply, nullptr, this, nullptr);
+        _reply->clearCallbacks();
         _reply->deleteLater();
         _reply = nullptr;
     }
@@ -301,20 +298,20 @@ void HttpEventStream::streamWentSilent()
 
 std::unique_ptr<EventStream> openHttpEventStream(QUrl url, std::optional<QString> token, Scheduler &scheduler)
 {
-    auto send = [url = std::move(url), token = std::move(token)](QNetworkAccessManager *manager) -> QNetworkReply * {
+    auto send = [url = std::move(url), token = std::move(token)](HttpSession *session) -> HttpReply * {
         if (!token)
             return nullptr;
-        return manager->get(streamRequest(url, *token));
+        return session->send(streamRequest(url, *token));
     };
     return std::make_unique<HttpEventStream>(std::move(send), scheduler);
 }
 
 std::unique_ptr<EventStream> openEventStream(const HttpApiClient &client, Scheduler &scheduler)
 {
-    auto send = [client = QPointer<const HttpApiClient>(&client)](QNetworkAccessManager *manager) -> QNetworkReply * {
-        return client ? client->openEvents(manager) : nullptr;
+    auto send = [client = QPointer<const HttpApiClient>(&client)](HttpSession *session) -> HttpReply * {
+        return client ? client->openEvents(session) : nullptr;
     };
-    return std::make_unique<HttpEventStream>(std::move(send), scheduler, &HttpApiClient::createNetworkManager);
+    return std::make_unique<HttpEventStream>(std::move(send), scheduler);
 }
 
 } // namespace quorvine::foundation

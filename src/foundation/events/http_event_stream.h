@@ -13,15 +13,14 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace quorvine::foundation {
 
 class HttpApiClient;
+class HttpReply;
+class HttpSession;
 
 //! The service's event stream over one streamed GET, sent through a network
-//! manager that belongs to this stream alone and follows no redirect, so the
+//! session that belongs to this stream alone and follows no redirect, so the
 //! bearer token reaches the address it was meant for and nowhere else.
 //!
 //! Failures: no token gives ApiFailure "登录已失效，请重新登录" with status 401
@@ -35,17 +34,18 @@ class HttpEventStream final : public EventStream
     Q_OBJECT
 
 public:
-    //! Sends the GET through `manager` and answers its reply; answers nullptr,
-    //! sending nothing, when there is no token.
-    using Sender = std::function<QNetworkReply *(QNetworkAccessManager *manager)>;
-    using ManagerFactory = std::function<QNetworkAccessManager *(QObject *parent)>;
+    //! Sends the GET through `session` and answers its reply; answers
+    //! nullptr, sending nothing, when there is no token.
+    using Sender = std::function<HttpReply *(HttpSession *session)>;
+    using SessionFactory = std::function<HttpSession *(QObject *parent)>;
 
     static constexpr std::chrono::milliseconds headerTimeout{10'000};
     static constexpr std::chrono::milliseconds refusalBodyTimeout{10'000};
     static constexpr std::chrono::milliseconds silenceTimeout{75'000};
 
-    //! `createManager` defaults to a plain manager without redirects.
-    explicit HttpEventStream(Sender send, Scheduler &scheduler = Scheduler::system(), ManagerFactory createManager = {},
+    //! `createSession` defaults to createHttpSession; a session that cannot
+    //! be made fails the stream as offline.
+    explicit HttpEventStream(Sender send, Scheduler &scheduler = Scheduler::system(), SessionFactory createSession = {},
                              QObject *parent = nullptr);
     ~HttpEventStream() override;
 
@@ -71,12 +71,12 @@ private:
 
     Sender _send;
     Scheduler &_scheduler;
-    ManagerFactory _createManager;
+    SessionFactory _createSession;
     QString _path;
     Phase _phase = Phase::Idle;
     bool _cancelled = false;
-    QPointer<QNetworkAccessManager> _http;
-    QPointer<QNetworkReply> _reply;
+    QPointer<HttpSession> _http;
+    QPointer<HttpReply> _reply;
     ScheduledCall _timer;
     int _status = 0;
     QByteArray _refusalBody;
@@ -89,7 +89,7 @@ std::unique_ptr<EventStream> openHttpEventStream(QUrl url, std::optional<QString
                                                  Scheduler &scheduler = Scheduler::system());
 
 //! The service's stream: `<baseUrl>/api/events` with the client's token as
-//! it is at `listen`, through a manager set up like the client's. A client
+//! it is at `listen`, through a session of its own. A client
 //! that is gone or closed by then sends nothing and fails the stream like a
 //! missing token.
 std::unique_ptr<EventStream> openEventStream(const HttpApiClient &client, Scheduler &scheduler = Scheduler::system());

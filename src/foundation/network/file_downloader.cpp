@@ -1,13 +1,8 @@
 #include "foundation/network/file_downloader.h"
 
 #include "foundation/async/scheduler.h"
+#include "foundation/network/http_transport.h"
 #include "foundation/network/safe_download_url.h"
-#include "foundation/network/stateless_request.h"
-
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <optional>
 
@@ -34,18 +29,13 @@ bool isRedirect(int status)
 FileDownloader::FileDownloader(FileDownloaderOptions options, QObject *parent)
     : QObject(parent)
     , _options(std::move(options))
-    , _manager(new QNetworkAccessManager(this))
 {
-    _manager->setCookieJar(nullptr);
-    _manager->setCache(nullptr);
-    _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    _manager->setAutoDeleteReplies(false);
 }
 
 FileDownloader::~FileDownloader()
 {
     // The awaiting coroutines resume with a cancelled reply while this object
-    // still exists; the manager deletes the replies afterwards.
+    // still exists; the session deletes the replies afterwards.
     abortAll();
 }
 
@@ -57,7 +47,7 @@ Scheduler &FileDownloader::scheduler() const
 int FileDownloader::runningCount() const
 {
     int count = 0;
-    for (const QPointer<QNetworkReply> &reply : _running) {
+    for (const QPointer<HttpReply> &reply : _running) {
         if (reply && reply->isRunning())
             ++count;
     }
@@ -66,8 +56,8 @@ int FileDownloader::runningCount() const
 
 void FileDownloader::abortAll()
 {
-    const QList<QPointer<QNetworkReply>> running = _running;
-    for (const QPointer<QNetworkReply> &reply : running) {
+    const QList<QPointer<HttpReply>> running = _running;
+    for (const QPointer<HttpReply> &reply : running) {
         if (reply && reply->isRunning())
             reply->abort();
     }
@@ -92,30 +82,33 @@ QCoro::Task<QByteArray> FileDownloader::download(QUrl url)
     const qint64 maxBytes = _options.maxBytes;
     for (int redirects = 0;; ++redirects) {
         auto hop = std::make_shared<Hop>();
-        QNetworkReply *reply = startHop(*current, hop);
-        co_await reply;
+        HttpReply *reply = startHop(*current, hop);
+        if (!reply)
+            throw DownloadFailure(DownloadFailure::Reason::Network);
+        co_await HttpReplyFinished{*reply};
         hop->timer.cancel();
         if (!self)
             throw DownloadFailure(DownloadFailure::Reason::Cancelled);
         _running.removeAll(reply);
+        reply->clearCallbacks();
         reply->deleteLater();
         if (hop->failure)
             throw DownloadFailure(*hop->failure);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int status = reply->status().value_or(0);
         if (isRedirect(status)) {
             if (redirects >= maxRedirects)
                 throw DownloadFailure(DownloadFailure::Reason::TooManyRedirects);
-            const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+            const QUrl location = QUrl::fromEncoded(reply->header("Location"), QUrl::StrictMode);
             current = safeDownloadUrl(current->resolved(location));
             if (location.isEmpty() || !current)
                 throw DownloadFailure(DownloadFailure::Reason::UnsafeAddress);
             continue;
         }
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (reply->error() == HttpError::Cancelled)
             throw DownloadFailure(DownloadFailure::Reason::Cancelled);
         if (status != 0 && (status < 200 || status >= 300))
             throw DownloadFailure(DownloadFailure::Reason::Status, status);
-        if (reply->error() != QNetworkReply::NoError)
+        if (reply->error() != HttpError::None)
             throw DownloadFailure(DownloadFailure::Reason::Network);
         hop->body += reply->readAll();
         if (hop->body.size() > maxBytes)
@@ -124,11 +117,16 @@ QCoro::Task<QByteArray> FileDownloader::download(QUrl url)
     }
 }
 
-QNetworkReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<Hop> &hop)
+HttpReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<Hop> &hop)
 {
-    const QNetworkRequest request = statelessRequest(url, QNetworkRequest::ManualRedirectPolicy,
-                                                     std::chrono::milliseconds(0), _options.trustedCertificates);
-    QNetworkReply *reply = _manager->get(request);
+    if (!_session)
+        _session = createHttpSession(this);
+    if (!_session)
+        return nullptr;
+    HttpRequest request;
+    request.url = url;
+    request.trustedCertificates = _options.trustedCertificates;
+    HttpReply *reply = _session->send(request);
     _running.removeAll(nullptr);
     _running.append(reply);
 
@@ -147,15 +145,15 @@ QNetworkReply *FileDownloader::startHop(const QUrl &url, const std::shared_ptr<H
         hop->timer = timers->singleShot(inactivity, reply, [fail] { fail(DownloadFailure::Reason::TimedOut); });
     };
     hop->timer = timers->singleShot(_options.headerTimeout, reply, [fail] { fail(DownloadFailure::Reason::TimedOut); });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, fail, restartInactivity] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes) {
+    reply->onMetaDataChanged([reply, maxBytes, fail, restartInactivity] {
+        const std::optional<qint64> length = reply->contentLength();
+        if (length && *length > maxBytes) {
             fail(DownloadFailure::Reason::TooLarge);
             return;
         }
         restartInactivity();
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [hop, reply, maxBytes, fail, restartInactivity] {
+    reply->onReadyRead([hop, reply, maxBytes, fail, restartInactivity] {
         if (hop->failure)
             return;
         // Only what has arrived: asking read() for the whole allowance would

@@ -2,20 +2,19 @@
 
 #include "foundation/network/download_failure.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QUrl>
 
 #include <chrono>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace quorvine::foundation {
 
+class HttpReply;
+class HttpSession;
 class Scheduler;
 
 struct FileDownloaderOptions
@@ -27,14 +26,14 @@ struct FileDownloaderOptions
     //! The longest pause in the body.
     std::chrono::milliseconds inactivityTimeout{30000};
     int maxRedirects = 5;
-    //! Certificate authorities trusted on top of the system's.
-    QList<QSslCertificate> trustedCertificates;
+    //! Certificate authorities trusted on top of the system's, in PEM.
+    QList<QByteArray> trustedCertificates;
     //! The timers of both timeouts; null: `Scheduler::system()`.
     Scheduler *scheduler = nullptr;
 };
 
 //! Fetches the bytes of an address the service handed out (pictures, file
-//! previews). Its own network manager sends no token, keeps no cookies and
+//! previews). Its own network session sends no token, keeps no cookies and
 //! caches nothing; only `safeDownloadUrl` addresses are fetched, redirects
 //! are followed by hand, at most `maxRedirects`, and only to such addresses
 //! (so never to http). Failures are `DownloadFailure`s.
@@ -58,12 +57,13 @@ public:
 
 private:
     struct Hop;
-    QNetworkReply *startHop(const QUrl &url, const std::shared_ptr<Hop> &hop);
+    HttpReply *startHop(const QUrl &url, const std::shared_ptr<Hop> &hop);
     Scheduler &scheduler() const;
 
     FileDownloaderOptions _options;
-    QNetworkAccessManager *_manager;
-    QList<QPointer<QNetworkReply>> _running;
+    //! Made with the first download: the network module loads then.
+    HttpSession *_session = nullptr;
+    QList<QPointer<HttpReply>> _running;
 };
 
 } // namespace quorvine::foundation
