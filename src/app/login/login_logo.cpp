@@ -147,9 +147,10 @@ void LoginLogo::fitPicture(qreal ratio)
     }
     if (_image.width() > wanted.width()) {
         // Scaled once instead of at every paint, and a quarter of the memory
-        // on a screen of ratio 1.
-        _image = _image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                     .scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // on a screen of ratio 1. Premultiplied where it lies: a converted
+        // copy would be fresh pages to fault in before the first frame.
+        _image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        _image = _image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         _wholeFile = false;
     }
 }
