@@ -9,13 +9,35 @@
 #include "runner_host.h"
 
 #include <QApplication>
+#include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#endif
 
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace {
+
+//! Connects the session bus on a thread of its own, while the start goes on:
+//! the system appearance and the accessibility bridge both ask for it before
+//! the first frame, and connecting waits for the bus (or, where no address is
+//! set, for one to be started). Without a thread the first to ask connects.
+std::future<void> connectSessionBus()
+{
+#ifdef Q_OS_LINUX
+    try {
+        return std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    } catch (const std::system_error &) {
+    }
+#endif
+    return {};
+}
 
 int runConsole(int argc, char **argv, QuorvineStartHook hook)
 {
@@ -24,6 +46,7 @@ int runConsole(int argc, char **argv, QuorvineStartHook hook)
     std::optional<quorvine::foundation::StartupPreload> preload(std::in_place,
                                                                QStringList{quorvine::app::LoginLogo::imagePath});
     QApplication application(argc, argv);
+    std::future<void> bus = connectSessionBus();
     if (hook)
         hook(application);
     application.setApplicationName(QStringLiteral("Quorvine"));
@@ -40,6 +63,8 @@ int runConsole(int argc, char **argv, QuorvineStartHook hook)
     // The first screen is made: a restored session went straight to the
     // workspace and never took the logo.
     preload.reset();
+    if (bus.valid())
+        bus.wait();
     return application.exec();
 }
 

@@ -118,7 +118,8 @@ private slots:
             preload.waitForFonts();
             const std::optional<QImage> taken = StartupPreload::takePng(logo);
             QVERIFY(taken.has_value());
-            QCOMPARE(*taken, expected);
+            // Premultiplied, as it is drawn.
+            QCOMPARE(*taken, expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
             QVERIFY(!StartupPreload::takePng(logo).has_value());
             QCOMPARE(readPng(logo), expected);
             // A file that cannot be read is preloaded as a null picture.

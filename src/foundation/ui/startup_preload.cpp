@@ -32,7 +32,11 @@ QImage decodeFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return decodePng(file.readAll());
+    QImage picture = decodePng(file.readAll());
+    // Premultiplied, as it is drawn: converted here, in the pages that were
+    // just written, instead of on the main thread before the first frame.
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return picture;
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace quorvine::foundation {
 //! fontconfig's set-up (its configuration files and the list of installed
 //! fonts, the largest single piece of work before the first text is drawn)
 //! and the decoding of the first screen's PNG pictures, which `readPng` then
-//! takes instead of decoding them again.
+//! takes instead of decoding them again (premultiplied, the format they are
+//! drawn in).
 //!
 //! Make one before the QApplication, on the thread that will make it (the
 //! preload's threads use Qt only after it has marked that thread as the
