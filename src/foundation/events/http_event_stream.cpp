@@ -63,11 +63,10 @@ HttpRequest streamRequest(const QUrl &url, const QString &token)
 
 } // namespace
 
-HttpEventStream::HttpEventStream(Sender send, Scheduler &scheduler, SessionFactory createSession, QObject *parent)
+HttpEventStream::HttpEventStream(Sender send, Scheduler &scheduler, QObject *parent)
     : EventStream(parent)
     , _send(std::move(send))
     , _scheduler(scheduler)
-    , _createSession(std::move(createSession))
 {
 }
 
@@ -83,7 +82,7 @@ void HttpEventStream::listen()
     if (_phase != Phase::Idle)
         return;
     _phase = Phase::AwaitingHeaders;
-    _http = _createSession ? _createSession(this) : createHttpSession(this);
+    _http = createHttpSession(this);
     if (!_http) {
         // Listeners learn of it after they have finished subscribing.
         QMetaObject::invokeMethod(

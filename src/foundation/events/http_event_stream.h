@@ -37,16 +37,14 @@ public:
     //! Sends the GET through `session` and answers its reply; answers
     //! nullptr, sending nothing, when there is no token.
     using Sender = std::function<HttpReply *(HttpSession *session)>;
-    using SessionFactory = std::function<HttpSession *(QObject *parent)>;
 
     static constexpr std::chrono::milliseconds headerTimeout{10'000};
     static constexpr std::chrono::milliseconds refusalBodyTimeout{10'000};
     static constexpr std::chrono::milliseconds silenceTimeout{75'000};
 
-    //! `createSession` defaults to createHttpSession; a session that cannot
-    //! be made fails the stream as offline.
-    explicit HttpEventStream(Sender send, Scheduler &scheduler = Scheduler::system(), SessionFactory createSession = {},
-                             QObject *parent = nullptr);
+    //! Where no session can be made (the network module is missing) the
+    //! stream fails as offline.
+    explicit HttpEventStream(Sender send, Scheduler &scheduler = Scheduler::system(), QObject *parent = nullptr);
     ~HttpEventStream() override;
 
     void listen() override;
@@ -71,7 +69,6 @@ private:
 
     Sender _send;
     Scheduler &_scheduler;
-    SessionFactory _createSession;
     QString _path;
     Phase _phase = Phase::Idle;
     bool _cancelled = false;
